@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "console/console.hpp"
+#include "state/program_state.hpp"
+
+namespace pyrelkin {
+
+// Options-menu choice A: the seven questions, the review with its corrections, and the derived
+// monthly figures. Returns when the agent declines further corrections.
+void enterBuyerStatistics(Console& console, ProgramState& state);
+
+// The review screen with the rental-income notice rule and the corrections question; returns
+// "Y" or "N".
+std::string showBuyerReview(Console& console, ProgramState& state);
+
+// Asks the item with that letter ('A' to 'G') again, with its check.
+void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter);
+
+// Monthly insurance, taxes and income, each the annual figure divided by 12 in single precision.
+void computeMonthlyFigures(BuyerProfile& buyer);
+
+}  // namespace pyrelkin

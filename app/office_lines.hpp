@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "state/program_state.hpp"
+
+namespace pyrelkin {
+
+using OfficeLines = std::array<std::string, kOfficeLineCount>;
+
+// The four lines shown when the office has not written its own OFFICE.TXT: they say how to.
+extern const OfficeLines kBuiltInOfficeLines;
+
+// The office lines from OFFICE.TXT in folder (its first four lines; missing lines are empty),
+// or the built-in lines when there is no such file or it cannot be read. See officeLineFrom.
+OfficeLines loadOfficeLines(const std::filesystem::path& folder = ".");
+
+// One line of OFFICE.TXT as shown: UTF-8 text is turned into code page 437 (characters that
+// have no code page byte are dropped); text that is not UTF-8 is taken as code page 437 bytes;
+// control characters are dropped; the result is cut to 40 characters.
+std::string officeLineFrom(std::string_view raw);
+
+// The blanks written before an office line to centre it in the menu box:
+// roundHalfEven((39 - length) / 2) at single precision (a longer line gives a
+// negative count, which writes no blanks).
+int officeLineIndent(std::string_view line);
+
+}  // namespace pyrelkin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/office_lines.hpp"
+#include "console/console.hpp"
+#include "console/report_channel.hpp"
+#include "state/program_state.hpp"
+
+namespace pyrelkin {
+
+// The menu screen with the office box; sets state.officeLines to lines and leaves the cursor at
+// the start of row 24.
+void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& lines);
+
+// Reads one letter A to H into state.menuChoice (" LETTERS FROM A TO H ONLY" for other keys).
+void readMenuChoice(Console& console, ProgramState& state);
+
+// The main loop: draw the menu, read the choice, run the activity, until H ends the program.
+[[noreturn]] void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state);
+
+// Choice H: the screen left cleared in grey on black, then the end of the program.
+[[noreturn]] void exitProgram(Console& console, ReportChannel& channel);
+
+}  // namespace pyrelkin

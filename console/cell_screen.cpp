@@ -1,0 +1,98 @@
+#include "console/cell_screen.hpp"
+
+#include <algorithm>
+
+namespace pyrelkin {
+
+CellScreen::CellScreen() { clear(); }
+
+void CellScreen::setColours(int foreground, int background, int border) {
+  foreground_ = foreground & 31;
+  background_ = background & 15;
+  if (border_ != (border & 15)) touch();
+  border_ = border & 15;
+}
+
+void CellScreen::clear() {
+  // A cell keeps only the low three bits of the background: 12 shows as 4 (red).
+  const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
+                   static_cast<std::uint8_t>(background_ & 7)};
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (auto& cell : cells_[r]) cell = blank;
+  }
+  row_ = 1;
+  column_ = 1;
+  touch();
+}
+
+void CellScreen::scrollTextWindow() {
+  for (int r = 1; r < kTextWindowRows; ++r) cells_[r - 1] = cells_[r];
+  const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
+                   static_cast<std::uint8_t>(background_ & 7)};
+  for (auto& cell : cells_[kTextWindowRows - 1]) cell = blank;
+}
+
+void CellScreen::endLine() {
+  column_ = 1;
+  if (row_ < kTextWindowRows) {
+    ++row_;
+  } else {
+    scrollTextWindow();
+  }
+  touch();
+}
+
+void CellScreen::writeCharacter(unsigned char character) {
+  if (column_ > kScreenColumns) endLine();
+  cells_[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_),
+                                       static_cast<std::uint8_t>(background_ & 7)};
+  ++column_;
+  touch();
+}
+
+void CellScreen::write(std::string_view text) {
+  for (char c : text) writeCharacter(static_cast<unsigned char>(c));
+}
+
+void CellScreen::printText(std::string_view text) {
+  if (needsNewRowFor(column_, text.size())) endLine();
+  write(text);
+}
+
+void CellScreen::printLine(std::string_view text) {
+  printText(text);
+  endLine();
+}
+
+void CellScreen::tabTo(int n) {
+  const int target = tabColumn(n);
+  if (column_ > target) {
+    endLine();
+    write(std::string(static_cast<std::size_t>(target - 1), ' '));
+  } else {
+    write(std::string(static_cast<std::size_t>(target - column_), ' '));
+  }
+}
+
+void CellScreen::spaces(int n) { write(std::string(static_cast<std::size_t>(spacesCount(n)), ' ')); }
+
+const Cell& CellScreen::cell(int row, int column) const {
+  row = std::clamp(row, 1, kScreenRows);
+  column = std::clamp(column, 1, kScreenColumns);
+  return cells_[row - 1][column - 1];
+}
+
+std::string CellScreen::rowText(int row) const {
+  std::string text;
+  text.reserve(kScreenColumns);
+  for (int c = 1; c <= kScreenColumns; ++c) text.push_back(static_cast<char>(cell(row, c).character));
+  return text;
+}
+
+std::string CellScreen::trimmedRowText(int row) const {
+  std::string text = rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace pyrelkin

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pyrelkin {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+// Rows 1 to 24 are the text window; row 25, the key-label line, is never written.
+inline constexpr int kTextWindowRows = 24;
+
+// One character position: a code page 437 byte and the colours in force when it was written.
+struct Cell {
+  unsigned char character = ' ';
+  std::uint8_t foreground = 7;  // 0 to 31; 16 and above blink
+  std::uint8_t background = 0;  // 0 to 7: only the low three bits of a background count
+};
+
+// The in-memory 80 x 25 text screen. Every screen operation of the program writes here and
+// nowhere else; the display mirrors it and tests read it. Writes never fail: they clamp, wrap
+// and scroll the way the typewriter-like console does.
+class CellScreen {
+ public:
+  CellScreen();
+
+  void setColours(int foreground, int background, int border);
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int border() const { return border_; }
+
+  // Blanks in the current colours everywhere, cursor to row 1, column 1.
+  void clear();
+  // Writes characters at the cursor without the fit test (picture text, blanks).
+  void write(std::string_view text);
+  void writeCharacter(unsigned char character);
+  // The fit test, then the characters.
+  void printText(std::string_view text);
+  void printLine(std::string_view text);
+  // Cursor to column 1 of the next row, scrolling the text window at the bottom.
+  void endLine();
+  void tabTo(int n);
+  void spaces(int n);
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+  // Rows and columns count from 1.
+  const Cell& cell(int row, int column) const;
+  // The 80 character bytes of a row.
+  std::string rowText(int row) const;
+  // The row with trailing blanks removed.
+  std::string trimmedRowText(int row) const;
+  // Changes whenever anything visible changes, so a display can skip identical frames.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  void scrollTextWindow();
+  void touch() { ++generation_; }
+
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+  int row_ = 1;
+  int column_ = 1;  // 81 means the row is full
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+// The fit test shared by the console and the report channel: a text that does not fit in the
+// columns left on the row starts a new row, unless the row is still empty.
+constexpr bool needsNewRowFor(int column, std::size_t length, int width = kScreenColumns) {
+  return column != 1 && static_cast<int>(length) > width + 1 - column;
+}
+
+// The column that tabTo(n) moves to: ((n - 1) mod 80) + 1, with n below 1 taken as 1.
+constexpr int tabColumn(int n, int width = kScreenColumns) {
+  if (n < 1) n = 1;
+  return ((n - 1) % width) + 1;
+}
+
+// The number of blanks that spaces(n) writes: n mod 80, none for a negative n.
+constexpr int spacesCount(int n, int width = kScreenColumns) { return n < 0 ? 0 : n % width; }
+
+}  // namespace pyrelkin

@@ -1,0 +1,90 @@
+#include "console/console.hpp"
+
+#include <cmath>
+
+#include "console/picture_format.hpp"
+
+namespace pyrelkin {
+
+void Console::setScreenColours(int background) { screen_.setColours(15, background, 9); }
+
+void Console::setPlainColours() { screen_.setColours(7, 0, 0); }
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::printText(std::string_view text) { screen_.printText(text); }
+
+void Console::printLine(std::string_view text) { screen_.printLine(text); }
+
+void Console::endLine() { screen_.endLine(); }
+
+void Console::write(std::string_view text) { screen_.write(text); }
+
+void Console::printNumber(float value) { screen_.printText(formatPlainNumber(value) + " "); }
+
+void Console::printPicture(std::string_view picture, float value) {
+  screen_.write(formatPicture(picture, value));
+}
+
+void Console::tabTo(int n) { screen_.tabTo(n); }
+
+void Console::spaces(int n) { screen_.spaces(n); }
+
+void Console::beep() {
+  refresh();
+  terminal_.bell();
+}
+
+Key Console::pollKey() { return terminal_.pollKey(); }
+
+Key Console::waitKey() {
+  refresh();
+  return terminal_.waitKey();
+}
+
+void Console::refresh() { terminal_.show(screen_); }
+
+void Console::waitForEnter() {
+  while (waitKey().front() != '\r') beep();
+}
+
+void Console::waitForAnyKey() {
+  if (waitKey() != "\r") beep();
+}
+
+void Console::waitForSpace() {
+  while (waitKey().front() != ' ') beep();
+}
+
+int Console::readChoiceKey(ChoiceForm form, int first, int last, std::string_view message,
+                           std::string_view repeatedQuestion) {
+  for (;;) {
+    const Key key = waitKey();
+    int value = 0;
+    if (form == ChoiceForm::letter) {
+      value = static_cast<unsigned char>(upperCase(key.front()));
+    } else if (key.size() == 1 && key.front() >= '0' && key.front() <= '9') {
+      value = key.front() - '0';
+    }
+    if (value >= first && value <= last) return value;
+    beep();
+    printLine();
+    printLine(message);
+    if (!repeatedQuestion.empty()) {
+      printLine();
+      printLine(repeatedQuestion);
+    }
+  }
+}
+
+char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upperCase(c);
+  return result;
+}
+
+int roundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+}  // namespace pyrelkin

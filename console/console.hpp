@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/cell_screen.hpp"
+#include "console/terminal.hpp"
+
+namespace pyrelkin {
+
+inline constexpr int kNormalBackground = 1;
+inline constexpr int kHeadingBackground = 12;
+
+// Code page 437 box-drawing characters.
+namespace box {
+inline constexpr char kTopLeft = static_cast<char>(218);
+inline constexpr char kHorizontal = static_cast<char>(196);
+inline constexpr char kTopRight = static_cast<char>(191);
+inline constexpr char kVertical = static_cast<char>(179);
+inline constexpr char kBottomLeft = static_cast<char>(192);
+inline constexpr char kBottomRight = static_cast<char>(217);
+inline constexpr char kDoubleTopLeft = static_cast<char>(201);
+inline constexpr char kDoubleHorizontal = static_cast<char>(205);
+inline constexpr char kDoubleTopRight = static_cast<char>(187);
+inline constexpr char kDoubleVertical = static_cast<char>(186);
+inline constexpr char kDoubleBottomLeft = static_cast<char>(200);
+inline constexpr char kDoubleBottomRight = static_cast<char>(188);
+}  // namespace box
+
+// Which value readChoiceKey takes from a key.
+enum class ChoiceForm {
+  letter,  // the character code of the upper-cased first character
+  number,  // the digit of a digit key, 0 for every other key
+};
+
+// The program's console: the cell screen with its colour settings and the key-wait idioms,
+// over a Terminal that shows the screen and supplies the keys.
+class Console {
+ public:
+  explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+  CellScreen& screen() { return screen_; }
+  const CellScreen& screen() const { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+  // Foreground 15, the given background, border 9: 1 gives the normal colours, 12 the heading
+  // colours.
+  void setScreenColours(int background);
+  // Grey on black with a black border.
+  void setPlainColours();
+  void clearScreen();
+  // The key-label line (row 25) is never shown; the call documents the start-up step.
+  void hideKeyLabels() {}
+
+  void printText(std::string_view text);
+  void printLine(std::string_view text = {});
+  void endLine();
+  // Writes text character by character without the fit test (the text of a picture).
+  void write(std::string_view text);
+  // A number in the plain form with its trailing blank, fit test included.
+  void printNumber(float value);
+  // The text of formatPicture, written without the fit test.
+  void printPicture(std::string_view picture, float value);
+  void tabTo(int n);
+  void spaces(int n);
+  void beep();
+
+  Key pollKey();
+  // Mirrors the screen, then blocks until a key comes.
+  Key waitKey();
+  // Mirrors the screen onto the display.
+  void refresh();
+
+  void waitForEnter();
+  void waitForAnyKey();
+  void waitForSpace();
+  // Waits for a key whose value lies in first..last; a wrong key beeps and writes an empty row
+  // and the message, and, when repeatedQuestion is given, an empty row and that question again.
+  // Returns the value: the upper-cased character code or the digit.
+  int readChoiceKey(ChoiceForm form, int first, int last, std::string_view message,
+                    std::string_view repeatedQuestion = {});
+
+ private:
+  Terminal& terminal_;
+  CellScreen screen_;
+};
+
+// Upper-cases a to z only; every other character stays as it is.
+char upperCase(char c);
+std::string upperCase(std::string_view text);
+
+// The nearest integer, halves to the even neighbour (4.5 -> 4, 11.5 -> 12, -0.5 -> 0).
+int roundHalfEven(double x);
+
+}  // namespace pyrelkin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "console/program_error.hpp"
+
+namespace pyrelkin::places {
+
+// One fixed place for every site that raises a ProgramError. The segment names the module
+// (0x1A00 console services, 0x2B00 reference files, ...), the offset the site within it.
+// Never renumber a place: users quote these numbers.
+inline constexpr ErrorPlace kChannelOpenScreen{0x1A00, 0x0010};
+inline constexpr ErrorPlace kChannelOpenPrinter{0x1A00, 0x0020};
+inline constexpr ErrorPlace kPrinterStart{0x1A00, 0x0030};
+inline constexpr ErrorPlace kPrinterWrite{0x1A00, 0x0040};
+inline constexpr ErrorPlace kPrinterClose{0x1A00, 0x0050};
+inline constexpr ErrorPlace kShellStart{0x1A00, 0x0060};
+// The spooler's verdict on a print job (its exit status), wherever it was learned.
+inline constexpr ErrorPlace kPrinterJob{0x1A00, 0x0070};
+// A command line that is none of the forms the shell commands know.
+inline constexpr ErrorPlace kShellCommandLine{0x1A00, 0x0080};
+
+}  // namespace pyrelkin::places

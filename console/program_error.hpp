@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace pyrelkin {
+
+// The place in the program where an error was raised, shown by the stop message as two groups
+// of four hexadecimal digits. Each raising site has its own fixed place (see error_places.hpp),
+// so a user's report of the stop screen says where it happened.
+struct ErrorPlace {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// An error of a file, a device or the shell. Nothing catches it but main, which ends the
+// program through fatalStop with the message.
+class ProgramError : public std::runtime_error {
+ public:
+  ProgramError(const std::string& message, ErrorPlace place)
+      : std::runtime_error(message), place_(place) {}
+  ErrorPlace place() const { return place_; }
+
+ private:
+  ErrorPlace place_;
+};
+
+// Ctrl+C typed into an entry line. main answers it with stopOnBreak; the cursor still stands
+// right after the typed text, where "*Break*" is written.
+struct BreakRequested {};
+
+// Thrown by endProgram to unwind to main, which restores the terminal and exits with status.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace pyrelkin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "console/console.hpp"
+#include "console/program_error.hpp"
+
+namespace pyrelkin {
+
+class ReportChannel;
+
+// Closes every open channel, gives the terminal back and ends the program with status 0
+// (by throwing ProgramEnd, which main turns into the exit status).
+[[noreturn]] void endProgram(ReportChannel& channel);
+
+// The stop on an error that nothing handles: the message with its place, "Hit any key to
+// return to system", a short pause, the discarded keys, one key, then endProgram.
+[[noreturn]] void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error);
+
+// Ctrl+C in an entry line: "*Break*" at the cursor, then the same ending as fatalStop from
+// "Hit any key to return to system" on.
+[[noreturn]] void stopOnBreak(Console& console, ReportChannel& channel);
+
+}  // namespace pyrelkin

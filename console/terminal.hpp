@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "console/cell_screen.hpp"
+
+namespace pyrelkin {
+
+// A key as the program reads it: one character for an ordinary key, two ("\0" and the scan
+// code) for an extended key. The empty text means that no key is waiting.
+using Key = std::string;
+
+// The terminal went away (end of input, a read error): the program cannot go on.
+class TerminalGone : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The one door between the program and the host's screen and keyboard. The real terminal
+// (curses) and the scripted terminal of the tests implement it.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Mirror the cell screen onto the display.
+  virtual void show(const CellScreen& screen) = 0;
+  // Sound the bell once.
+  virtual void bell() = 0;
+  // The next key, or the empty key at once when none is waiting.
+  virtual Key pollKey() = 0;
+  // The next key, blocking without using the processor until one comes. Throws TerminalGone.
+  virtual Key waitKey() = 0;
+  // Drop every key typed so far.
+  virtual void discardKeys() = 0;
+  // Let time pass without reading keys; keys typed meanwhile stay in the buffer.
+  virtual void pause(std::chrono::milliseconds duration) = 0;
+
+  // Hand the terminal over to a child process, and take it back. While it is handed over,
+  // waitKeyHandedOver reads one key straight from the terminal (the program's screen is
+  // not shown), for the pause after a command that failed.
+  virtual void handOver() = 0;
+  virtual void takeBack() = 0;
+  virtual void waitKeyHandedOver() = 0;
+};
+
+}  // namespace pyrelkin

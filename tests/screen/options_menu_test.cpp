@@ -1,0 +1,175 @@
+#include "app/options_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/office_lines.hpp"
+#include "app/title_screen.hpp"
+#include "console/printer.hpp"
+#include "console/program_stop.hpp"
+#include "tests/support/scripted_terminal.hpp"
+#include "tests/support/screen_text.hpp"
+
+namespace pyrelkin {
+namespace {
+
+using testing::extendedKey;
+using testing::ScriptedConsole;
+
+const OfficeLines kSampleOffice = {"MAPLE LEAF REALTY, INCORPORATED", "12 MAIN STREET",
+                                   "MIDDLETOWN, CT 06457  TEL (860) 555-0100", ""};
+
+TEST(OptionsMenuTest, DrawsTheMenuScreenWithTheOfficeBox) {
+  ScriptedConsole s;
+  ProgramState state;
+  drawOptionsMenu(s.console, state, kSampleOffice);
+
+  const auto expected = testing::readFixtureRows(PYRELKIN_FIXTURES_DIR "/options_menu.txt");
+  const auto actual = testing::utf8Rows(s.console.screen());
+  EXPECT_EQ(expected, actual) << testing::describeRowDifferences(expected, actual);
+  EXPECT_EQ(state.officeLines, kSampleOffice);
+  EXPECT_EQ(s.console.screen().row(), 24);
+  EXPECT_EQ(s.console.screen().column(), 1);
+
+  // The title alone is in heading colours (red cells), columns 29 to 51.
+  const CellScreen& screen = s.console.screen();
+  for (int column = 1; column <= 80; ++column) {
+    const bool heading = column >= 29 && column <= 51;
+    EXPECT_EQ(screen.cell(8, column).background, heading ? 4 : 1) << column;
+  }
+  EXPECT_EQ(screen.border(), 9);
+}
+
+TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
+  const std::pair<std::size_t, int> cases[] = {{30, 4}, {31, 4}, {16, 12}, {39, 0}, {40, 0}, {0, 20}};
+  for (auto [length, indent] : cases) {
+    EXPECT_EQ(officeLineIndent(std::string(length, 'x')), indent) << length;
+
+    ScriptedConsole s;
+    ProgramState state;
+    drawOptionsMenu(s.console, state, {std::string(length, 'x'), "", "", ""});
+    const std::string row = s.console.screen().rowText(2);
+    EXPECT_EQ(row.find('x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(row[60]), 179) << length;
+  }
+}
+
+TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
+  ScriptedConsole s;
+  ProgramState state;
+  drawOptionsMenu(s.console, state, {std::string(41, 'x'), "b", "c", "d"});
+  const CellScreen& screen = s.console.screen();
+  EXPECT_EQ(screen.trimmedRowText(2), std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
+  EXPECT_EQ(screen.trimmedRowText(3), std::string(60, ' ') + "\xB3");
+  EXPECT_EQ(screen.rowText(4).substr(19, 1), "\xB3");  // the next office line follows
+  EXPECT_EQ(screen.trimmedRowText(24), "                        ***** Y O U R  C H O I C E *****");
+}
+
+TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
+  ScriptedConsole s;
+  ProgramState state;
+  drawOptionsMenu(s.console, state, kSampleOffice);
+  s.terminal.type({"i", extendedKey(59), "1", " ", "g"});
+  readMenuChoice(s.console, state);
+
+  EXPECT_EQ(state.menuChoice, 'G');
+  EXPECT_EQ(s.terminal.bells(), 4);
+  const auto rows = s.rows();
+  // Four refusals: the choice row has moved from row 23 up by eight rows.
+  EXPECT_EQ(rows[14], "                        ***** Y O U R  C H O I C E *****");
+  for (int refusal = 0; refusal < 4; ++refusal) {
+    EXPECT_EQ(rows[15 + 2 * refusal], "");
+    EXPECT_EQ(rows[16 + 2 * refusal], " LETTERS FROM A TO H ONLY");
+  }
+  EXPECT_EQ(rows[23], "");
+}
+
+TEST(OptionsMenuTest, LowerCaseLettersChooseLikeCapitals) {
+  for (char letter = 'a'; letter <= 'h'; ++letter) {
+    ScriptedConsole s;
+    ProgramState state;
+    s.terminal.type({std::string(1, letter)});
+    readMenuChoice(s.console, state);
+    EXPECT_EQ(state.menuChoice, letter - 'a' + 'A');
+    EXPECT_EQ(s.terminal.bells(), 0);
+  }
+}
+
+TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) {
+  ScriptedConsole s;
+  ProgramState state;
+  SpoolerPrinter printer;
+  ReportChannel channel(s.console, printer);
+  s.terminal.type({"b", "f", "h"});  // activities not built yet come straight back
+  try {
+    runOptionsMenu(s.console, channel, state);
+    FAIL() << "the menu returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(state.menuChoice, 'H');
+  EXPECT_EQ(s.text(), "");
+  const CellScreen& screen = s.console.screen();
+  EXPECT_EQ(screen.cell(1, 1).foreground, 7);
+  EXPECT_EQ(screen.cell(24, 80).background, 0);
+  EXPECT_EQ(screen.border(), 0);
+}
+
+TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
+  const auto folder = std::filesystem::temp_directory_path() / "pyrelkin-office-lines-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
+  for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
+
+  // Found under another letter case; CR LF line ends; an escape sequence loses its ESC; UTF-8
+  // turned into code page 437; the fifth line ignored.
+  std::ofstream(folder / "office.txt", std::ios::binary)
+      << "CAF\xC3\x89 REALTY\r\n\x1b[31mRED\r\n" << std::string(45, 'w') << "\r\nlast\nfifth\n";
+  const OfficeLines lines = loadOfficeLines(folder);
+  EXPECT_EQ(lines[0], "CAF\x90 REALTY");
+  EXPECT_EQ(lines[1], "[31mRED");
+  EXPECT_EQ(lines[2], std::string(40, 'w'));
+  EXPECT_EQ(lines[3], "last");
+
+  // A short file leaves the missing lines empty; bytes that are not UTF-8 stay code page 437.
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "\x82t\xE9";
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"\x82t\xE9", "", "", ""}));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {
+  ScriptedConsole s;
+  s.terminal.type({"x", extendedKey(72), "\r"});
+  showTitleScreen(s.console);
+  EXPECT_EQ(s.terminal.bells(), 2);
+
+  const CellScreen& screen = s.console.screen();
+  const auto rows = s.rows();
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], std::string(34, ' ') + "** BELDRUX **");
+  EXPECT_EQ(rows[2], "                       FOR IBM PC/XT/AT OR COMPATIBLES");
+  EXPECT_EQ(rows[3], "");
+  EXPECT_EQ(rows[4].find_first_not_of(' '), 29u);
+  EXPECT_EQ(rows[5], "");
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(kDisclaimerRows[static_cast<std::size_t>(i)].size(), 80u);
+    EXPECT_EQ(screen.rowText(7 + i), kDisclaimerRows[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(rows[14], "  " + std::string(76, '*'));
+  EXPECT_EQ(rows[15], "   Press the enter or return key to continue.");
+
+  // Row 1 blue; rows 2 and 7 to 15 red over the whole row; rows 3 and 16 blue.
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(screen.cell(1, column).background, 1);
+    EXPECT_EQ(screen.cell(2, column).background, 4);
+    EXPECT_EQ(screen.cell(3, column).background, 1);
+    for (int row = 7; row <= 15; ++row) EXPECT_EQ(screen.cell(row, column).background, 4);
+    EXPECT_EQ(screen.cell(16, column).background, 1);
+  }
+}
+
+}  // namespace
+}  // namespace pyrelkin

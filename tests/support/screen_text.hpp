@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/cell_screen.hpp"
+
+namespace pyrelkin::testing {
+
+// The trimmed rows 1 to 24 of a screen as UTF-8, box characters as their Unicode shapes.
+std::vector<std::string> utf8Rows(const CellScreen& screen);
+
+// A fixture of screen rows: a UTF-8 text file, one row per line, trailing blanks not kept.
+std::vector<std::string> readFixtureRows(const std::filesystem::path& file);
+
+// Writes the difference of two sets of rows, for failure messages.
+std::string describeRowDifferences(const std::vector<std::string>& expected,
+                                   const std::vector<std::string>& actual);
+
+}  // namespace pyrelkin::testing

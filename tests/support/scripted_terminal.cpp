@@ -1,0 +1,55 @@
+#include "tests/support/scripted_terminal.hpp"
+
+namespace pyrelkin::testing {
+
+void ScriptedTerminal::type(std::initializer_list<Key> keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void ScriptedTerminal::typeText(std::string_view text) {
+  for (char c : text) keys_.push_back(Key(1, c));
+}
+
+void ScriptedTerminal::typeAfterDiscard(std::initializer_list<Key> keys) {
+  keysAfterDiscard_.insert(keysAfterDiscard_.end(), keys.begin(), keys.end());
+}
+
+void ScriptedTerminal::show(const CellScreen& screen) {
+  if (!recording_) return;
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kTextWindowRows; ++row) rows.push_back(screen.trimmedRowText(row));
+  if (shown_.empty() || shown_.back() != rows) shown_.push_back(std::move(rows));
+}
+
+Key ScriptedTerminal::pollKey() {
+  if (keys_.empty()) return {};
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+Key ScriptedTerminal::waitKey() {
+  if (keys_.empty()) throw ScriptExhausted{};
+  return pollKey();
+}
+
+void ScriptedTerminal::discardKeys() {
+  keys_.clear();
+  keys_.swap(keysAfterDiscard_);
+}
+
+std::vector<std::string> ScriptedConsole::rows() const {
+  std::vector<std::string> result;
+  for (int row = 1; row <= kTextWindowRows; ++row) result.push_back(console.screen().trimmedRowText(row));
+  return result;
+}
+
+std::string ScriptedConsole::text() const {
+  auto all = rows();
+  while (!all.empty() && all.back().empty()) all.pop_back();
+  std::string joined;
+  for (const auto& row : all) joined += row + "\n";
+  return joined;
+}
+
+}  // namespace pyrelkin::testing

@@ -1,0 +1,126 @@
+#include "console/cell_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace pyrelkin {
+namespace {
+
+std::string text(std::size_t length, char c = 'x') { return std::string(length, c); }
+
+// Moves the cursor to column `column` of row 1 with blanks.
+CellScreen screenAtColumn(int column) {
+  CellScreen screen;
+  screen.write(text(static_cast<std::size_t>(column - 1), '.'));
+  return screen;
+}
+
+struct CursorCase {
+  const char* name;
+  int startColumn;
+  std::function<void(CellScreen&)> action;
+  int row;
+  int column;
+};
+
+// Where the cursor ends up after each basic operation, from the given start column on row 1.
+TEST(CellScreenTest, CursorMovesAsTheConsoleRulesSay) {
+  const CursorCase cases[] = {
+      // 30 characters at column 60 do not fit in the 21 columns left: a new row first.
+      {"fit test ends the row", 60, [](CellScreen& s) { s.printText(text(30)); }, 2, 31},
+      // At column 51 exactly 30 columns are left: written in place, ending in column 80.
+      {"fit test writes in place", 51, [](CellScreen& s) { s.printText(text(30)); }, 1, 81},
+      {"fit test never at column 1", 1, [](CellScreen& s) { s.printText(text(85)); }, 2, 6},
+      {"picture text has no fit test", 60, [](CellScreen& s) { s.write(text(30)); }, 2, 10},
+      {"80-character line leaves no empty row", 1,
+       [](CellScreen& s) { s.printLine(text(80)); }, 2, 1},
+      {"empty line from column 81", 1,
+       [](CellScreen& s) { s.printText(text(80)); s.printLine(""); }, 2, 1},
+      // tabTo(61) from column 62: a new row, then 60 blanks.
+      {"tabTo behind the cursor", 62, [](CellScreen& s) { s.tabTo(61); }, 2, 61},
+      {"tabTo at the cursor", 20, [](CellScreen& s) { s.tabTo(20); }, 1, 20},
+      {"tabTo ahead", 5, [](CellScreen& s) { s.tabTo(20); }, 1, 20},
+      {"tabTo wraps modulo 80", 1, [](CellScreen& s) { s.tabTo(85); }, 1, 5},
+      {"tabTo below 1 is 1", 3, [](CellScreen& s) { s.tabTo(-4); }, 2, 1},
+      {"tabTo from a full row", 1,
+       [](CellScreen& s) { s.write(text(80)); s.tabTo(20); }, 2, 20},
+      {"spaces(-1) writes none", 7, [](CellScreen& s) { s.spaces(-1); }, 1, 7},
+      {"spaces(85) writes 5", 1, [](CellScreen& s) { s.spaces(85); }, 1, 6},
+      {"spaces(80) writes none", 1, [](CellScreen& s) { s.spaces(80); }, 1, 1},
+  };
+  for (const auto& c : cases) {
+    CellScreen screen = screenAtColumn(c.startColumn);
+    c.action(screen);
+    EXPECT_EQ(screen.row(), c.row) << c.name;
+    EXPECT_EQ(screen.column(), c.column) << c.name;
+  }
+}
+
+TEST(CellScreenTest, TabToBehindTheCursorWritesBlanksOnTheNewRow) {
+  CellScreen screen = screenAtColumn(62);
+  screen.tabTo(61);
+  screen.write("|");
+  EXPECT_EQ(screen.rowText(2), text(60, ' ') + "|" + text(19, ' '));
+}
+
+TEST(CellScreenTest, NineFullRowsFillNineRowsExactly) {
+  CellScreen screen;
+  for (char c = '1'; c <= '9'; ++c) screen.printText(text(80, c));
+  screen.printText("next");
+  for (int row = 1; row <= 9; ++row) {
+    EXPECT_EQ(screen.rowText(row), text(80, static_cast<char>('0' + row)));
+  }
+  EXPECT_EQ(screen.trimmedRowText(10), "next");
+}
+
+TEST(CellScreenTest, WritingBelowRow24ScrollsTheTextWindowAndNeverRow25) {
+  CellScreen screen;
+  for (int line = 1; line <= 26; ++line) screen.printLine("line " + std::to_string(line));
+  // 26 lines and the cursor's empty row: rows 1 to 3 have scrolled away.
+  EXPECT_EQ(screen.trimmedRowText(1), "line 4");
+  EXPECT_EQ(screen.trimmedRowText(23), "line 26");
+  EXPECT_EQ(screen.trimmedRowText(24), "");
+  EXPECT_EQ(screen.row(), 24);
+  EXPECT_EQ(screen.trimmedRowText(25), "");
+
+  screen.write(text(200, 'z'));
+  EXPECT_EQ(screen.trimmedRowText(25), "");
+  EXPECT_EQ(screen.row(), 24);
+}
+
+TEST(CellScreenTest, CellsKeepTheColoursOfTheirWritingAndOnlyThreeBackgroundBits) {
+  CellScreen screen;
+  screen.setColours(15, 1, 9);
+  screen.clear();
+  screen.write("a");
+  screen.setColours(15, 12, 9);
+  screen.write("b");
+  screen.printLine("");  // an empty line paints nothing
+
+  EXPECT_EQ(screen.cell(1, 1).background, 1);
+  EXPECT_EQ(screen.cell(1, 2).background, 4);  // 12 shows as red, 4
+  EXPECT_EQ(screen.cell(1, 2).foreground, 15);
+  EXPECT_EQ(screen.cell(1, 3).background, 1);
+  EXPECT_EQ(screen.border(), 9);
+
+  // clearScreen takes the colours in force, row 25 included.
+  screen.clear();
+  EXPECT_EQ(screen.cell(25, 80).background, 4);
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(CellScreenTest, ScrolledRowIsBlankInTheCurrentColours) {
+  CellScreen screen;
+  screen.setColours(15, 1, 9);
+  screen.clear();
+  screen.setColours(7, 0, 0);
+  for (int line = 0; line < 24; ++line) screen.printLine("x");
+  EXPECT_EQ(screen.cell(24, 1).background, 0);
+  EXPECT_EQ(screen.cell(23, 2).background, 1);
+}
+
+}  // namespace
+}  // namespace pyrelkin
