@@ -40,6 +40,7 @@ void runUntilKeysRunOut(ScriptedConsole& s, ProgramState& state) {
 
 TEST(BuyerEntryTest, RefusedAndMalformedAnswersAreAskedAgain) {
   ScriptedConsole s;
+  s.console.setScreenColours(kNormalBackground);  // as the menu leaves them
   ProgramState state;
   answer(s, {"0", "45,000", "45000", "-1", "2.5", "-100"});
   runUntilKeysRunOut(s, state);

@@ -23,6 +23,7 @@ const OfficeLines kSampleOffice = {"MAPLE LEAF REALTY, INCORPORATED", "12 MAIN S
 
 TEST(OptionsMenuTest, DrawsTheMenuScreenWithTheOfficeBox) {
   ScriptedConsole s;
+  s.console.setScreenColours(kNormalBackground);  // as every screen before the menu leaves them
   ProgramState state;
   drawOptionsMenu(s.console, state, kSampleOffice);
 
@@ -60,11 +61,12 @@ TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
   ScriptedConsole s;
   ProgramState state;
   drawOptionsMenu(s.console, state, {std::string(41, 'x'), "b", "c", "d"});
+  // The menu is one row longer, so its top row has scrolled away.
   const CellScreen& screen = s.console.screen();
-  EXPECT_EQ(screen.trimmedRowText(2), std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
-  EXPECT_EQ(screen.trimmedRowText(3), std::string(60, ' ') + "\xB3");
-  EXPECT_EQ(screen.rowText(4).substr(19, 1), "\xB3");  // the next office line follows
-  EXPECT_EQ(screen.trimmedRowText(24), "                        ***** Y O U R  C H O I C E *****");
+  EXPECT_EQ(screen.trimmedRowText(1), std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
+  EXPECT_EQ(screen.trimmedRowText(2), std::string(60, ' ') + "\xB3");
+  EXPECT_EQ(screen.rowText(3).substr(19, 1), "\xB3");  // the next office line follows
+  EXPECT_EQ(screen.trimmedRowText(23), "                        ***** Y O U R  C H O I C E *****");
 }
 
 TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
