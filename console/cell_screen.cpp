@@ -74,6 +74,22 @@ void CellScreen::tabTo(int n) {
   }
 }
 
+void CellScreen::eraseBack() {
+  if (column_ == 1) {
+    if (row_ == 1) return;
+    --row_;
+    column_ = kScreenColumns + 1;
+  }
+  --column_;
+  cells_[row_ - 1][column_ - 1] = Cell{' ', static_cast<std::uint8_t>(foreground_),
+                                       static_cast<std::uint8_t>(background_ & 7)};
+  if (column_ == 1 && row_ > 1) {
+    --row_;
+    column_ = kScreenColumns + 1;
+  }
+  touch();
+}
+
 void CellScreen::spaces(int n) { write(std::string(static_cast<std::size_t>(spacesCount(n)), ' ')); }
 
 const Cell& CellScreen::cell(int row, int column) const {

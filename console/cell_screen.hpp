@@ -43,6 +43,11 @@ class CellScreen {
   void endLine();
   void tabTo(int n);
   void spaces(int n);
+  // Takes back the character written just before the cursor, as the line editor's Backspace
+  // does: its cell becomes a blank in the current colours and the cursor stands there. Taking
+  // back the character that wrapped onto a row leaves the cursor at column 81 of the full row
+  // above, as if the character had never been written.
+  void eraseBack();
 
   int row() const { return row_; }
   int column() const { return column_; }

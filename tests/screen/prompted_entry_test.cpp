@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ TEST(PromptNumberTest, OverflowWritesAnEmptyRowBothMessagesAndThePromptAgain) {
   ScriptedConsole s;
   s.terminal.typeText("1E39\r5\r");
   EXPECT_EQ(promptNumber(s.console, "   SALARY"), 5.0f);
-  EXPECT_EQ(firstRows(s, 6), (Rows{"   SALARY? 1E39", "", "Overflow", "Redo from start",
-                                   "   SALARY? 5", ""}));
+  EXPECT_EQ(firstRows(s, 6),
+            (Rows{"   SALARY? 1E39", "", "Overflow", "Redo from start", "   SALARY? 5", ""}));
   expectCursor(s, 6, 1);
   EXPECT_EQ(s.terminal.bells(), 0);
 }
@@ -47,7 +48,8 @@ TEST(PromptEntryTest, AMalformedLineIsAnsweredWithRedoFromStart) {
     ScriptedConsole s;
     s.terminal.typeText("$45,000\r45000\r");
     EXPECT_EQ(promptNumber(s.console, " PRICE"), 45000.0f);
-    EXPECT_EQ(firstRows(s, 5), (Rows{" PRICE? $45,000", "", "Redo from start", " PRICE? 45000", ""}));
+    EXPECT_EQ(firstRows(s, 5),
+              (Rows{" PRICE? $45,000", "", "Redo from start", " PRICE? 45000", ""}));
   }
   {
     ScriptedConsole s;
@@ -194,7 +196,7 @@ TEST(ReadEntryLineTest, BackspaceAfterTheWindowScrolledKeepsTheScrollAndTheColou
   EXPECT_EQ(s.console.screen().border(), 9);
 }
 
-TEST(ReadEntryLineTest, HeadingColoursSurviveTheRebuildAfterAScroll) {
+TEST(ReadEntryLineTest, HeadingColoursSurviveAnEraseAfterAScroll) {
   ScriptedConsole s;
   for (int row = 1; row <= 22; ++row) s.console.printLine("row");
   s.console.setScreenColours(kHeadingBackground);
@@ -225,21 +227,6 @@ TEST(ReadEntryLineTest, CodePageBytesAreCharactersOfTheLine) {
   EXPECT_EQ(promptText(s.console, "P"), "\x82\xff");
   EXPECT_EQ(s.console.screen().cell(1, 4).character, 130);
   EXPECT_EQ(s.console.screen().cell(1, 5).character, 255);
-}
-
-// The display skips a frame whose generation equals the one it showed last, so an erase, which
-// puts an older copy of the screen back, must still move the generation forward.
-TEST(LineEchoTest, EveryChangeMovesTheGenerationForward) {
-  CellScreen screen;
-  LineEcho echo(screen);
-  std::uint64_t last = screen.generation();
-  for (const char* line : {"ab", "a", "", "abc", "x"}) {
-    SCOPED_TRACE(line);
-    echo.show(line);
-    EXPECT_GT(screen.generation(), last);
-    EXPECT_EQ(screen.trimmedRowText(1), line);
-    last = screen.generation();
-  }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace pyrelkin {
+
+// What the line editor makes of one key.
+enum class KeyAnswer {
+  entered,    // the key's character was added at the end of the line
+  erased,     // Backspace took the last character away
+  refused,    // nothing changed; the key is answered with a beep
+  accept,     // Enter: the line is complete
+  interrupt,  // Ctrl+C: the program is to stop
+};
+
+// The entry line as typed so far. Keys are the console's keys: one character for an ordinary
+// key, "\0" and the scan code for an extended key. Characters are code page 437 bytes, so every
+// byte from 32 to 126 and from 128 to 255 is a printable character that enters the line.
+//
+// The insertion point is always the end of the line: the console writes typewriter-fashion and
+// cannot show a cursor inside text it has written, so the cursor keys, Home, End, Insert and
+// Delete are refused like every other extended key, and so are the control keys (Escape, Tab,
+// Delete 127 and the rest), which keeps control codes out of the line and off the screen.
+class LineEditor {
+ public:
+  static constexpr std::size_t kMaxLength = 255;
+
+  KeyAnswer handleKey(std::string_view key);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace pyrelkin

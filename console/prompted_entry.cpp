@@ -1,0 +1,79 @@
+#include "console/prompted_entry.hpp"
+
+#include <string>
+#include <utility>
+
+#include "console/entry_readers.hpp"
+#include "console/line_editor.hpp"
+#include "console/program_error.hpp"
+
+namespace pyrelkin {
+
+std::string readEntryLine(Console& console, std::string_view prompt) {
+  // The question mark and its blank belong to the prompt: the fit test is made for the three
+  // together, so "? " is never split from a prompt that starts inside a row. From column 1 no
+  // fit test applies: a 78-character prompt fills the row with its "? " in columns 79 and 80,
+  // and the answer begins on the next row.
+  std::string shown(prompt);
+  shown += "? ";
+  console.printText(shown);
+
+  // Typed characters are echoed at the cursor in the current colours and wrap like any text.
+  LineEditor editor;
+  for (;;) {
+    switch (editor.handleKey(console.waitKey())) {
+      case KeyAnswer::entered:
+        console.screen().writeCharacter(static_cast<unsigned char>(editor.text().back()));
+        break;
+      case KeyAnswer::erased:
+        console.screen().eraseBack();
+        break;
+      case KeyAnswer::refused:
+        console.beep();
+        break;
+      case KeyAnswer::accept:
+        console.endLine();
+        return editor.text();
+      case KeyAnswer::interrupt:
+        // The cursor stays right after the typed text, where "*Break*" goes.
+        throw BreakRequested{};
+    }
+  }
+}
+
+namespace {
+
+// The answer to a refused line: an empty row below it, the message, the prompt on the next row.
+void redoFromStart(Console& console, bool overflow) {
+  console.endLine();
+  if (overflow) console.printLine("Overflow");
+  console.printLine("Redo from start");
+}
+
+}  // namespace
+
+float promptNumber(Console& console, std::string_view prompt) {
+  for (;;) {
+    const NumberReading reading = readNumber(readEntryLine(console, prompt));
+    if (reading.status == NumberStatus::accepted) return reading.value;
+    redoFromStart(console, reading.status == NumberStatus::overflow);
+  }
+}
+
+std::string promptText(Console& console, std::string_view prompt) {
+  for (;;) {
+    if (auto item = readTextItem(readEntryLine(console, prompt))) return *std::move(item);
+    redoFromStart(console, false);
+  }
+}
+
+std::string askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst) {
+  for (;;) {
+    if (emptyRowFirst) console.printLine();
+    std::string answer = upperCase(promptText(console, prompt));
+    if (answer == "Y" || answer == "N") return answer;
+    console.beep();
+  }
+}
+
+}  // namespace pyrelkin
