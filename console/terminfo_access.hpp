@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace pyrelkin::terminfo {
+
+// Terminal-description questions that need curses' term.h, whose capability macros (bell,
+// lines, columns, ...) must stay out of every other file. Only the curses terminal uses these.
+
+// Whether the terminal type can show the program: it is known, addresses the cursor and has
+// colours. Looks the type up without touching the terminal and without writing anything.
+bool typeIsUsable(const char* type);
+
+// Makes the curses terminal just started stay on the main screen, so that what the program
+// leaves at the end stays in view: the alternate-screen switch (enter and exit "cup mode") is
+// emptied in its description. Starting curses has already queued the switch itself; the
+// returned sequence switches back, to be sent once that has gone out (empty: nothing to undo).
+std::string keepMainScreen();
+
+}  // namespace pyrelkin::terminfo
