@@ -7,8 +7,8 @@ namespace pyrelkin {
 
 class ReportChannel;
 
-// Closes every open channel, gives the terminal back and ends the program with status 0
-// (by throwing ProgramEnd, which main turns into the exit status).
+// Closes every open channel (a print job is ended; its errors are not reported) and ends the
+// program with status 0 by throwing ProgramEnd; main gives the terminal back and exits.
 [[noreturn]] void endProgram(ReportChannel& channel);
 
 // The stop on an error that nothing handles: the message with its place, "Hit any key to

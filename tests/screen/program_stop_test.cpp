@@ -64,14 +64,13 @@ TEST(FatalStop, ShowsMessageAndPlaceThenEndsAfterOneKey) {
       "Hit any key to return to system",
   };
   const auto rows = f.screen.rows();
-  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected)
-      << f.screen.text();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected) << f.screen.text();
   // The final line end leaves the cursor at the start of the next row.
   EXPECT_EQ(f.screen.console.screen().row(), 6);
   EXPECT_EQ(f.screen.console.screen().column(), 1);
   EXPECT_EQ(f.screen.terminal.pauses(), 1);
   EXPECT_EQ(f.screen.terminal.keysLeft(), 0u);
-  // The print job was given up on the way out, not closed as a finished report.
+  // The print job was ended on the way out without a report of its outcome.
   EXPECT_FALSE(f.channel.isOpen());
   EXPECT_EQ(f.printer.abandons, 1);
   EXPECT_EQ(f.printer.closes, 0);

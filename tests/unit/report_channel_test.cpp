@@ -1,0 +1,299 @@
+#include "console/report_channel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/picture_format.hpp"
+#include "console/program_error.hpp"
+#include "tests/support/scripted_terminal.hpp"
+
+namespace pyrelkin {
+namespace {
+
+using testing::ScriptedConsole;
+
+// A printer that keeps every byte it is sent, and counts how it was opened and closed.
+class RecordingPrinter : public PrinterPort {
+ public:
+  void open() override {
+    if (failOpen) throw ProgramError("Device unavailable", ErrorPlace{0x1A00, 0x0030});
+    ++opens;
+  }
+  void write(std::string_view bytes) override {
+    bytes_ += bytes;
+    ++writes;
+  }
+  void close() override { ++closes; }
+  void abandon() noexcept override { ++abandons; }
+
+  const std::string& bytes() const { return bytes_; }
+
+  bool failOpen = false;
+  int opens = 0;
+  int writes = 0;
+  int closes = 0;
+  int abandons = 0;
+
+ private:
+  std::string bytes_;
+};
+
+struct ChannelFixture {
+  ScriptedConsole screen;
+  RecordingPrinter printer;
+  ReportChannel channel{screen.console, printer};
+};
+
+std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
+
+const std::string kCrLf = "\r\n";
+
+struct PrinterCase {
+  const char* name;
+  std::function<void(ReportChannel&)> write;
+  std::string expected;
+};
+
+class PrinterBytes : public ::testing::TestWithParam<PrinterCase> {};
+
+TEST_P(PrinterBytes, ReachThePrinterAsCounted) {
+  ChannelFixture f;
+  f.channel.openPrinter();
+  GetParam().write(f.channel);
+  f.channel.close();
+  EXPECT_EQ(f.printer.bytes(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportChannel, PrinterBytes,
+    ::testing::Values(
+        PrinterCase{"LinesEndInCarriageReturnAndLineFeed",
+                    [](ReportChannel& c) {
+                      c.writeLine("ONE");
+                      c.writeLine();
+                      c.writeLine("TWO");
+                    },
+                    "ONE" + kCrLf + kCrLf + "TWO" + kCrLf},
+        // The 81st character goes to a printed line of its own.
+        PrinterCase{"LineOf81CharactersPrintsAsTwoLines",
+                    [](ReportChannel& c) { c.writeLine(repeat('A', 80) + "B"); },
+                    repeat('A', 80) + kCrLf + "B" + kCrLf},
+        // The eager break after column 80 and then the line end: one empty printed line.
+        PrinterCase{"RuleOf80AndLineEndLeaveAnEmptyLine",
+                    [](ReportChannel& c) {
+                      c.writeLine(repeat('-', 80));
+                      c.writeLine("NEXT");
+                    },
+                    repeat('-', 80) + kCrLf + kCrLf + "NEXT" + kCrLf},
+        PrinterCase{"TextAfter80CharactersStartsTheNextLine",
+                    [](ReportChannel& c) {
+                      c.writeText(repeat('=', 80));
+                      c.writeText("MORE");
+                    },
+                    repeat('=', 80) + kCrLf + "MORE"},
+        // 59 written, 21 columns left: a 30-character item starts a new line; at 50 written
+        // it fits exactly and the eager break follows it.
+        PrinterCase{"FitTestAgainstThePrinterColumn",
+                    [](ReportChannel& c) {
+                      c.writeText(repeat('x', 59));
+                      c.writeText(repeat('y', 30));
+                      c.writeLine();
+                      c.writeText(repeat('x', 50));
+                      c.writeText(repeat('y', 30));
+                    },
+                    repeat('x', 59) + kCrLf + repeat('y', 30) + kCrLf + repeat('x', 50) +
+                        repeat('y', 30) + kCrLf},
+        PrinterCase{"NumberIsOneItemWithItsBlank",
+                    [](ReportChannel& c) {
+                      c.writeText(repeat('x', 78));
+                      c.writeNumber(12);
+                    },
+                    repeat('x', 78) + kCrLf + formatPlainNumber(12) + " "},
+        // Tab to 61 from column 62: new line and 60 blanks; tab to 20 from 20: nothing.
+        PrinterCase{"TabToCountsThePrinterColumn",
+                    [](ReportChannel& c) {
+                      c.writeText(repeat('x', 61));
+                      c.tabTo(61);
+                      c.writeText("|");
+                      c.writeLine();
+                      c.writeText(repeat('x', 19));
+                      c.tabTo(20);
+                      c.writeText("|");
+                      c.tabTo(85);
+                      c.writeText("|");
+                    },
+                    repeat('x', 61) + kCrLf + repeat(' ', 60) + "|" + kCrLf + repeat('x', 19) +
+                        "|" + kCrLf + repeat(' ', 4) + "|"},
+        PrinterCase{"SpacesWrapAt80AndIgnoreNegatives",
+                    [](ReportChannel& c) {
+                      c.spaces(-1);
+                      c.writeText("<");
+                      c.spaces(85);
+                      c.writeText(">");
+                      c.writeText(repeat('x', 72));
+                      c.spaces(3);
+                    },
+                    "<" + repeat(' ', 5) + ">" + repeat('x', 72) + " " + kCrLf + "  "},
+        // A carriage return in a text goes out with its line feed and starts the count anew.
+        PrinterCase{"CarriageReturnInTextGetsItsLineFeed",
+                    [](ReportChannel& c) {
+                      c.writeText("AB\rCD");
+                      c.writeText(repeat('x', 78));
+                    },
+                    "AB" + kCrLf + "CD" + repeat('x', 78) + kCrLf}),
+    [](const ::testing::TestParamInfo<PrinterCase>& c) { return c.param.name; });
+
+// A picture's text is not fitted: it runs on past column 80 and breaks there.
+TEST(ReportChannel, PictureOnThePrinterIsNotFitted) {
+  ChannelFixture f;
+  f.channel.openPrinter();
+  f.channel.writeText(repeat('x', 75));
+  f.channel.writePicture("$$###,###.##", 12345.5f);
+  const std::string picture = formatPicture("$$###,###.##", 12345.5f);
+  ASSERT_GT(picture.size(), 5u);
+  EXPECT_EQ(f.printer.bytes(), repeat('x', 75) + picture.substr(0, 5) + kCrLf + picture.substr(5));
+}
+
+TEST(ReportChannel, PrinterReceivesEachItemAsItIsWritten) {
+  ChannelFixture f;
+  f.channel.openPrinter();
+  f.channel.writeLine("FIRST");
+  EXPECT_EQ(f.printer.bytes(), "FIRST" + kCrLf);
+  f.channel.writeText("SECOND");
+  EXPECT_EQ(f.printer.bytes(), "FIRST" + kCrLf + "SECOND");
+  EXPECT_EQ(f.printer.closes, 0);
+}
+
+// The same report through the channel on the screen and straight on the console must leave
+// identical screens: characters, colours and cursor.
+TEST(ReportChannel, ScreenDeviceWritesExactlyAsTheConsole) {
+  ChannelFixture viaChannel;
+  ScriptedConsole direct;
+  for (Console* console : {&viaChannel.screen.console, &direct.console}) {
+    console->setScreenColours(kNormalBackground);
+    console->clearScreen();
+    console->printText("HEADING ");
+    console->setScreenColours(kHeadingBackground);
+  }
+
+  viaChannel.channel.openScreen();
+  ReportChannel& c = viaChannel.channel;
+  c.writeLine(repeat('A', 81));
+  c.writeLine(repeat('-', 80));
+  c.writeText(repeat('=', 80));
+  c.writeText("MORE");
+  c.tabTo(61);
+  c.writePicture("$$###,###.##", 12345.5f);
+  c.spaces(85);
+  c.writeNumber(-7.25f);
+  c.writeText(repeat('y', 40));
+  c.writeLine();
+  for (int i = 0; i < 30; ++i) c.writeLine("SCROLL " + std::to_string(i));
+  c.close();
+
+  Console& d = direct.console;
+  d.printLine(repeat('A', 81));
+  d.printLine(repeat('-', 80));
+  d.printText(repeat('=', 80));
+  d.printText("MORE");
+  d.tabTo(61);
+  d.printPicture("$$###,###.##", 12345.5f);
+  d.spaces(85);
+  d.printNumber(-7.25f);
+  d.printText(repeat('y', 40));
+  d.printLine();
+  for (int i = 0; i < 30; ++i) d.printLine("SCROLL " + std::to_string(i));
+
+  const CellScreen& a = viaChannel.screen.console.screen();
+  const CellScreen& b = direct.console.screen();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& x = a.cell(row, column);
+      const Cell& y = b.cell(row, column);
+      ASSERT_TRUE(x.character == y.character && x.foreground == y.foreground &&
+                  x.background == y.background)
+          << "row " << row << " column " << column;
+    }
+  }
+  EXPECT_EQ(a.row(), b.row());
+  EXPECT_EQ(a.column(), b.column());
+  EXPECT_TRUE(viaChannel.printer.bytes().empty());
+}
+
+// The rule on the screen leaves no empty row, unlike on paper.
+TEST(ReportChannel, RuleOnTheScreenLeavesNoEmptyRow) {
+  ChannelFixture f;
+  f.channel.openScreen();
+  f.channel.writeLine(repeat('-', 80));
+  f.channel.writeLine("NEXT");
+  EXPECT_EQ(f.screen.rows()[0], repeat('-', 80));
+  EXPECT_EQ(f.screen.rows()[1], "NEXT");
+}
+
+TEST(ReportChannel, OpeningAnOpenChannelIsFileAlreadyOpen) {
+  for (bool firstOnPrinter : {false, true}) {
+    for (bool secondOnPrinter : {false, true}) {
+      ChannelFixture f;
+      if (firstOnPrinter) {
+        f.channel.openPrinter();
+      } else {
+        f.channel.openScreen();
+      }
+      try {
+        if (secondOnPrinter) {
+          f.channel.openPrinter();
+        } else {
+          f.channel.openScreen();
+        }
+        ADD_FAILURE() << "second open was allowed";
+      } catch (const ProgramError& error) {
+        EXPECT_STREQ(error.what(), "File already open");
+      }
+      // The first opening stands, and the printer was not started a second time.
+      EXPECT_TRUE(f.channel.isOpen());
+      EXPECT_EQ(f.printer.opens, firstOnPrinter ? 1 : 0);
+    }
+  }
+}
+
+TEST(ReportChannel, ClosingTwiceIsHarmless) {
+  ChannelFixture f;
+  f.channel.close();
+  f.channel.openPrinter();
+  f.channel.close();
+  f.channel.close();
+  EXPECT_FALSE(f.channel.isOpen());
+  EXPECT_EQ(f.printer.closes, 1);
+  // Closed, it can be opened again; the printer column starts afresh.
+  f.channel.openPrinter();
+  f.channel.writeText(repeat('x', 80));
+  EXPECT_EQ(f.printer.bytes(), repeat('x', 80) + kCrLf);
+}
+
+TEST(ReportChannel, PrinterThatCannotOpenLeavesTheChannelClosed) {
+  ChannelFixture f;
+  f.printer.failOpen = true;
+  EXPECT_THROW(f.channel.openPrinter(), ProgramError);
+  EXPECT_FALSE(f.channel.isOpen());
+  f.printer.failOpen = false;
+  f.channel.openPrinter();
+  EXPECT_TRUE(f.channel.isOpen());
+}
+
+TEST(ReportChannel, CloseForStopAbandonsThePrinterJobOnly) {
+  ChannelFixture f;
+  f.channel.closeForStop();
+  f.channel.openScreen();
+  f.channel.closeForStop();
+  EXPECT_EQ(f.printer.abandons, 0);
+  f.channel.openPrinter();
+  f.channel.closeForStop();
+  EXPECT_FALSE(f.channel.isOpen());
+  EXPECT_EQ(f.printer.abandons, 1);
+  EXPECT_EQ(f.printer.closes, 0);
+}
+
+}  // namespace
+}  // namespace pyrelkin

@@ -1,0 +1,195 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "console/child_process.hpp"
+#include "console/printer.hpp"
+#include "console/program_error.hpp"
+
+namespace pyrelkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder for what the stand-in spoolers write, removed at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "spooler-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path file(const char* name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> shell(const std::string& script) { return {"sh", "-c", script}; }
+
+// Runs one print job to its end; the message of the error it raised, empty when none.
+std::string printJob(SpoolerPrinter& printer, const std::string& bytes, int writes = 1) {
+  try {
+    printer.open();
+    for (int i = 0; i < writes; ++i) printer.write(bytes);
+    printer.close();
+  } catch (const ProgramError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+// No child of the test process may be left unreaped.
+bool noChildLeft() {
+  int status = 0;
+  return ::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+TEST(SpoolerPrinter, FeedsTheBytesUnchangedAndWaitsForTheSpooler) {
+  ScratchFolder scratch;
+  const fs::path out = scratch.file("job");
+  std::string bytes;
+  // More than a pipe holds, every byte value included.
+  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i % 256));
+  SpoolerPrinter printer(shell("cat > '" + out.string() + "'"));
+  EXPECT_EQ(printJob(printer, bytes), "");
+  // close() has waited: the spooler has seen the whole job.
+  EXPECT_EQ(readFile(out), bytes);
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(SpoolerPrinter, SpoolerFailuresBecomeDeviceErrors) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> command;
+    std::size_t size;
+    const char* message;
+  };
+  const std::string big(300000, 'x');
+  const Case cases[] = {
+      {"spooler not on PATH", {"pyrelkin-no-such-spooler", "-s"}, 10, "Device unavailable"},
+      {"spooler that cannot run its program", shell("exit 127"), 10, "Device unavailable"},
+      // lp without a destination exits 1 without reading: the write sees EPIPE or the close
+      // sees the status, and both are the refused job.
+      {"refused job, short", shell("exit 1"), 10, "Device timeout"},
+      {"refused job, long", shell("exit 1"), big.size(), "Device timeout"},
+      {"spooler that stops reading and ends well", shell("head -c 10 >/dev/null"), big.size(),
+       "Device I/O error"},
+      {"spooler killed", shell("kill -9 $$"), 10, "Device I/O error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpoolerPrinter printer(c.command);
+    // The test process keeps SIGPIPE at its default: an EPIPE must not kill it.
+    EXPECT_EQ(printJob(printer, big.substr(0, c.size)), c.message);
+    EXPECT_TRUE(noChildLeft());
+  }
+}
+
+TEST(SpoolerPrinter, KeepsWhatTheSpoolerSaysOffTheScreen) {
+  SpoolerPrinter printer(shell("echo 'lp: Error - No default destination.' >&2; exit 1"));
+  EXPECT_EQ(printJob(printer, "REPORT\r\n"), "Device timeout");
+  EXPECT_NE(printer.spoolerMessages().find("No default destination."), std::string::npos);
+}
+
+TEST(SpoolerPrinter, AbandonAndSecondCloseAreHarmless) {
+  ScratchFolder scratch;
+  const fs::path out = scratch.file("job");
+  SpoolerPrinter printer(shell("cat > '" + out.string() + "'"));
+  printer.open();
+  printer.write("PART");
+  printer.abandon();
+  EXPECT_EQ(readFile(out), "PART");
+  printer.close();
+  printer.abandon();
+  EXPECT_TRUE(noChildLeft());
+}
+
+// The hexadecimal signal set on the line of /proc/PID/status that starts with field.
+unsigned long long signalSet(const std::string& status, const char* field) {
+  const std::size_t at = status.find(field);
+  if (at == std::string::npos) return ~0ull;
+  return std::stoull(status.substr(at + std::strlen(field)), nullptr, 16);
+}
+
+TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescriptors) {
+  // What the program itself has set up: SIGPIPE and SIGINT ignored, SIGUSR1 blocked, and a
+  // descriptor without close-on-exec.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction oldPipe {};
+  struct sigaction oldInt {};
+  ::sigaction(SIGPIPE, &ignore, &oldPipe);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  sigset_t usr1;
+  sigset_t oldMask;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+  const int stray = ::open("/dev/null", O_RDONLY);
+
+  const int out = ::memfd_create("child-report", MFD_CLOEXEC);
+  ProcessStarter& starter = systemProcessStarter();
+  // grep replaces the shell and reports on itself: exec keeps the signal mask and the ignored
+  // signals. (A shell reporting on itself races with its own masking around fork.) Then a second
+  // child lists the descriptors the shell was given.
+  const ChildStart started = starter.start(
+      shell("exec grep -E '^Sig(Blk|Ign):' /proc/self/status"), {STDIN_FILENO, out, out});
+  ASSERT_EQ(started.error, 0);
+  const ChildEnd end = starter.wait(started.pid);
+  const ChildStart lister =
+      starter.start(shell("ls /proc/$$/fd | tr '\\n' ' '"), {STDIN_FILENO, out, out});
+  ASSERT_EQ(lister.error, 0);
+  starter.wait(lister.pid);
+
+  ::close(stray);
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGPIPE, &oldPipe, nullptr);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+
+  EXPECT_FALSE(end.killed);
+  EXPECT_EQ(end.code, 0);
+  std::string report(4096, '\0');
+  const ssize_t got = ::pread(out, report.data(), report.size(), 0);
+  ::close(out);
+  report.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  EXPECT_EQ(signalSet(report, "SigBlk:"), 0u) << report;
+  // glibc's spawn leaves its own two internal signals (32 and 33) ignored in the child; no
+  // program uses them, and the C library of the child sets them up itself when it needs them.
+  constexpr unsigned long long kLibraryInternal = (1ull << 31) | (1ull << 32);
+  EXPECT_EQ(signalSet(report, "SigIgn:") & ~kLibraryInternal, 0u) << report;
+  EXPECT_NE(report.find("\n0 1 2 "), std::string::npos) << report;
+  EXPECT_EQ(report.find(" 3 "), std::string::npos) << report;
+}
+
+TEST(SystemProcessStarter, MissingProgramIsReportedAsNotFound) {
+  const ChildStart started =
+      systemProcessStarter().start({"pyrelkin-no-such-program"}, ChildStreams{});
+  EXPECT_EQ(started.error, ENOENT);
+  EXPECT_TRUE(noChildLeft());
+}
+
+}  // namespace
+}  // namespace pyrelkin
