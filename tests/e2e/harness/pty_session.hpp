@@ -122,10 +122,15 @@ class PtySession {
   std::string textAt(int row, int column, int length) const;
   // The cursor as 1-based row and column.
   std::pair<int, int> cursor() const;
-  // Whether the program switched to the terminal's alternate screen at any time.
+  // Whether the program wrote text while the terminal's alternate screen was on (a switch
+  // there and straight back, with nothing written in between, does not count).
   bool usedAlternateScreen() const;
+  // Whether the alternate screen is on now.
+  bool onAlternateScreen() const;
   // Processor time (user + system) the child has used so far, while it still runs.
   std::chrono::microseconds runningCpuTime() const;
+  // Gives the terminal a new size (the program gets SIGWINCH); the screen read back follows.
+  void resize(int rows, int columns);
   // Sends signal to the child.
   void signal(int signalNumber);
   // Closes the terminal's master side: the program sees its terminal hang up. Nothing can be

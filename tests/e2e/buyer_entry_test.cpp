@@ -1,0 +1,108 @@
+// Menu A through the real program: a buyer typed in, the review screen read back, and the menu
+// again after N.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.hpp"
+
+namespace pyrelkin::e2e {
+namespace {
+
+constexpr std::string_view kYourChoice =
+    "                        ***** Y O U R  C H O I C E *****";
+
+class BuyerEntry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = std::make_unique<PtySession>(office_.sessionOptions());
+    ASSERT_TRUE(session_->waitForText("Press the enter or return key to continue."));
+    session_->send("\r");
+    ASSERT_TRUE(session_->waitForRow(23, kYourChoice)) << session_->screenText();
+    session_->send("a");
+    ASSERT_TRUE(session_->waitForText("    ANNUAL SALARY?")) << session_->screenText();
+  }
+
+  // Types an answer and Enter once the prompt is on the screen.
+  void answer(std::string_view prompt, std::string_view text) {
+    ASSERT_TRUE(session_->waitForText(prompt)) << session_->screenText();
+    session_->send(text);
+    session_->send("\r");
+  }
+
+  OfficeFolder office_;
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(BuyerEntry, ABuyerIsTypedReviewedAndTheMenuComesBack) {
+  PtySession& s = *session_;
+  EXPECT_EQ(s.rowText(1), std::string(25, ' ') + "B U Y E R   I N P U T   D A T A");
+  EXPECT_EQ(s.look(1, 26).background, 1);  // heading colours: red
+  EXPECT_EQ(s.look(1, 25).background, 4);  // normal colours: blue
+  EXPECT_EQ(s.rowText(3), "                * ENTER NUMBERS ONLY. NO '$' OR ',' ALLOWED *");
+
+  answer("ANNUAL SALARY?", "45,000");
+  ASSERT_TRUE(s.waitForRow(7, "Redo from start")) << s.screenText();
+  answer("    ANNUAL SALARY?", "45000");
+  answer("NUMBER OF FAMILY MEMBERS?", "4");
+  answer("MONTHLY CHILD CARE EXPENSES?", "100");
+  answer("ANNUAL REAL ESTATE TAXES?", "0.5");
+  ASSERT_TRUE(s.waitForText("    ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"));
+  // The refused answer, the empty row and the message, then the prompt once more.
+  ASSERT_TRUE(s.waitForRow(14, "    ANNUAL REAL ESTATE TAXES?")) << s.screenText();
+  session_->send("2400\r");
+  answer("ESTIMATED ANNUAL COST OF H.O INS.?", "600");
+  answer("MORTGAGE PAYMENT YEARS?", "30");
+  answer("NUMBER OF FAMILIES IN HOME?", "2");
+
+  ASSERT_TRUE(s.waitForText("    PRESS Y OR N  ?")) << s.screenText();
+  s.settle();
+  const std::vector<std::string> review = {
+      "                  B U Y E R   I N P U T   S T A T I S T I C S",
+      "",
+      "   A--ANNUAL SALARY-------------------------------  $45,000",
+      "   B--NUMBER OF FAMILY MEMBERS--------------------------  4",
+      "   C--MONTHLY CHILD CARE EXPENSES-----------------     $100",
+      "   D--ANNUAL REAL ESTATE TAXES--------------------   $2,400",
+      "   E--ESTIMATED ANNUAL COST OF H.O INS.------------    $600",
+      "   F--MORTGAGE PAYMENT YEARS---------------------------- 30",
+      "   G--NUMBER OF FAMILIES IN HOME------------------------  2",
+      "",
+      "     REVISE ANNUAL SALARY TO INCLUDE RENTAL INCOME",
+      "",
+      "    DO YOU WISH TO MAKE ANY CORRECTIONS ?",
+      "",
+      "    PRESS Y OR N  ?",
+  };
+  for (std::size_t i = 0; i < review.size(); ++i) {
+    EXPECT_EQ(s.rowText(static_cast<int>(i) + 1), review[i]) << "row " << i + 1;
+  }
+  for (int column = 19; column <= 61; ++column) EXPECT_EQ(s.look(1, column).background, 1);
+
+  // A wrong answer beeps and asks again after an empty row; N goes back to the menu.
+  const int bells = s.bells();
+  s.send("yes\r");
+  ASSERT_TRUE(s.waitForRow(17, "    PRESS Y OR N  ?")) << s.screenText();
+  EXPECT_EQ(s.bells(), bells + 1);
+  s.send("n\r");
+  ASSERT_TRUE(s.waitForRow(23, kYourChoice)) << s.screenText();
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST_F(BuyerEntry, CtrlCInAnEntryLineStopsTheProgramAfterOneKey) {
+  PtySession& s = *session_;
+  s.send("123\x03");
+  ASSERT_TRUE(s.waitForText("    ANNUAL SALARY? 123*Break*")) << s.screenText();
+  ASSERT_TRUE(s.waitForRow(6, "Hit any key to return to system")) << s.screenText();
+  s.settle(std::chrono::milliseconds(700));  // past the short pause, whose keys are dropped
+  s.send("x");
+  EXPECT_EQ(s.waitForExit(), 0);
+  EXPECT_TRUE(s.terminalIsCanonicalWithEcho());
+}
+
+}  // namespace
+}  // namespace pyrelkin::e2e
