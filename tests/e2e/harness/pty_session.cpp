@@ -33,40 +33,9 @@ using Clock = std::chrono::steady_clock;
 // ---------------------------------------------------------------------------------------------
 // Where the program and the repository are.
 
-namespace {
+fs::path sourceDirectory() { return PYRELKIN_SOURCE_DIR; }
 
-struct BuildPaths {
-  fs::path program;
-  fs::path sourceDir;
-};
-
-BuildPaths& buildPaths() {
-  static BuildPaths paths;
-  return paths;
-}
-
-}  // namespace
-
-bool detail::registerBuildPaths(const char* program, const char* sourceDir) {
-  buildPaths().program = program;
-  buildPaths().sourceDir = sourceDir;
-  return true;
-}
-
-fs::path sourceDirectory() {
-  if (!buildPaths().sourceDir.empty()) return buildPaths().sourceDir;
-  // This file is tests/e2e/harness/pty_session.cpp, compiled by its absolute path.
-  return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
-fs::path defaultProgram() {
-  if (!buildPaths().program.empty()) return buildPaths().program;
-  // The test binary lives in <build>/tests/e2e/, the program in <build>/.
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return "pyrelkin";
-  return self.parent_path().parent_path().parent_path() / "pyrelkin";
-}
+fs::path defaultProgram() { return PYRELKIN_BINARY; }
 
 // ---------------------------------------------------------------------------------------------
 // The office folder.

@@ -157,14 +157,5 @@ PlainRun runWithoutTerminal(SessionOptions options, std::chrono::milliseconds ti
 std::filesystem::path defaultProgram();
 std::filesystem::path sourceDirectory();
 
-namespace detail {
-// The test binary knows the paths through its compile definitions; each test file that
-// includes this header hands them to the harness library before main runs.
-bool registerBuildPaths(const char* program, const char* sourceDir);
-#if defined(PYRELKIN_BINARY) && defined(PYRELKIN_SOURCE_DIR)
-[[maybe_unused]] static const bool kBuildPathsRegistered =
-    registerBuildPaths(PYRELKIN_BINARY, PYRELKIN_SOURCE_DIR);
-#endif
-}  // namespace detail
 
 }  // namespace pyrelkin::e2e
