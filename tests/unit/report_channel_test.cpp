@@ -56,6 +56,9 @@ struct PrinterCase {
   std::string expected;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const PrinterCase& c, std::ostream* out) { *out << c.name; }
+
 class PrinterBytes : public ::testing::TestWithParam<PrinterCase> {};
 
 TEST_P(PrinterBytes, ReachThePrinterAsCounted) {
