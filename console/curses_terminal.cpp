@@ -1,5 +1,6 @@
 #include "console/curses_terminal.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -223,9 +225,145 @@ std::string unusableTypeMessage(const char* type) {
          "' cannot be used; a colour terminal of at least 80 x 25 is needed";
 }
 
+// Where the resize signal leaves its notice: the write end of the resize pipe, or -1.
+std::atomic<int> resizeNoticeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The SIGWINCH handler: one byte into the resize pipe, nothing else (async-signal-safe). A full
+// pipe already holds a notice, so a failed write loses nothing.
+extern "C" void noteResize(int) {
+  const int savedErrno = errno;
+  const int fd = resizeNoticeFd.load();
+  if (fd >= 0) {
+    const char notice = 'w';
+    [[maybe_unused]] const ssize_t written = ::write(fd, &notice, 1);
+  }
+  errno = savedErrno;
+}
+
+// The program's own watch on the terminal's size: a SIGWINCH handler and the pipe it writes to,
+// so that the wait for a key wakes for a resize however late in the wait it comes. Installed
+// before curses starts: curses then sees a handler of the program's and keeps its own out (it
+// takes the signal over only from the default or ignored disposition), and never reports
+// resizes itself.
+class ResizeWatch {
+ public:
+  ResizeWatch() = default;
+  ~ResizeWatch() { remove(); }
+  ResizeWatch(const ResizeWatch&) = delete;
+  ResizeWatch& operator=(const ResizeWatch&) = delete;
+
+  // False (errno set) when the pipe or the handler cannot be had.
+  bool install() {
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    readFd_ = ends[0];
+    writeFd_ = ends[1];
+    resizeNoticeFd.store(writeFd_);
+    struct sigaction action {};
+    action.sa_handler = noteResize;
+    sigemptyset(&action.sa_mask);
+    // Other calls go on after a resize; the wait for a key learns of it from the pipe.
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGWINCH, &action, &previous_) != 0) {
+      const int error = errno;
+      remove();
+      errno = error;
+      return false;
+    }
+    installed_ = true;
+    return true;
+  }
+
+  // The end to poll: readable while a resize has not been taken.
+  int fd() const { return readFd_; }
+
+  // Empties the pipe: whether the terminal has been resized since the last call. Taken before
+  // the size is read, so that a resize coming after the read leaves a fresh notice.
+  bool takeNotice() const {
+    if (readFd_ < 0) return false;
+    bool resized = false;
+    std::array<char, 64> notices{};
+    for (;;) {
+      const ssize_t count = ::read(readFd_, notices.data(), notices.size());
+      if (count > 0) {
+        resized = true;
+        continue;
+      }
+      if (count < 0 && errno == EINTR) continue;
+      return resized;  // empty (EAGAIN)
+    }
+  }
+
+ private:
+  void remove() {
+    if (installed_) ::sigaction(SIGWINCH, &previous_, nullptr);
+    installed_ = false;
+    resizeNoticeFd.store(-1);
+    if (readFd_ >= 0) ::close(readFd_);
+    if (writeFd_ >= 0) ::close(writeFd_);
+    readFd_ = -1;
+    writeFd_ = -1;
+  }
+
+  int readFd_ = -1;
+  int writeFd_ = -1;
+  struct sigaction previous_ {};
+  bool installed_ = false;
+};
+
+// After a read that gave no key although the terminal had input: whether the input has ended.
+// A terminal at its end (hung up, closed) stays readable with nothing to read; one whose bytes
+// were only taken up without making a key (a broken character) is no longer readable.
+bool inputHasEnded() {
+  pollfd input{kInputFd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&input, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;
+  int waiting = 0;
+  return ::ioctl(kInputFd, FIONREAD, &waiting) != 0 || waiting <= 0;
+}
+
+// The terminal's bytes put together into characters of the locale's encoding, one byte at a
+// time, so that the bytes of one character may come apart and a broken character costs only
+// its own bytes.
+class CharacterAssembly {
+ public:
+  enum class Step { character, incomplete, broken };
+
+  Step add(unsigned char byte, char32_t& character) {
+    const char in = static_cast<char>(byte);
+    wchar_t wide = 0;
+    const std::size_t length = std::mbrtowc(&wide, &in, 1, &state_);
+    if (length == static_cast<std::size_t>(-2)) {
+      pending_ = true;
+      return Step::incomplete;
+    }
+    reset();
+    if (length == static_cast<std::size_t>(-1)) return Step::broken;
+    character = static_cast<char32_t>(wide);
+    return Step::character;
+  }
+
+  // Whether the bytes of a character have begun to come.
+  bool pending() const { return pending_; }
+
+  void reset() {
+    state_ = std::mbstate_t{};
+    pending_ = false;
+  }
+
+ private:
+  std::mbstate_t state_{};
+  bool pending_ = false;
+};
+
 }  // namespace
 
 struct CursesTerminal::State {
+  ResizeWatch resizeWatch;
   SCREEN* screen = nullptr;
   bool utf8 = true;
   bool sixteenColours = false;
@@ -243,6 +381,8 @@ struct CursesTerminal::State {
 
   bool handedOver = false;
   bool ended = false;
+
+  CharacterAssembly characters;
 
   short pairFor(short foreground, short background) {
     short& pair = pairs[static_cast<std::size_t>(foreground * 16 + background)];
@@ -371,6 +511,13 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   terminal_restore::install(kInputFd, kOutputFd);
 
   auto state = std::make_unique<State>();
+  // Before curses starts too, so that resizes come to the program and not to curses.
+  if (!state->resizeWatch.install()) {
+    const int error = errno;
+    terminal_restore::uninstall();
+    throw UnusableTerminal(std::string("pyrelkin: the terminal cannot be watched for resizing: ") +
+                           std::strerror(error));
+  }
   // The terminal's own size, even when LINES or COLUMNS are set in the environment.
   use_tioctl(TRUE);
   state->screen = newterm(nullptr, stdout, stdin);
@@ -445,6 +592,8 @@ void CursesTerminal::adoptTerminalSize() {
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
     resize_term(size.ws_row, size.ws_col);
+    // What the terminal kept of the old screen on resizing is its own affair: draw all anew.
+    clearok(curscr, TRUE);
     state_->dirty = true;
   }
   state_->updateResetSequence();
@@ -459,34 +608,76 @@ void CursesTerminal::bell() {
 }
 
 Key CursesTerminal::readKey(bool blocking) {
-  if (state_->handedOver) return {};
+  State& s = *state_;
+  if (s.handedOver) return {};
+  // The terminal has reported input that curses has not read yet.
+  bool inputReady = false;
   for (;;) {
-    wtimeout(stdscr, blocking ? -1 : 0);
-    wint_t input = 0;
-    errno = 0;
-    const int result = wget_wch(stdscr, &input);
-    if (result == ERR) {
-      if (blocking) {
-        if (errno == EINTR) continue;
-        throw TerminalGone("the terminal went away");
-      }
-      // No key waiting, unless the terminal has hung up: then there never will be one.
-      pollfd input_fd{kInputFd, POLLIN, 0};
-      if (::poll(&input_fd, 1, 0) > 0 && (input_fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        throw TerminalGone("the terminal went away");
-      }
-      return {};
+    if (s.resizeWatch.takeNotice()) {
+      adoptTerminalSize();
+      repaint();
     }
+    // Never waiting inside curses, where a resize could not be seen: what curses already holds
+    // comes first, then what the terminal has. An escape sequence still gets curses' escape
+    // delay within the read; a character whose bytes come apart is waited for below.
+    wtimeout(stdscr, 0);
+    errno = 0;
+    const int input = wgetch(stdscr);
+    if (input == ERR) {
+      if (inputReady) {
+        // Reported readable, yet nothing to read: at its end the terminal stays readable.
+        inputReady = false;
+        if (inputHasEnded()) throw TerminalGone("the terminal went away");
+        continue;
+      }
+      if (!blocking) {
+        // No key waiting, unless the terminal has hung up: then there never will be one.
+        pollfd input_fd{kInputFd, POLLIN, 0};
+        if (::poll(&input_fd, 1, 0) > 0 && (input_fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+          throw TerminalGone("the terminal went away");
+        }
+        return {};
+      }
+      // Wait, without a time limit, for input or a resize.
+      std::array<pollfd, 2> waits{pollfd{kInputFd, POLLIN, 0},
+                                  pollfd{s.resizeWatch.fd(), POLLIN, 0}};
+      if (::poll(waits.data(), waits.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        throw TerminalGone("the terminal cannot be waited for");
+      }
+      const short terminal = waits[0].revents;
+      if (terminal & POLLIN) {
+        inputReady = true;
+      } else if (terminal & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw TerminalGone("the terminal went away");
+      }
+      continue;
+    }
+    inputReady = false;
+
     std::optional<Key> key;
-    if (result == KEY_CODE_YES) {
+    if (input >= KEY_MIN) {
+      if (s.characters.pending()) {
+        s.characters.reset();
+        bell();  // a character cut short by a key
+      }
       if (input == KEY_RESIZE) {
-        state_->updateResetSequence();
+        adoptTerminalSize();
         repaint();
         continue;
       }
-      key = decodeNamedKey(namedKeyOf(input));
+      key = decodeNamedKey(namedKeyOf(static_cast<wint_t>(input)));
     } else {
-      key = decodeCharacter(static_cast<char32_t>(input));
+      const auto byte = static_cast<unsigned char>(input);
+      char32_t character = 0;
+      const bool continuing = s.characters.pending();
+      CharacterAssembly::Step step = s.characters.add(byte, character);
+      if (step == CharacterAssembly::Step::broken && continuing) {
+        bell();  // the broken character; the byte that broke it may begin one of its own
+        step = s.characters.add(byte, character);
+      }
+      if (step == CharacterAssembly::Step::incomplete) continue;
+      if (step == CharacterAssembly::Step::character) key = decodeCharacter(character);
     }
     if (key) return *key;
     bell();  // a key the PC keyboard cannot type
@@ -504,9 +695,10 @@ Key CursesTerminal::waitKey() {
 void CursesTerminal::discardKeys() {
   if (state_->handedOver) return;
   flushinp();
-  // A resize notice may have gone with the keys.
+  state_->characters.reset();
+  const bool resized = state_->resizeWatch.takeNotice();
   adoptTerminalSize();
-  if (state_->dirty) repaint();
+  if (resized || state_->dirty) repaint();
 }
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
@@ -532,7 +724,10 @@ void CursesTerminal::takeBack() {
   if (!s.handedOver) return;
   terminal_restore::resumeInterrupts();
   s.handedOver = false;
+  s.characters.reset();
   reset_prog_mode();
+  // Resizes while the child had the terminal are all taken in by adopting the size now.
+  s.resizeWatch.takeNotice();
   adoptTerminalSize();
   // Whatever the child wrote is on the terminal: draw everything anew.
   clearok(curscr, TRUE);

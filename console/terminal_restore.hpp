@@ -10,7 +10,7 @@ namespace pyrelkin {
 // the shell sees the usual status (128 + the signal's number).
 //
 // Handled: SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL. SIGWINCH
-// and SIGTSTP are left to curses.
+// is the terminal's own (CursesTerminal watches it for resizes); SIGTSTP is left to curses.
 namespace terminal_restore {
 
 // Saves the terminal modes of ttyFd and installs the handlers; call it before curses starts, so

@@ -246,20 +246,18 @@ TEST_F(Foundation, ATooSmallTerminalShowsANoticeAndKeepsTheScreenUntilEnlarged) 
   options.rows = 24;
   PtySession session(options);
   ASSERT_TRUE(session.waitForText("80 x 25")) << session.screenText();
-  // Resized as a person would: after the program has settled into waiting for a key.
-  session.settle(100ms);
+  // Each resize comes the moment the screen before it is read: the program may still be on its
+  // way into the wait for a key.
   session.resize(25, 80);
   ASSERT_TRUE(session.waitForRow(16, kPressEnter)) << session.screenText();
 
   // Keys still work while the notice shows; what they did is there when the room comes back.
   session.send("\r");
   ASSERT_TRUE(session.waitForRow(23, kYourChoice));
-  session.settle(100ms);
   session.resize(25, 79);
   ASSERT_TRUE(session.waitForText("80 x 25")) << session.screenText();
   session.send("z");
   ASSERT_TRUE(session.waitForBells(1, 2s));
-  session.settle(100ms);
   session.resize(25, 80);
   ASSERT_TRUE(session.waitForRow(23, kRefusal)) << session.screenText();
   EXPECT_EQ(session.rowText(21), kYourChoice);
