@@ -104,5 +104,19 @@ TEST_F(BuyerEntry, CtrlCInAnEntryLineStopsTheProgramAfterOneKey) {
   EXPECT_TRUE(s.terminalIsCanonicalWithEcho());
 }
 
+TEST_F(BuyerEntry, TypedUtf8EntersTheLineAsItsCodePageCharacter) {
+  PtySession& s = *session_;
+  // "é" typed in two halves, as a slow terminal may deliver it, and a character that code page
+  // 437 lacks ("€"), which beeps and stays out of the line.
+  s.send("1\xc3");
+  s.settle();
+  s.send("\xa9");
+  const int bells = s.bells();
+  s.send("\xe2\x82\xac" "2\r");
+  ASSERT_TRUE(s.waitForRow(7, "Redo from start")) << s.screenText();
+  EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 1\u00e92");
+  EXPECT_EQ(s.bells(), bells + 1);
+}
+
 }  // namespace
 }  // namespace pyrelkin::e2e
