@@ -528,6 +528,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
 
   state->utf8 = codesetIsUtf8();
   start_color();
+  // Every cell is drawn with an explicit colour pair. Telling curses that the terminal's default
+  // colours may be used also keeps endwin from clearing the bottom row in those defaults, so the
+  // screen the program leaves at its end keeps its colours (grey on black after choice H).
+  use_default_colors();
   state->sixteenColours = COLORS >= 16;
   raw();
   noecho();

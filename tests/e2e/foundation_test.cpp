@@ -230,11 +230,10 @@ TEST_F(Foundation, ExitLeavesAClearedGreyOnBlackScreenAndACookedTerminal) {
   auto session = startAtMenu();
   session->send("h");  // lower case is taken like its capital
   ASSERT_EQ(session->waitForExit(), 0);
-  for (int row = 1; row <= 24; ++row) {
+  for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(session->rowText(row), "") << "row " << row;
     EXPECT_TRUE(rowLooks(*session, row, 1, 80, kPlain));
   }
-  EXPECT_EQ(session->rowText(25), "");
   EXPECT_FALSE(session->usedAlternateScreen());
   EXPECT_FALSE(session->onAlternateScreen());
   EXPECT_TRUE(session->terminalIsCanonicalWithEcho());
