@@ -222,7 +222,7 @@ bool environmentAsksForUtf8() {
 
 std::string unusableTypeMessage(const char* type) {
   return std::string("pyrelkin: the terminal type '") + type +
-         "' cannot be used; a colour terminal of at least 80 x 25 is needed";
+         "' cannot be used; a screen terminal of at least 80 x 25 is needed";
 }
 
 // Where the resize signal leaves its notice: the write end of the resize pipe, or -1.
@@ -366,6 +366,7 @@ struct CursesTerminal::State {
   ResizeWatch resizeWatch;
   SCREEN* screen = nullptr;
   bool utf8 = true;
+  bool colours = true;
   bool sixteenColours = false;
   // Colour pairs made on first use, by curses foreground * 16 + curses background; 0: none yet.
   std::array<short, 256> pairs{};
@@ -404,7 +405,12 @@ struct CursesTerminal::State {
     attr_t attributes = A_NORMAL;
     if (foreground & 16) attributes |= A_BLINK;
     foreground &= 15;
-    if ((foreground & 8) && !sixteenColours) attributes |= A_BOLD;
+    if (!colours) {
+      // Without colours, only the heading colours (a red background) stand out: reverse video.
+      if ((background & 7) == 4) attributes |= A_REVERSE;
+    } else if ((foreground & 8) && !sixteenColours) {
+      attributes |= A_BOLD;
+    }
     const short pair = pairFor(cursesColour(foreground), cursesColour(background));
     const char32_t glyph = glyphOf(byte);
     if (!utf8 && glyph >= 0x80) {
@@ -500,7 +506,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     throw UnusableTerminal(
-        "pyrelkin: the terminal type is not set (TERM); a colour terminal of at least 80 x 25 is "
+        "pyrelkin: the terminal type is not set (TERM); a screen terminal of at least 80 x 25 is "
         "needed");
   }
   if (!terminfo::typeIsUsable(type)) throw UnusableTerminal(unusableTypeMessage(type));
@@ -532,7 +538,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   // colours may be used also keeps endwin from clearing the bottom row in those defaults, so the
   // screen the program leaves at its end keeps its colours (grey on black after choice H).
   use_default_colors();
-  state->sixteenColours = COLORS >= 16;
+  state->colours = has_colors();
+  state->sixteenColours = state->colours && COLORS >= 16;
   raw();
   noecho();
   nonl();

@@ -24,7 +24,9 @@ bool typeIsUsable(const char* type) {
     return false;
   }
   TERMINAL* const probe = cur_term;
-  const bool usable = present(cursor_address) && max_colors >= 8;
+  // The screen is drawn by placing the cursor; a terminal without colours shows the heading
+  // colours in reverse video instead.
+  const bool usable = present(cursor_address);
   set_curterm(previous);
   del_curterm(probe);
   return usable;
