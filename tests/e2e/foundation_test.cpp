@@ -226,6 +226,19 @@ TEST_F(Foundation, MenuRefusesKeysOutsideAToHAndScrollsTwoRowsEachTime) {
             blanks(14) + "║      B.  Conventional Mortgage Qualification      ║");
 }
 
+TEST_F(Foundation, ATerminalWithoutColoursShowsHeadingsInReverseVideo) {
+  auto session = start({{"TERM", "vt100"}});
+  ASSERT_TRUE(session->waitForRow(16, kPressEnter)) << session->screenText();
+  session->settle();
+  EXPECT_EQ(session->rowText(2), blanks(34) + "** BELDRUX **");
+  EXPECT_TRUE(session->look(2, 1).reverse);
+  EXPECT_TRUE(session->look(15, 80).reverse);
+  EXPECT_FALSE(session->look(3, 30).reverse);
+  EXPECT_FALSE(session->look(16, 4).reverse);
+  session->send("\rh");
+  EXPECT_EQ(session->waitForExit(), 0);
+}
+
 TEST_F(Foundation, ExitLeavesAClearedGreyOnBlackScreenAndACookedTerminal) {
   auto session = startAtMenu();
   session->send("h");  // lower case is taken like its capital
