@@ -1,16 +1,21 @@
 #include "app/program.hpp"
 
-#include "app/options_menu.hpp"
-#include "app/title_screen.hpp"
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "console/curses_terminal.hpp"
+#include "console/printer.hpp"
 #include "console/program_stop.hpp"
+#include "console/terminal.hpp"
 
 namespace pyrelkin {
 
-int runProgram(Console& console, ReportChannel& channel, ProgramState& state) {
+int runGuarded(Console& console, ReportChannel& channel, const Activity& activity) {
   try {
     try {
-      showTitleScreen(console);
-      runOptionsMenu(console, channel, state);
+      activity(console, channel);
+      endProgram(channel);
     } catch (const ProgramError& error) {
       fatalStop(console, channel, error);
     } catch (const BreakRequested&) {
@@ -19,6 +24,32 @@ int runProgram(Console& console, ReportChannel& channel, ProgramState& state) {
   } catch (const ProgramEnd& end) {
     return end.status;
   }
+}
+
+int runOnRealTerminal(const Activity& activity) {
+  // A spooler that stops reading must be a write error of the printer, not the end of us.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::unique_ptr<CursesTerminal> terminal;
+  try {
+    terminal = CursesTerminal::open();
+  } catch (const UnusableTerminal& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 2;
+  }
+
+  int status = 1;
+  try {
+    Console console(*terminal);
+    SpoolerPrinter printer;
+    ReportChannel channel(console, printer);
+    status = runGuarded(console, channel, activity);
+  } catch (const TerminalGone&) {
+    // Nothing more can be shown; what can be given back is given back below.
+    status = 1;
+  }
+  terminal.reset();
+  return status;
 }
 
 }  // namespace pyrelkin

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <functional>
+
 #include "console/console.hpp"
 #include "console/report_channel.hpp"
-#include "state/program_state.hpp"
 
 namespace pyrelkin {
 
-// The whole program on a console: the title screen, then the options menu until the program
-// ends. Errors of files, devices and the shell end it through fatalStop, Ctrl+C in an entry line
-// through stopOnBreak. Returns the exit status.
-int runProgram(Console& console, ReportChannel& channel, ProgramState& state);
+// Something the program does on its console, from its start to its end.
+using Activity = std::function<void(Console& console, ReportChannel& channel)>;
+
+// Runs an activity the way the program runs everything: an error of a file, a device or the
+// shell ends it through fatalStop, Ctrl+C in an entry line through stopOnBreak, and an activity
+// that returns ends through endProgram. Returns the exit status.
+int runGuarded(Console& console, ReportChannel& channel, const Activity& activity);
+
+// Runs an activity on the real terminal with the real print spooler: SIGPIPE set aside, the
+// terminal opened (status 2 and one line on stderr when it cannot be used), runGuarded, and the
+// terminal given back however the activity ends (status 1 when the terminal went away).
+int runOnRealTerminal(const Activity& activity);
 
 }  // namespace pyrelkin

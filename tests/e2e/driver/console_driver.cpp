@@ -1,7 +1,7 @@
 // A small program over the real terminal that runs one console service, for the end-to-end
-// tests of services that no menu reaches yet. It starts and stops like the program itself:
-// SIGPIPE set aside, device and shell errors ending in the fatal stop, the exit status from
-// the program's end.
+// tests of services that no menu reaches yet. It starts and stops exactly as the program does,
+// through runOnRealTerminal: device and shell errors end in the fatal stop, the exit status is
+// the program's.
 //
 //   pyrelkin_console_driver print       a short report on the printer
 //   pyrelkin_console_driver pager       TYPE PYRELKIN.DOC |MORE
@@ -10,17 +10,12 @@
 //
 // After the service it writes "DONE" and ends with status 0.
 
-#include <csignal>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/curses_terminal.hpp"
-#include "console/printer.hpp"
-#include "console/program_error.hpp"
-#include "console/program_stop.hpp"
 #include "console/report_channel.hpp"
 #include "console/shell_command.hpp"
 
@@ -45,7 +40,11 @@ void printReport(ReportChannel& channel) {
   channel.close();
 }
 
-bool runScenario(std::string_view scenario, Console& console, ReportChannel& channel) {
+bool isScenario(std::string_view name) {
+  return name == "print" || name == "pager" || name == "print-doc" || name == "print-form";
+}
+
+void runScenario(std::string_view scenario, Console& console, ReportChannel& channel) {
   if (scenario == "print") {
     console.printLine("PRINTING");
     printReport(channel);
@@ -55,55 +54,22 @@ bool runScenario(std::string_view scenario, Console& console, ReportChannel& cha
     runShellCommand(console, "TYPE PYRELKIN.DOC > PRN");
   } else if (scenario == "print-form") {
     runShellCommand(console, "TYPE PYRFORM > PRN");
-  } else {
-    return false;
   }
   console.printLine("DONE");
   console.refresh();
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
-  if (argc != 2) {
+  const std::string_view scenario = argc == 2 ? argv[1] : "";
+  if (!isScenario(scenario)) {
     std::fprintf(stderr, "usage: %s print|pager|print-doc|print-form\n", argv[0]);
     return 2;
   }
-  const std::string_view scenario = argv[1];
-
-  std::unique_ptr<CursesTerminal> terminal;
-  try {
-    terminal = CursesTerminal::open();
-  } catch (const UnusableTerminal& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 2;
-  }
-
-  int status = 1;
-  try {
-    Console console(*terminal);
-    SpoolerPrinter printer;
-    ReportChannel channel(console, printer);
+  return runOnRealTerminal([scenario](Console& console, ReportChannel& channel) {
     console.setScreenColours(kNormalBackground);
     console.clearScreen();
-    try {
-      try {
-        if (!runScenario(scenario, console, channel)) {
-          status = 2;
-        } else {
-          endProgram(channel);
-        }
-      } catch (const ProgramError& error) {
-        fatalStop(console, channel, error);
-      }
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
-  } catch (const TerminalGone&) {
-    status = 1;
-  }
-  terminal.reset();
-  return status;
+    runScenario(scenario, console, channel);
+  });
 }
