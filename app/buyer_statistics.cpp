@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/picture_format.hpp"
-#include "console/prompted_entry.hpp"
+#include "console/entry/picture_format.hpp"
+#include "console/entry/prompted_entry.hpp"
 
 namespace pyrelkin {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/console.hpp"
+#include "console/screen/console.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {

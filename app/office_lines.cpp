@@ -3,9 +3,9 @@
 #include <fstream>
 #include <optional>
 
-#include "console/code_page.hpp"
-#include "console/console.hpp"
-#include "console/file_lookup.hpp"
+#include "console/terminal/code_page.hpp"
+#include "console/text.hpp"
+#include "console/devices/file_lookup.hpp"
 
 namespace pyrelkin {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/buyer_statistics.hpp"
-#include "console/program_stop.hpp"
+#include "console/stop/program_stop.hpp"
 
 namespace pyrelkin {
 

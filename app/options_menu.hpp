@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/office_lines.hpp"
-#include "console/console.hpp"
-#include "console/report_channel.hpp"
+#include "console/screen/console.hpp"
+#include "console/devices/report_channel.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/curses_terminal.hpp"
-#include "console/printer.hpp"
-#include "console/program_stop.hpp"
-#include "console/terminal.hpp"
+#include "console/terminal/curses_terminal.hpp"
+#include "console/devices/printer.hpp"
+#include "console/stop/program_stop.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace pyrelkin {
 

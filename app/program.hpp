@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "console/console.hpp"
-#include "console/report_channel.hpp"
+#include "console/screen/console.hpp"
+#include "console/devices/report_channel.hpp"
 
 namespace pyrelkin {
 

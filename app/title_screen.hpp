@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/screen/console.hpp"
 
 namespace pyrelkin {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "console/picture_format.hpp"
+#include "console/entry/picture_format.hpp"
 
 namespace {
 

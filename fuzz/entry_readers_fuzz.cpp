@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/entry_readers.hpp"
+#include "console/entry/entry_readers.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/picture_format.hpp"
+#include "console/entry/picture_format.hpp"
 
 namespace {
 

@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include "state/closing_records.hpp"
+#include "state/loan_records.hpp"
+#include "state/reference_records.hpp"
+
 namespace pyrelkin {
 
 // The buyer's statistics, lettered A to G on the entry and review screens, and the three
@@ -33,6 +37,13 @@ struct ProgramState {
   BuyerProfile buyer;
   // 1 once the rental-income notice has been shown for a home of more than one family.
   float rentalNoticeShown = 0;
+  // The limits of the data files and the chosen CHFA county.
+  ReferenceData reference;
+  // The loan parameters, selected limits and last result of the qualification runs.
+  QualificationData qualification;
+  // The last closing-cost run.
+  ClosingCostInputs closingInputs;
+  ClosingCostEstimate closingEstimate;
 };
 
 }  // namespace pyrelkin

@@ -7,8 +7,8 @@
 
 #include "app/office_lines.hpp"
 #include "app/title_screen.hpp"
-#include "console/printer.hpp"
-#include "console/program_stop.hpp"
+#include "console/devices/printer.hpp"
+#include "console/stop/program_stop.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/screen_text.hpp"
 

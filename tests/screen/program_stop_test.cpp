@@ -1,12 +1,12 @@
-#include "console/program_stop.hpp"
+#include "console/stop/program_stop.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/program_error.hpp"
-#include "console/report_channel.hpp"
+#include "console/stop/program_error.hpp"
+#include "console/devices/report_channel.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {

@@ -1,4 +1,4 @@
-#include "console/prompted_entry.hpp"
+#include "console/entry/prompted_entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/line_editor.hpp"
-#include "console/program_error.hpp"
+#include "console/entry/line_editor.hpp"
+#include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {

@@ -1,4 +1,4 @@
-#include "console/shell_command.hpp"
+#include "console/devices/shell_command.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {

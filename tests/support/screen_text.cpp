@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/code_page.hpp"
+#include "console/terminal/code_page.hpp"
 
 namespace pyrelkin::testing {
 

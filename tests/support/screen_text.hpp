@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cell_screen.hpp"
+#include "console/screen/cell_screen.hpp"
 
 namespace pyrelkin::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/terminal.hpp"
+#include "console/screen/console.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace pyrelkin::testing {
 

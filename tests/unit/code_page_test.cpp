@@ -1,4 +1,4 @@
-#include "console/code_page.hpp"
+#include "console/terminal/code_page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/picture_format.hpp"
+#include "console/entry/picture_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/decimal_expansion.hpp"
+#include "console/entry/decimal_expansion.hpp"
 
 namespace pyrelkin {
 namespace {

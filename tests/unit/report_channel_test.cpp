@@ -1,12 +1,12 @@
-#include "console/report_channel.hpp"
+#include "console/devices/report_channel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "console/picture_format.hpp"
-#include "console/program_error.hpp"
+#include "console/entry/picture_format.hpp"
+#include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/child_process.hpp"
-#include "console/printer.hpp"
-#include "console/program_error.hpp"
+#include "console/devices/child_process.hpp"
+#include "console/devices/printer.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 namespace {

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/program.hpp"
-#include "console/console.hpp"
-#include "console/report_channel.hpp"
-#include "console/shell_command.hpp"
+#include "console/screen/console.hpp"
+#include "console/devices/report_channel.hpp"
+#include "console/devices/shell_command.hpp"
 
 namespace {
 

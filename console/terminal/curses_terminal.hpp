@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/cell_screen.hpp"
-#include "console/terminal.hpp"
+#include "console/screen/cell_screen.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace pyrelkin {
 

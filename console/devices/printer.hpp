@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/child_process.hpp"
+#include "console/devices/child_process.hpp"
 
 namespace pyrelkin {
 

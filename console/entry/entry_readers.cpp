@@ -1,4 +1,4 @@
-#include "console/entry_readers.hpp"
+#include "console/entry/entry_readers.hpp"
 
 #include <algorithm>
 #include <cassert>

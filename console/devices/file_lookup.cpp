@@ -1,8 +1,8 @@
-#include "console/file_lookup.hpp"
+#include "console/devices/file_lookup.hpp"
 
 #include <system_error>
 
-#include "console/console.hpp"
+#include "console/text.hpp"
 
 namespace pyrelkin {
 

@@ -1,10 +1,10 @@
-#include "console/program_stop.hpp"
+#include "console/stop/program_stop.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "console/report_channel.hpp"
+#include "console/devices/report_channel.hpp"
 
 namespace pyrelkin {
 namespace {

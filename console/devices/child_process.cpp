@@ -1,4 +1,4 @@
-#include "console/child_process.hpp"
+#include "console/devices/child_process.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/console.hpp"
-#include "console/program_error.hpp"
+#include "console/screen/console.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 

@@ -1,9 +1,9 @@
-#include "console/report_channel.hpp"
+#include "console/devices/report_channel.hpp"
 
-#include "console/cell_screen.hpp"
-#include "console/error_places.hpp"
-#include "console/picture_format.hpp"
-#include "console/program_error.hpp"
+#include "console/screen/cell_screen.hpp"
+#include "console/stop/error_places.hpp"
+#include "console/entry/picture_format.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 namespace {

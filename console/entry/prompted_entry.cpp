@@ -1,11 +1,11 @@
-#include "console/prompted_entry.hpp"
+#include "console/entry/prompted_entry.hpp"
 
 #include <string>
 #include <utility>
 
-#include "console/entry_readers.hpp"
-#include "console/line_editor.hpp"
-#include "console/program_error.hpp"
+#include "console/entry/entry_readers.hpp"
+#include "console/entry/line_editor.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/child_process.hpp"
-#include "console/console.hpp"
+#include "console/devices/child_process.hpp"
+#include "console/screen/console.hpp"
 
 namespace pyrelkin {
 

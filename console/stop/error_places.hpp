@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_error.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin::places {
 

@@ -1,4 +1,4 @@
-#include "console/shell_command.hpp"
+#include "console/devices/shell_command.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/error_places.hpp"
-#include "console/file_lookup.hpp"
-#include "console/program_error.hpp"
+#include "console/stop/error_places.hpp"
+#include "console/devices/file_lookup.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal_restore.hpp"
+#include "console/terminal/terminal_restore.hpp"
 
 #include <termios.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "console/key_decoder.hpp"
+#include "console/terminal/key_decoder.hpp"
 
-#include "console/code_page.hpp"
+#include "console/terminal/code_page.hpp"
 
 namespace pyrelkin {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
-#include "console/printer.hpp"
+#include "console/screen/console.hpp"
+#include "console/devices/printer.hpp"
 
 namespace pyrelkin {
 

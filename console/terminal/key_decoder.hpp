@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/terminal.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace pyrelkin {
 

@@ -1,8 +1,8 @@
-#include "console/console.hpp"
+#include "console/screen/console.hpp"
 
 #include <cmath>
 
-#include "console/picture_format.hpp"
+#include "console/entry/picture_format.hpp"
 
 namespace pyrelkin {
 
@@ -76,15 +76,5 @@ int Console::readChoiceKey(ChoiceForm form, int first, int last, std::string_vie
     }
   }
 }
-
-char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upperCase(c);
-  return result;
-}
-
-int roundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace pyrelkin

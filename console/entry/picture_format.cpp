@@ -1,11 +1,11 @@
-#include "console/picture_format.hpp"
+#include "console/entry/picture_format.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
-#include "console/decimal_expansion.hpp"
+#include "console/entry/decimal_expansion.hpp"
 
 namespace pyrelkin {
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/cell_screen.hpp"
-#include "console/terminal.hpp"
+#include "console/screen/cell_screen.hpp"
+#include "console/text.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace pyrelkin {
 
@@ -84,12 +85,5 @@ class Console {
   Terminal& terminal_;
   CellScreen screen_;
 };
-
-// Upper-cases a to z only; every other character stays as it is.
-char upperCase(char c);
-std::string upperCase(std::string_view text);
-
-// The nearest integer, halves to the even neighbour (4.5 -> 4, 11.5 -> 12, -0.5 -> 0).
-int roundHalfEven(double x);
 
 }  // namespace pyrelkin

@@ -1,4 +1,4 @@
-#include "console/printer.hpp"
+#include "console/devices/printer.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <ctime>
 #include <utility>
 
-#include "console/error_places.hpp"
-#include "console/program_error.hpp"
+#include "console/stop/error_places.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/cell_screen.hpp"
+#include "console/screen/cell_screen.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/line_editor.hpp"
+#include "console/entry/line_editor.hpp"
 
 namespace pyrelkin {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminfo_access.hpp"
+#include "console/terminal/terminfo_access.hpp"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "console/curses_terminal.hpp"
+#include "console/terminal/curses_terminal.hpp"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -24,10 +24,10 @@
 #include <string_view>
 #include <thread>
 
-#include "console/code_page.hpp"
-#include "console/key_decoder.hpp"
-#include "console/terminal_restore.hpp"
-#include "console/terminfo_access.hpp"
+#include "console/terminal/code_page.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/terminal_restore.hpp"
+#include "console/terminal/terminfo_access.hpp"
 
 // Last, and without its function-like macros (clear, move, refresh, timeout, ...), which would
 // otherwise rewrite ordinary member calls.
