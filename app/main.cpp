@@ -10,6 +10,6 @@ int main() {
   return runOnRealTerminal([](Console& console, ReportChannel& channel) {
     ProgramState state;
     showTitleScreen(console);
-    runOptionsMenu(console, channel, state);
+    runOptionsMenu(console, channel, state, ShellSurroundings{});
   });
 }

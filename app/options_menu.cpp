@@ -86,13 +86,26 @@ void readMenuChoice(Console& console, ProgramState& state) {
       ChoiceForm::letter, kFirstChoice, kLastChoice, " LETTERS FROM A TO H ONLY"));
 }
 
-void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state) {
+void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state,
+                    [[maybe_unused]] const ShellSurroundings& shell) {
   for (;;) {
     drawOptionsMenu(console, state, loadOfficeLines());
     readMenuChoice(console, state);
     // Each letter is tested in turn; the activity does not change menuChoice, so no later
-    // test matches. Choices B to G have no activity yet and come straight back to the menu.
+    // test matches.
     if (state.menuChoice == 'A') enterBuyerStatistics(console, state);
+    if (state.menuChoice == 'B') {
+    }
+    if (state.menuChoice == 'C') {
+    }
+    if (state.menuChoice == 'D') {
+    }
+    if (state.menuChoice == 'E') {
+    }
+    if (state.menuChoice == 'F') {
+    }
+    if (state.menuChoice == 'G') {
+    }
     if (state.menuChoice == 'H') exitProgram(console, channel);
   }
 }

@@ -3,6 +3,7 @@
 #include "app/office_lines.hpp"
 #include "console/screen/console.hpp"
 #include "console/devices/report_channel.hpp"
+#include "console/devices/shell_command.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -15,7 +16,9 @@ void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& l
 void readMenuChoice(Console& console, ProgramState& state);
 
 // The main loop: draw the menu, read the choice, run the activity, until H ends the program.
-[[noreturn]] void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state);
+// shell says how the information screens run their commands (the pager among them).
+[[noreturn]] void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state,
+                                 const ShellSurroundings& shell);
 
 // Choice H: the screen left cleared in grey on black, then the end of the program.
 [[noreturn]] void exitProgram(Console& console, ReportChannel& channel);

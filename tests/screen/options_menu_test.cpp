@@ -104,9 +104,9 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
   ProgramState state;
   SpoolerPrinter printer;
   ReportChannel channel(s.console, printer);
-  s.terminal.type({"b", "f", "h"});  // activities not built yet come straight back
+  s.terminal.type({"h"});
   try {
-    runOptionsMenu(s.console, channel, state);
+    runOptionsMenu(s.console, channel, state, ShellSurroundings{});
     FAIL() << "the menu returned";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 0);
