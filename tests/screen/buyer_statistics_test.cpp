@@ -12,8 +12,8 @@
 namespace pyrelkin {
 namespace {
 
-using testing::ScriptedConsole;
-using testing::ScriptExhausted;
+using test_support::ScriptedConsole;
+using test_support::ScriptExhausted;
 
 // Types each answer followed by Enter.
 void answer(ScriptedConsole& s, std::initializer_list<std::string_view> answers) {
@@ -66,7 +66,7 @@ TEST(BuyerEntryTest, RefusedAndMalformedAnswersAreAskedAgain) {
   };
   auto rows = s.rows();
   rows.resize(expected.size());
-  EXPECT_EQ(rows, expected) << testing::describeRowDifferences(expected, rows);
+  EXPECT_EQ(rows, expected) << test_support::describeRowDifferences(expected, rows);
   EXPECT_EQ(s.terminal.bells(), 2);  // the two range refusals; "Redo from start" has no beep
 
   // The heading stands in columns 26 to 56 in heading colours.
@@ -114,9 +114,9 @@ TEST(BuyerReviewTest, ShowsTheSevenPicturesAndTheNoticeThenDerivesTheMonthlyFigu
   answer(s, {"n"});
   enterBuyerStatistics(s.console, state);
 
-  const auto expected = testing::readFixtureRows(PYRELKIN_FIXTURES_DIR "/buyer_review.txt");
-  const auto actual = testing::utf8Rows(s.console.screen());
-  EXPECT_EQ(expected, actual) << testing::describeRowDifferences(expected, actual);
+  const auto expected = test_support::readFixtureRows(PYRELKIN_FIXTURES_DIR "/buyer_review.txt");
+  const auto actual = test_support::utf8Rows(s.console.screen());
+  EXPECT_EQ(expected, actual) << test_support::describeRowDifferences(expected, actual);
   EXPECT_EQ(state.rentalNoticeShown, 1);
   EXPECT_EQ(state.buyer.monthlyIncome, 3750);
   EXPECT_EQ(state.buyer.monthlyTaxes, 200);
@@ -198,7 +198,7 @@ TEST(BuyerCorrectionTest, AWrongLetterRepeatsTheQuestionAndGToZeroHasItsOwnMessa
   const auto first = std::find(rows.begin(), rows.end(), tail.front());
   ASSERT_NE(first, rows.end()) << s.text();
   const std::vector<std::string> actual(first, std::min(rows.end(), first + static_cast<long>(tail.size())));
-  EXPECT_EQ(actual, tail) << testing::describeRowDifferences(tail, actual);
+  EXPECT_EQ(actual, tail) << test_support::describeRowDifferences(tail, actual);
   EXPECT_EQ(s.terminal.bells(), 2);  // the wrong letter and the refused 0
   EXPECT_EQ(state.buyer.familiesInHome, 2);  // unchanged until a value is accepted
 }

@@ -7,9 +7,9 @@
 namespace pyrelkin {
 namespace {
 
-using testing::extendedKey;
-using testing::ScriptedConsole;
-using testing::ScriptExhausted;
+using test_support::extendedKey;
+using test_support::ScriptedConsole;
+using test_support::ScriptExhausted;
 
 const Key kUp = extendedKey(72);
 

@@ -15,8 +15,8 @@
 namespace pyrelkin {
 namespace {
 
-using testing::extendedKey;
-using testing::ScriptedConsole;
+using test_support::extendedKey;
+using test_support::ScriptedConsole;
 
 const OfficeLines kSampleOffice = {"MAPLE LEAF REALTY, INCORPORATED", "12 MAIN STREET",
                                    "MIDDLETOWN, CT 06457  TEL (860) 555-0100", ""};
@@ -27,9 +27,9 @@ TEST(OptionsMenuTest, DrawsTheMenuScreenWithTheOfficeBox) {
   ProgramState state;
   drawOptionsMenu(s.console, state, kSampleOffice);
 
-  const auto expected = testing::readFixtureRows(PYRELKIN_FIXTURES_DIR "/options_menu.txt");
-  const auto actual = testing::utf8Rows(s.console.screen());
-  EXPECT_EQ(expected, actual) << testing::describeRowDifferences(expected, actual);
+  const auto expected = test_support::readFixtureRows(PYRELKIN_FIXTURES_DIR "/options_menu.txt");
+  const auto actual = test_support::utf8Rows(s.console.screen());
+  EXPECT_EQ(expected, actual) << test_support::describeRowDifferences(expected, actual);
   EXPECT_EQ(state.officeLines, kSampleOffice);
   EXPECT_EQ(s.console.screen().row(), 24);
   EXPECT_EQ(s.console.screen().column(), 1);

@@ -12,8 +12,8 @@
 namespace pyrelkin {
 namespace {
 
-using testing::ScriptedConsole;
-using testing::ScriptExhausted;
+using test_support::ScriptedConsole;
+using test_support::ScriptExhausted;
 
 class CountingPrinter : public PrinterPort {
  public:

@@ -13,8 +13,8 @@
 namespace pyrelkin {
 namespace {
 
-using testing::extendedKey;
-using testing::ScriptedConsole;
+using test_support::extendedKey;
+using test_support::ScriptedConsole;
 
 using Rows = std::vector<std::string>;
 

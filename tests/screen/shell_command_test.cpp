@@ -20,9 +20,9 @@ namespace pyrelkin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScriptedConsole;
-using testing::ScriptedTerminal;
-using testing::ScriptExhausted;
+using test_support::ScriptedConsole;
+using test_support::ScriptedTerminal;
+using test_support::ScriptExhausted;
 
 // Records the commands it is asked to start and answers with a prepared outcome; nothing runs.
 class RecordingStarter : public ProcessStarter {

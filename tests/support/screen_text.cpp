@@ -5,7 +5,7 @@
 
 #include "console/terminal/code_page.hpp"
 
-namespace pyrelkin::testing {
+namespace pyrelkin::test_support {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::string describeRowDifferences(const std::vector<std::string>& expected,
   return out.str();
 }
 
-}  // namespace pyrelkin::testing
+}  // namespace pyrelkin::test_support

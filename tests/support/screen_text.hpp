@@ -6,7 +6,7 @@
 
 #include "console/screen/cell_screen.hpp"
 
-namespace pyrelkin::testing {
+namespace pyrelkin::test_support {
 
 // The trimmed rows 1 to 24 of a screen as UTF-8, box characters as their Unicode shapes.
 std::vector<std::string> utf8Rows(const CellScreen& screen);
@@ -18,4 +18,4 @@ std::vector<std::string> readFixtureRows(const std::filesystem::path& file);
 std::string describeRowDifferences(const std::vector<std::string>& expected,
                                    const std::vector<std::string>& actual);
 
-}  // namespace pyrelkin::testing
+}  // namespace pyrelkin::test_support

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_terminal.hpp"
 
-namespace pyrelkin::testing {
+namespace pyrelkin::test_support {
 
 void ScriptedTerminal::type(std::initializer_list<Key> keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
@@ -52,4 +52,4 @@ std::string ScriptedConsole::text() const {
   return joined;
 }
 
-}  // namespace pyrelkin::testing
+}  // namespace pyrelkin::test_support

@@ -8,7 +8,7 @@
 #include "console/screen/console.hpp"
 #include "console/terminal/terminal.hpp"
 
-namespace pyrelkin::testing {
+namespace pyrelkin::test_support {
 
 // Thrown when the program waits for a key after the script has run out, so that a test of a
 // whole activity ends instead of hanging.
@@ -67,4 +67,4 @@ struct ScriptedConsole {
   std::string text() const;
 };
 
-}  // namespace pyrelkin::testing
+}  // namespace pyrelkin::test_support

@@ -12,7 +12,7 @@
 namespace pyrelkin {
 namespace {
 
-using testing::ScriptedConsole;
+using test_support::ScriptedConsole;
 
 // A printer that keeps every byte it is sent, and counts how it was opened and closed.
 class RecordingPrinter : public PrinterPort {
