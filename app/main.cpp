@@ -1,12 +1,14 @@
 // pyrelkin: mortgage qualification and closing-cost estimates for real-estate offices.
 
+#include "app/command_line.hpp"
 #include "app/options_menu.hpp"
 #include "app/program.hpp"
 #include "app/title_screen.hpp"
 #include "state/program_state.hpp"
 
-int main() {
+int main(int argc, char* argv[]) {
   using namespace pyrelkin;
+  if (const auto answered = answerCommandLine(argc, argv, stdout, stderr)) return *answered;
   return runOnRealTerminal([](Console& console, ReportChannel& channel) {
     ProgramState state;
     showTitleScreen(console);

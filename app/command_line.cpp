@@ -1,0 +1,64 @@
+#include "app/command_line.hpp"
+
+#include <string_view>
+
+#ifndef PYRELKIN_VERSION
+#error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
+#endif
+
+namespace pyrelkin {
+namespace {
+
+// Bytes below 0x20 and DEL become '?': a terminal would act on them.
+std::string printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string programVersion() { return PYRELKIN_VERSION; }
+
+std::string usageText() {
+  return "Usage: pyrelkin [--help | --version]\n"
+         "\n"
+         "Mortgage qualification and closing-cost estimates for real-estate offices, on an\n"
+         "80 x 25 colour text screen. Start it without arguments in the office folder, which\n"
+         "holds the data files VALIMITS.SEQ, FHALIMIT.SEQ, CFHARRAY.SEQ and CLOSINGS.SEQ, the\n"
+         "documentation PYRELKIN.DOC, the form PYRFORM and the optional OFFICE.TXT.\n"
+         "\n"
+         "  --help     show this text and exit\n"
+         "  --version  show the version and exit\n"
+         "\n"
+         "Printing goes to the print spooler through lp; the documentation is shown through\n"
+         "$PAGER (more -e when unset). See pyrelkin(1).\n";
+}
+
+std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                     std::FILE* err) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (argc == 2 && first == "--help") {
+    std::fputs(usageText().c_str(), out);
+    std::fflush(out);
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
+    std::fflush(out);
+    return 0;
+  }
+  // The first argument that is not understood alone is the one named.
+  const std::string_view refused = (first == "--help" || first == "--version") ? argv[2] : first;
+  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
+               usageText().c_str());
+  std::fflush(err);
+  return 2;
+}
+
+}  // namespace pyrelkin

@@ -1,0 +1,98 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pyrelkin {
+namespace {
+
+// One in-memory stream, read back as a string.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&buffer_, &size_)) {}
+  ~MemoryStream() {
+    std::fclose(file_);
+    std::free(buffer_);
+  }
+  std::FILE* file() const { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(buffer_, size_);
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
+struct Answer {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Answer answer(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "pyrelkin");
+  MemoryStream out;
+  MemoryStream err;
+  Answer result;
+  result.status =
+      answerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.file(), err.file());
+  result.out = out.text();
+  result.err = err.text();
+  return result;
+}
+
+TEST(CommandLine, WithoutArgumentsTheProgramRunsAndNothingIsPrinted) {
+  const Answer result = answer({});
+  EXPECT_EQ(result.status, std::nullopt);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+  const Answer help = answer({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: pyrelkin [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const Answer version = answer({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "pyrelkin 1.0.0\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {{"-h"}, "pyrelkin: unrecognised argument: -h\n"},
+      {{"office"}, "pyrelkin: unrecognised argument: office\n"},
+      {{""}, "pyrelkin: unrecognised argument: \n"},
+      {{"--help=all"}, "pyrelkin: unrecognised argument: --help=all\n"},
+      // Understood alone only: the extra argument is the one named.
+      {{"--help", "--version"}, "pyrelkin: unrecognised argument: --version\n"},
+      {{"--version", "x"}, "pyrelkin: unrecognised argument: x\n"},
+      {{"x", "--help"}, "pyrelkin: unrecognised argument: x\n"},
+      // Control bytes of an argument never reach the terminal: ESC ] 0 ; ... BEL, CR, DEL.
+      {{"\x1b]0;owned\x07\r\x7f"}, "pyrelkin: unrecognised argument: ?]0;owned???\n"},
+  };
+  for (const Case& c : cases) {
+    const Answer result = answer(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.firstLine;
+    EXPECT_EQ(result.out, "") << c.firstLine;
+    const std::string expected = std::string(c.firstLine) + "\nUsage: pyrelkin [--help | --version]\n";
+    EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace pyrelkin
