@@ -1,0 +1,280 @@
+#include "qualification/qualification_computation.hpp"
+
+#include <gtest/gtest.h>
+
+namespace pyrelkin {
+namespace {
+
+// Payment factors worked out step by step at single precision:
+//   10 % over 30 years: i = 10 / 1200 = 0.0083333, n = 360, (1 + i)^360 = 19.8374,
+//     a = 19.8374 * 0.0083333 = 0.165312, b = 18.8374, p = 1000 * a / b = 8.7757,
+//     INT(877.57 + 0.5) / 100 = 8.78.
+//   9.5 % over 30 years: (1.0079167)^360 = 17.1365, p = 8.4085 -> 8.41.
+//   10 % over 15 years: (1.0083333)^180 = 4.4402, p = 10.7461 -> 10.75.
+//   1 % over 30 years: (1.00083333)^360 = 1.34935, p = 3.2164 -> 3.22.
+TEST(PaymentPerThousand, RoundsThePaymentToCents) {
+  EXPECT_EQ(paymentPerThousand(10, 30), 8.78f);
+  EXPECT_EQ(paymentPerThousand(9.5f, 30), 8.41f);
+  EXPECT_EQ(paymentPerThousand(10, 15), 10.75f);
+  EXPECT_EQ(paymentPerThousand(1, 30), 3.22f);
+}
+
+TEST(PaymentPerThousand, CentsRoundHalvesUpByTheWholePart) {
+  EXPECT_EQ(roundToCents(8.125), 8.13f);    // INT(812.5 + 0.5) = 813
+  EXPECT_EQ(roundToCents(8.1249), 8.12f);   // INT(812.49 + 0.5) = 812
+  EXPECT_EQ(roundToCents(-8.125), -8.12f);  // INT(-812.5 + 0.5) = -812: the whole part is a floor
+  EXPECT_EQ(roundToCents(-8.126), -8.13f);  // INT(-812.6 + 0.5) = INT(-812.1) = -813
+}
+
+// Over 30 years (n = 360), (1 + i)^360 passes the largest single-precision value
+// (3.40282e38) between 335 % ((1.2791667)^360 = 3.12e38) and 336 % ((1.28)^360 = 3.94e38).
+TEST(PaymentPerThousand, FactorRangeEndsWhereTheGrowthLeavesSinglePrecision) {
+  EXPECT_TRUE(paymentFactorInRange(10, 30));
+  EXPECT_TRUE(paymentFactorInRange(335, 30));
+  EXPECT_FALSE(paymentFactorInRange(336, 30));
+  EXPECT_FALSE(paymentFactorInRange(1e30f, 1));
+}
+
+struct Figures {
+  float lowRatioPayment;
+  float highRatioPayment;
+  float allowedPayment;
+  float mortgageInsurance;
+  float principalAndInterest;
+  float paymentFactor;
+  float allowableMortgage;
+};
+
+struct ComputationCase {
+  const char* name;
+  LoanType type;
+  float annualSalary;
+  float childCareMonthly;
+  float monthlyDebt;
+  float downPaymentPercent;
+  float lowestRatio;   // CONV: entered; FHA and CHFA: FhaLimits.lowestRatio
+  float highestRatio;  // CONV: entered; FHA and CHFA: FhaLimits.highestRatio
+  float vaRatio;
+  float interestRate;
+  Figures expected;
+};
+
+void PrintTo(const ComputationCase& c, std::ostream* out) { *out << c.name; }
+
+class Computation : public ::testing::TestWithParam<ComputationCase> {};
+
+// Every case has taxes of 150 and insurance of 40 a month over 30 years; the ratios that a
+// programme does not read are set to values that would change the result if it read them.
+TEST_P(Computation, GivesEveryFigure) {
+  const ComputationCase& c = GetParam();
+  BuyerProfile buyer;
+  buyer.annualSalary = c.annualSalary;
+  buyer.childCareMonthly = c.childCareMonthly;
+  buyer.monthlyTaxes = 150;
+  buyer.monthlyInsurance = 40;
+  buyer.paymentYears = 30;
+  LoanTerms terms;
+  terms.monthlyDebt = c.monthlyDebt;
+  terms.downPaymentPercent = c.downPaymentPercent;
+  terms.interestRate = c.interestRate;
+  VaLimits va;
+  va.qualificationRatio = c.vaRatio;
+  FhaLimits fha;
+  if (c.type == LoanType::conv) {
+    terms.lowestRatio = c.lowestRatio;
+    terms.highestRatio = c.highestRatio;
+    fha.lowestRatio = 99;
+    fha.highestRatio = 99;
+  } else {
+    terms.lowestRatio = 99;
+    terms.highestRatio = 99;
+    fha.lowestRatio = c.lowestRatio;
+    fha.highestRatio = c.highestRatio;
+  }
+
+  const QualificationResult r = computeQualification(c.type, buyer, terms, va, fha);
+  EXPECT_EQ(r.lowRatioPayment, c.expected.lowRatioPayment);
+  EXPECT_EQ(r.highRatioPayment, c.expected.highRatioPayment);
+  EXPECT_EQ(r.allowedPayment, c.expected.allowedPayment);
+  EXPECT_EQ(r.mortgageInsurance, c.expected.mortgageInsurance);
+  EXPECT_EQ(r.principalAndInterest, c.expected.principalAndInterest);
+  EXPECT_EQ(r.paymentFactor, c.expected.paymentFactor);
+  EXPECT_EQ(r.allowableMortgage, c.expected.allowableMortgage);
+}
+
+using LT = LoanType;
+
+INSTANTIATE_TEST_SUITE_P(
+    Qualification, Computation,
+    ::testing::Values(
+        // 28 * 45000 / 1200 = 1050; 36 * 45000 / 1200 - 200 = 1150; 1050 - (40 + 150 + 25) =
+        // 835; 835000 / 8.78 = 95102.51.
+        ComputationCase{"WorkedExample",
+                        LT::conv,
+                        45000,
+                        0,
+                        200,
+                        10,
+                        28,
+                        36,
+                        0,
+                        10,
+                        {1050, 1150, 1050, 25, 835, 8.78f, 95102.51f}},
+        // 1350 - (200 + 100) = 1050, the same as the low ratio payment.
+        ComputationCase{"EqualPayments",
+                        LT::conv,
+                        45000,
+                        100,
+                        200,
+                        10,
+                        28,
+                        36,
+                        0,
+                        10,
+                        {1050, 1050, 1050, 25, 835, 8.78f, 95102.51f}},
+        // 40 % gives 1500, 30 % gives 1125: the smaller wins whichever ratio it comes from;
+        // 1125 - 215 = 910; 910000 / 8.78 = 103644.65.
+        ComputationCase{"LowestRatioAboveHighest",
+                        LT::conv,
+                        45000,
+                        0,
+                        0,
+                        10,
+                        40,
+                        30,
+                        0,
+                        10,
+                        {1500, 1125, 1125, 25, 910, 8.78f, 103644.65f}},
+        // 20 % down: no mortgage insurance; 1050 - 190 = 860; 860000 / 8.78 = 97949.89.
+        ComputationCase{"TwentyPercentDown",
+                        LT::conv,
+                        45000,
+                        0,
+                        200,
+                        20,
+                        28,
+                        36,
+                        0,
+                        10,
+                        {1050, 1150, 1050, 0, 860, 8.78f, 97949.89f}},
+        ComputationCase{"JustBelowTwentyPercentDown",
+                        LT::conv,
+                        45000,
+                        0,
+                        200,
+                        19.99f,
+                        28,
+                        36,
+                        0,
+                        10,
+                        {1050, 1150, 1050, 25, 835, 8.78f, 95102.51f}},
+        // 28 * 12000 / 1200 = 280; 36 * 12000 / 1200 - 500 = -140; -140 - 215 = -355;
+        // -355000 / 8.78 = -40432.80.
+        ComputationCase{"NegativeResults",
+                        LT::conv,
+                        12000,
+                        0,
+                        500,
+                        10,
+                        28,
+                        36,
+                        0,
+                        10,
+                        {280, -140, -140, 25, -355, 8.78f, -40432.8046875f}},
+        // 41 * 45000 / 1200 - 200 = 1337.5; 1337.5 - 190 = 1147.5; 1147500 / 8.78 = 130694.77.
+        ComputationCase{"Va",
+                        LT::va,
+                        45000,
+                        0,
+                        200,
+                        10,
+                        28,
+                        36,
+                        41,
+                        10,
+                        {0, 0, 1337.5f, 0, 1147.5f, 8.78f, 130694.765625f}},
+        // Child care is an obligation next to the debt: 1537.5 - 300 = 1237.5; - 190 = 1047.5;
+        // 1047500 / 8.78 = 119305.24.
+        ComputationCase{"VaCountsChildCare",
+                        LT::va,
+                        45000,
+                        100,
+                        200,
+                        10,
+                        28,
+                        36,
+                        41,
+                        10,
+                        {0, 0, 1237.5f, 0, 1047.5f, 8.78f, 119305.24f}},
+        // 29 % gives 1087.5, 41 % gives 1537.5 - 200 = 1337.5; 1087.5 - (40 + 150 + 40) =
+        // 857.5; 857500 / 8.78 = 97665.15.
+        ComputationCase{"Fha",
+                        LT::fha,
+                        45000,
+                        0,
+                        200,
+                        10,
+                        29,
+                        41,
+                        0,
+                        10,
+                        {1087.5f, 1337.5f, 1087.5f, 40, 857.5f, 8.78f, 97665.15f}},
+        // The county's 28 and 36 at 9.5 %: 1050 - 230 = 820; 820000 / 8.41 = 97502.98.
+        ComputationCase{"Chfa",
+                        LT::chfa,
+                        45000,
+                        0,
+                        200,
+                        10,
+                        28,
+                        36,
+                        0,
+                        9.5f,
+                        {1050, 1150, 1050, 40, 820, 8.41f, 97502.98f}}),
+    [](const ::testing::TestParamInfo<ComputationCase>& c) { return c.param.name; });
+
+TEST(Qualification, TotalMonthlyExpensesPerProgramme) {
+  BuyerProfile buyer;
+  buyer.monthlyTaxes = 150;
+  buyer.monthlyInsurance = 40;
+  buyer.childCareMonthly = 10;
+  LoanTerms terms;
+  terms.monthlyDebt = 200;
+  QualificationResult withInsurance;
+  withInsurance.mortgageInsurance = 25;
+  const QualificationResult none;
+  EXPECT_EQ(totalMonthlyExpenses(LT::conv, buyer, terms, withInsurance), 425);
+  EXPECT_EQ(totalMonthlyExpenses(LT::conv, buyer, terms, none), 400);
+  EXPECT_EQ(totalMonthlyExpenses(LT::va, buyer, terms, withInsurance), 400);  // never insured
+  // FHA and CHFA always count 40, whatever the result holds.
+  EXPECT_EQ(totalMonthlyExpenses(LT::fha, buyer, terms, none), 440);
+  EXPECT_EQ(totalMonthlyExpenses(LT::chfa, buyer, terms, none), 440);
+}
+
+struct OutcomeCase {
+  LoanType type;
+  float allowableMortgage;
+  float amount;
+  bool aboveLimit;
+};
+
+// Limits: VA no-down-payment maximum 100000, FHA maximum 150000, CHFA sales price 165000.
+// Each limit is reached exactly (not above it) and passed by one dollar.
+TEST(Qualification, OutcomeRulesCompareStrictly) {
+  VaLimits va;
+  va.maxNoDownPaymentMortgage = 100000;
+  const OutcomeCase cases[] = {
+      {LT::conv, 1e6f, 1e6f, false},    {LT::va, 100000, 100000, false},
+      {LT::va, 100001, 100001, true},   {LT::fha, 150000, 150000, false},
+      {LT::fha, 150001, 150000, true},  {LT::chfa, 165000, 165000, false},
+      {LT::chfa, 165001, 165000, true}, {LT::fha, -500, -500, false},
+  };
+  for (const OutcomeCase& c : cases) {
+    const QualifyingAmount q = qualifyingAmount(c.type, c.allowableMortgage, va, 150000, 165000);
+    EXPECT_EQ(q.amount, c.amount) << loanTypeText(c.type) << " " << c.allowableMortgage;
+    EXPECT_EQ(q.aboveLimit, c.aboveLimit) << loanTypeText(c.type) << " " << c.allowableMortgage;
+  }
+}
+
+}  // namespace
+}  // namespace pyrelkin
