@@ -1,0 +1,206 @@
+#include "closing/closing_cost_computation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pyrelkin {
+
+namespace {
+
+// Formulas are worked in double from the stored single-precision figures; every named figure
+// is rounded to single precision when it is stored, before a later step reads it. The
+// constants of the closing-cost rules keep their own widths: most are single precision, the
+// factors of the allowable closing costs and of the title-insurance curve and the step of 50
+// are double.
+constexpr float kMonthsInYear = 12.0f;
+constexpr float kPercentPerMonthlyFraction = 1200.0f;
+constexpr float kPerThousand = 1000.0f;
+constexpr float kPercent = 100.0f;
+constexpr float kHalf = 0.5f;
+constexpr float kMortgageInsuranceDownPaymentPercent = 20.0f;
+constexpr float kConvMortgageInsuranceShare = 0.0003125f;  // 0.375 % a year, monthly
+constexpr double kAllowableClosingCostShare = 0.0117677619;
+constexpr double kAllowableClosingCostBase = 753.392769;
+constexpr float kLendableShare = 0.95f;
+constexpr float kLendableAddition = 500.0f;
+constexpr double kMaximumMortgageStep = 50.0;
+constexpr float kFhaFinancedMipRate = 0.038f;
+constexpr float kFhaPrepaidMipRate = 0.03661f;
+constexpr float kChfaFinancedMipRate = 0.024f;
+constexpr float kChfaPrepaidMipRate = 0.02344f;
+constexpr float kDayInterestDivisor = 36500.0f;  // 365 days times 100 percent
+constexpr float kInterestDays = 15.0f;
+constexpr double kTitleInsuranceExponent = 0.868955167;
+constexpr double kTitleInsuranceFactor = 0.012243398;
+
+constexpr double wide(float value) { return static_cast<double>(value); }
+constexpr float stored(double value) { return static_cast<float>(value); }
+
+// INT(x * 100 + 0.5) / 100: to the cent, halves up.
+float roundToCents(double value) {
+  return stored(std::floor(value * wide(kPercent) + wide(kHalf)) / wide(kPercent));
+}
+
+// INT of a sum that is stored as a single-precision figure first.
+float wholePartOfStored(double value) { return stored(std::floor(wide(stored(value)))); }
+
+struct PaymentFactors {
+  float monthlyRate;
+  float paymentCount;
+  float growthFactor;
+  float annuityDivisor;
+};
+
+PaymentFactors paymentFactors(float interestRate, float paymentYears) {
+  PaymentFactors f{};
+  f.monthlyRate = stored(wide(interestRate) / wide(kPercentPerMonthlyFraction));
+  f.paymentCount = stored(wide(paymentYears) * wide(kMonthsInYear));
+  // The exponent need not be whole: mortgage years may carry a fraction.
+  const double growth = std::pow(1.0 + wide(f.monthlyRate), wide(f.paymentCount));
+  f.growthFactor = stored(wide(f.monthlyRate) * growth);
+  f.annuityDivisor = stored(growth - 1.0);
+  return f;
+}
+
+bool isLoanType(const ClosingCostInputs& inputs, const char* type) {
+  return inputs.mortgageType == type;
+}
+
+// The FHA and CHFA rules: a maximum mortgage from the price and its allowable closing costs,
+// a down payment of at least the rest of the price, for FHA the limit for the families in the
+// home, and the premium paid in cash or financed.
+void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buyer,
+                        const FhaLimits& fha, ClosingCostEstimate& e) {
+  const bool isFha = isLoanType(inputs, "FHA");
+  e.financedMipRate = isFha ? kFhaFinancedMipRate : kChfaFinancedMipRate;
+  e.prepaidMipRate = isFha ? kFhaPrepaidMipRate : kChfaPrepaidMipRate;
+  if (isFha)
+    e.fhaLimit = fha.maxMortgage[static_cast<std::size_t>(fhaLimitRow(buyer.familiesInHome))];
+
+  const float price = inputs.salesPrice;
+  e.allowableClosingCosts =
+      wholePartOfStored(wide(price) * kAllowableClosingCostShare + kAllowableClosingCostBase);
+  e.acquisitionCost = stored(std::floor(wide(price)) + wide(e.allowableClosingCosts));
+
+  // The lendable share rounded down to a multiple of 50: the hundreds below when the last two
+  // digits are 50 or less, the fifty above them otherwise (97,333 and 97,350 give 97,300;
+  // 97,351 gives 97,350).
+  const double m = wide(
+      wholePartOfStored(wide(e.acquisitionCost) * wide(kLendableShare) + wide(kLendableAddition)));
+  const double lastTwoDigits = m - 100.0 * std::floor(m / 100.0);
+  e.maximumMortgage =
+      stored(lastTwoDigits <= kMaximumMortgageStep ? m - lastTwoDigits
+                                                   : m - lastTwoDigits + kMaximumMortgageStep);
+  e.minimumDownPayment = stored(std::floor(wide(price) - wide(e.maximumMortgage)));
+
+  if (e.downPayment <= e.minimumDownPayment) e.downPayment = e.minimumDownPayment;
+  e.mortgageAmount = stored(wide(price) - wide(e.downPayment));
+
+  if (isFha && e.mortgageAmount > e.fhaLimit) {
+    e.mortgageAmount = e.fhaLimit;
+    e.downPayment = stored(wide(price) - wide(e.fhaLimit));
+  }
+  e.prepaidMip = stored(wide(e.prepaidMipRate) * wide(e.mortgageAmount));
+  e.financedMip = stored(wide(e.financedMipRate) * wide(e.mortgageAmount));
+
+  e.principalAndInterest =
+      stored(wide(e.mortgageAmount) * wide(e.exactPaymentPerThousand) / wide(kPerThousand));
+  e.mortgageInsurance = 0;
+  e.piti = roundToCents(wide(e.principalAndInterest) + wide(buyer.monthlyTaxes) +
+                        wide(buyer.monthlyInsurance));
+
+  e.mortgageWithMip = stored(wide(e.mortgageAmount) + wide(e.financedMip));
+  e.downPaymentWithMip = stored(wide(e.downPayment) + wide(e.prepaidMip));
+  const float principalAndInterestWithMip =
+      stored(wide(e.mortgageWithMip) * wide(e.exactPaymentPerThousand) / wide(kPerThousand));
+  e.pitiWithMip = roundToCents(wide(principalAndInterestWithMip) + wide(buyer.monthlyTaxes) +
+                               wide(buyer.monthlyInsurance));
+}
+
+}  // namespace
+
+int fhaLimitRow(float familiesInHome) {
+  if (!(familiesInHome >= 1)) return 1;
+  return static_cast<int>(std::min(4.0f, std::floor(familiesInHome)));
+}
+
+float titleInsuranceFor(float mortgageAmount) {
+  if (!(mortgageAmount > 0)) return 0;
+  return wholePartOfStored(kTitleInsuranceFactor *
+                           std::pow(wide(mortgageAmount), kTitleInsuranceExponent));
+}
+
+bool paymentGrowthFits(float interestRate, float paymentYears) {
+  const PaymentFactors f = paymentFactors(interestRate, paymentYears);
+  return std::isfinite(f.growthFactor) && std::isfinite(f.annuityDivisor) && f.annuityDivisor > 0;
+}
+
+ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, BuyerProfile& buyer,
+                                        const VaLimits& va, const FhaLimits& fha,
+                                        const FixedClosingCosts& fixed) {
+  ClosingCostEstimate e;
+
+  buyer.monthlyInsurance = stored(wide(buyer.annualInsurance) / wide(kMonthsInYear));
+  buyer.monthlyTaxes = stored(wide(buyer.annualTaxes) / wide(kMonthsInYear));
+
+  const PaymentFactors f = paymentFactors(inputs.interestRate, buyer.paymentYears);
+  e.monthlyRate = f.monthlyRate;
+  e.paymentCount = f.paymentCount;
+  e.growthFactor = f.growthFactor;
+  e.annuityDivisor = f.annuityDivisor;
+  e.exactPaymentPerThousand =
+      stored(wide(kPerThousand) * wide(e.growthFactor) / wide(e.annuityDivisor));
+
+  e.downPayment =
+      stored(wide(inputs.downPaymentPercent) * wide(inputs.salesPrice) / wide(kPercent));
+
+  if (isLoanType(inputs, "FHA") || isLoanType(inputs, "CHFA")) {
+    computeInsuredLoan(inputs, buyer, fha, e);
+  } else {
+    const bool isVa = isLoanType(inputs, "VA");
+    const float vaMaximum = va.maxNoDownPaymentMortgage;
+    if (isVa && inputs.salesPrice > vaMaximum) {
+      // Above the VA maximum the loan is the maximum, whatever percentage was entered.
+      e.downPayment = stored(wide(inputs.salesPrice) - wide(vaMaximum));
+      e.mortgageAmount = vaMaximum;
+    } else {
+      e.mortgageAmount = stored(wide(inputs.salesPrice) - wide(e.downPayment));
+    }
+    e.principalAndInterest =
+        stored(wide(e.mortgageAmount) * wide(e.growthFactor) / wide(e.annuityDivisor));
+    // A conventional loan with 20 % down or less carries mortgage insurance; VA none.
+    e.mortgageInsurance =
+        (!isVa && inputs.downPaymentPercent <= kMortgageInsuranceDownPaymentPercent)
+            ? stored(wide(kConvMortgageInsuranceShare) * wide(e.mortgageAmount))
+            : 0.0f;
+    e.piti = roundToCents(wide(e.principalAndInterest) + wide(buyer.monthlyTaxes) +
+                          wide(buyer.monthlyInsurance) + wide(e.mortgageInsurance));
+  }
+
+  e.pointsCost = stored(wide(inputs.buyerPoints) * wide(e.mortgageAmount) / wide(kPercent));
+  e.interestPerDay =
+      roundToCents(wide(e.mortgageAmount) * wide(inputs.interestRate) / wide(kDayInterestDivisor));
+  e.interestFor15Days = roundToCents(wide(kInterestDays) * wide(e.interestPerDay));
+  e.titleInsurance = titleInsuranceFor(e.mortgageAmount);
+  e.fuelOilCost = inputs.heatingSystem == "OH" ? fixed.fuelOilAdjustment : 0.0f;
+  e.prepaidTax = stored(wide(kHalf) * wide(buyer.annualTaxes));
+
+  // Added in this order; the premiums, the down payment and the seller's points are not part
+  // of the closing costs.
+  double total = wide(e.pointsCost);
+  total += wide(fixed.appraisalFee);
+  total += wide(fixed.creditReportFee);
+  total += wide(e.interestFor15Days);
+  total += wide(fixed.documentPreparationFee);
+  total += wide(fixed.attorneyFee);
+  total += wide(e.titleInsurance);
+  total += wide(fixed.recordingFee);
+  total += wide(fixed.lenderApplicationFee);
+  total += wide(e.fuelOilCost);
+  total += wide(e.prepaidTax);
+  total += wide(buyer.annualInsurance);
+  e.totalClosingCosts = roundToCents(total);
+  return e;
+}
+
+}  // namespace pyrelkin
