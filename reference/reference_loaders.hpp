@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "console/screen/console.hpp"
 #include "state/program_state.hpp"
 
@@ -14,6 +17,11 @@ void loadFhaLimits(Console& console, ProgramState& state);
 // Also asks for the county (chooseChfaCounty), whatever the caller.
 void loadChfaCountyTable(Console& console, ProgramState& state);
 void loadFixedClosingCosts(Console& console, ProgramState& state);
+
+// The names of the counties 1 to 8, as chfaCountyName holds them; index 0 is never used.
+inline constexpr std::array<std::string_view, kChfaCountyCount + 1> kChfaCountyNames = {
+    "",          "Fairfield",  "Hartford", "Litchfield", "Middlesex",
+    "New Haven", "New London", "Tolland",  "Windham"};
 
 // The county screen: sets state.reference.chfaCounty and chfaCountyName.
 void chooseChfaCounty(Console& console, ProgramState& state);

@@ -1,0 +1,168 @@
+#include "reference/reference_reader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+#include "console/devices/file_lookup.hpp"
+
+namespace pyrelkin {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr std::size_t kReadChunk = 4096;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<float> referenceValue(std::string_view text) {
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  for (char c : text) {
+    if (c != '\t' && c != '\n') cleaned.push_back(c);
+  }
+
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < cleaned.size() && (cleaned[i] == '+' || cleaned[i] == '-')) {
+    negative = cleaned[i] == '-';
+    ++i;
+  }
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  bool wholePartNonZero = false;
+  while (i < cleaned.size() && isDigit(cleaned[i])) {
+    if (cleaned[i] != '0') wholePartNonZero = true;
+    ++i;
+    ++digits;
+  }
+  if (i < cleaned.size() && cleaned[i] == '.') {
+    ++i;
+    while (i < cleaned.size() && isDigit(cleaned[i])) {
+      ++i;
+      ++digits;
+    }
+  }
+  if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC"
+
+  float value = 0;
+  const auto [end, error] =
+      std::from_chars(cleaned.data() + start, cleaned.data() + i, value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) {
+    // Too large for single precision; a fraction too small for it is simply 0.
+    if (wholePartNonZero) return std::nullopt;
+    return 0.0f;
+  }
+  if (error != std::errc{} || end != cleaned.data() + i) return 0.0f;
+  if (value == 0) return 0.0f;  // no negative zero
+  return negative ? -value : value;
+}
+
+ReferenceFileReader::ReferenceFileReader(std::string_view content,
+                                         const ReferenceFilePlaces& places)
+    : buffer_(content), places_(places) {
+  ended_ = true;  // nothing more to read than the bytes given
+}
+
+ReferenceFileReader::~ReferenceFileReader() { close(); }
+
+void ReferenceFileReader::open(std::string_view name, const ReferenceFilePlaces& places,
+                               const std::filesystem::path& folder) {
+  close();
+  places_ = places;
+  buffer_.clear();
+  position_ = 0;
+  ended_ = false;
+
+  const auto path = findOfficeFile(name, folder);
+  if (!path) throw ProgramError("File not found", places_.notFound);
+  // O_NONBLOCK: should the name have been replaced by a FIFO since it was looked up, opening it
+  // must not wait for a writer; the type is checked on the open file below.
+  const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw ProgramError("File not found", places_.notFound);
+    throw ProgramError("Disk-media error", places_.unreadable);
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    throw ProgramError("File not found", places_.notFound);
+  }
+  descriptor_ = descriptor;
+}
+
+void ReferenceFileReader::close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+bool ReferenceFileReader::fill() {
+  if (ended_ || descriptor_ < 0) {
+    ended_ = true;
+    return false;
+  }
+  buffer_.erase(0, position_);
+  position_ = 0;
+  char chunk[kReadChunk];
+  ssize_t count = 0;
+  do {
+    count = ::read(descriptor_, chunk, sizeof chunk);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) throw ProgramError("Disk-media error", places_.unreadable);
+  if (count == 0) {
+    ended_ = true;
+    return false;
+  }
+  buffer_.append(chunk, static_cast<std::size_t>(count));
+  return true;
+}
+
+int ReferenceFileReader::peek() {
+  if (position_ >= buffer_.size() && !fill()) return kEnd;
+  const char c = buffer_[position_];
+  if (c == kCtrlZ) {
+    // The end of the file for good: whatever follows the Ctrl-Z is never read.
+    buffer_.erase(position_);
+    ended_ = true;
+    return kEnd;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+int ReferenceFileReader::get() {
+  const int c = peek();
+  if (c != kEnd) ++position_;
+  return c;
+}
+
+bool ReferenceFileReader::atEnd() { return peek() == kEnd; }
+
+float ReferenceFileReader::readNumber() {
+  while (peek() == ' ') get();
+  if (peek() == kEnd) throw ProgramError("Input past end of file", places_.pastEnd);
+
+  std::string text;
+  for (int c = peek(); c != kEnd && c != ',' && c != ' ' && c != '\r'; c = peek()) {
+    text.push_back(static_cast<char>(get()));
+  }
+
+  while (peek() == ' ') get();
+  if (peek() == ',') {
+    get();
+  } else if (peek() == '\r') {
+    get();
+    if (peek() == '\n') get();
+  }
+
+  const std::optional<float> value = referenceValue(text);
+  if (!value) throw ProgramError("Overflow", places_.overflow);
+  return *value;
+}
+
+}  // namespace pyrelkin
