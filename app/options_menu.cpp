@@ -4,6 +4,8 @@
 
 #include "app/buyer_statistics.hpp"
 #include "console/stop/program_stop.hpp"
+#include "reference/limits_menu.hpp"
+#include "reference/reference_loaders.hpp"
 
 namespace pyrelkin {
 
@@ -87,7 +89,7 @@ void readMenuChoice(Console& console, ProgramState& state) {
 }
 
 void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state,
-                    [[maybe_unused]] const ShellSurroundings& shell) {
+                    const ShellSurroundings& shell) {
   for (;;) {
     drawOptionsMenu(console, state, loadOfficeLines());
     readMenuChoice(console, state);
@@ -97,14 +99,19 @@ void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& stat
     if (state.menuChoice == 'B') {
     }
     if (state.menuChoice == 'C') {
+      loadVaLimits(console, state);
     }
     if (state.menuChoice == 'D') {
+      loadFhaLimits(console, state);
     }
     if (state.menuChoice == 'E') {
+      loadChfaCountyTable(console, state);
     }
     if (state.menuChoice == 'F') {
+      loadFixedClosingCosts(console, state);
     }
     if (state.menuChoice == 'G') {
+      runLimitsMenu(console, state, shell);
     }
     if (state.menuChoice == 'H') exitProgram(console, channel);
   }

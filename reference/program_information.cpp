@@ -1,0 +1,44 @@
+#include "reference/program_information.hpp"
+
+namespace pyrelkin {
+
+namespace {
+
+void printerNotice(Console& console) {
+  console.clearScreen();
+  console.printLine();
+  console.printLine();
+  console.printLine("     *** MAKE SURE YOUR PRINTER IS ON AND READY ***");
+  console.printLine();
+  console.printLine("           PRESS THE SPACE BAR NOW ");
+  console.waitForSpace();
+}
+
+}  // namespace
+
+void viewProgramInformation(Console& console, const ShellSurroundings& shell) {
+  console.clearScreen();
+  console.printLine();
+  console.printLine();
+  // Two items of one line: the second does not fit after the first and so starts the next row.
+  console.printText("     TO VIEW ADDITIONAL INFORMATION ON SCREEN ");
+  console.printLine("     PRESS THE SPACE BAR WHEN YOU SEE -- MORE --");
+  console.printLine();
+  console.printLine("      PRESS THE SPACE BAR NOW ");
+  console.waitForSpace();
+  runShellCommand(console, "TYPE PYRELKIN.DOC |MORE", shell);
+  // The screen is left as the pager left it; the menu clears it when it draws itself again.
+  console.setScreenColours(kNormalBackground);
+}
+
+void printProgramInformation(Console& console, const ShellSurroundings& shell) {
+  printerNotice(console);
+  runShellCommand(console, "TYPE PYRELKIN.DOC > PRN", shell);
+}
+
+void printFormFile(Console& console, const ShellSurroundings& shell) {
+  printerNotice(console);
+  runShellCommand(console, "TYPE PYRFORM > PRN", shell);
+}
+
+}  // namespace pyrelkin
