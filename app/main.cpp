@@ -9,9 +9,10 @@
 int main(int argc, char* argv[]) {
   using namespace pyrelkin;
   if (const auto answered = answerCommandLine(argc, argv, stdout, stderr)) return *answered;
-  return runOnRealTerminal([](Console& console, ReportChannel& channel) {
+  const ShellSurroundings shell = shellSurroundingsFromEnvironment();
+  return runOnRealTerminal([&shell](Console& console, ReportChannel& channel) {
     ProgramState state;
     showTitleScreen(console);
-    runOptionsMenu(console, channel, state, ShellSurroundings{});
+    runOptionsMenu(console, channel, state, shell);
   });
 }

@@ -1,12 +1,13 @@
 #include "app/program.hpp"
 
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
-#include "console/terminal/curses_terminal.hpp"
 #include "console/devices/printer.hpp"
+#include "console/host/running_children.hpp"
 #include "console/stop/program_stop.hpp"
+#include "console/terminal/curses_terminal.hpp"
 #include "console/terminal/terminal.hpp"
 
 namespace pyrelkin {
@@ -26,10 +27,13 @@ int runGuarded(Console& console, ReportChannel& channel, const Activity& activit
   }
 }
 
-int runOnRealTerminal(const Activity& activity) {
-  // A spooler that stops reading must be a write error of the printer, not the end of us.
-  std::signal(SIGPIPE, SIG_IGN);
+ShellSurroundings shellSurroundingsFromEnvironment() {
+  ShellSurroundings surroundings;
+  surroundings.pager = pagerCommand(std::getenv("PAGER"));
+  return surroundings;
+}
 
+int runOnRealTerminal(const Activity& activity) {
   std::unique_ptr<CursesTerminal> terminal;
   try {
     terminal = CursesTerminal::open();
@@ -45,7 +49,9 @@ int runOnRealTerminal(const Activity& activity) {
     ReportChannel channel(console, printer);
     status = runGuarded(console, channel, activity);
   } catch (const TerminalGone&) {
-    // Nothing more can be shown; what can be given back is given back below.
+    // Nothing more can be shown; what can be given back is given back below, and no child is
+    // left running without its terminal.
+    running_children::endAll();
     status = 1;
   }
   terminal.reset();

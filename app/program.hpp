@@ -2,8 +2,9 @@
 
 #include <functional>
 
-#include "console/screen/console.hpp"
 #include "console/devices/report_channel.hpp"
+#include "console/devices/shell_command.hpp"
+#include "console/screen/console.hpp"
 
 namespace pyrelkin {
 
@@ -15,9 +16,14 @@ using Activity = std::function<void(Console& console, ReportChannel& channel)>;
 // that returns ends through endProgram. Returns the exit status.
 int runGuarded(Console& console, ReportChannel& channel, const Activity& activity);
 
-// Runs an activity on the real terminal with the real print spooler: SIGPIPE set aside, the
-// terminal opened (status 2 and one line on stderr when it cannot be used), runGuarded, and the
-// terminal given back however the activity ends (status 1 when the terminal went away).
+// Where the program's shell commands run, read once from its environment: the pager is the
+// words of PAGER, or `more -e` when PAGER is unset or blank.
+ShellSurroundings shellSurroundingsFromEnvironment();
+
+// Runs an activity on the real terminal with the real print spooler: the terminal opened
+// (status 2 and one line on stderr when it cannot be used; its signal dispositions installed
+// with it), runGuarded, and the terminal given back however the activity ends (status 1 when
+// the terminal went away, after every child still running has been ended).
 int runOnRealTerminal(const Activity& activity);
 
 }  // namespace pyrelkin

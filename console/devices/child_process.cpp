@@ -4,9 +4,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <array>
 #include <cerrno>
+
+#include "console/host/running_children.hpp"
+#include "console/host/signals.hpp"
 
 extern char** environ;
 
@@ -63,24 +67,32 @@ class LowDescriptorCopies {
 
 class SystemProcessStarter : public ProcessStarter {
  public:
-  ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams) override {
+  ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams,
+                   ChildRole role) override {
     if (argv.empty()) return {-1, EINVAL};
     SpawnSetup setup;
     if (!setup.ok()) return {-1, ENOMEM};
 
-    // The child starts with every signal at its default and none blocked, whatever the
-    // program itself ignores (SIGPIPE) or catches.
-    sigset_t all;
+    // The child starts with the signals at their defaults and none blocked, whatever the
+    // program itself ignores (SIGPIPE) or catches; in a process group of its own, so that it
+    // can be ended with everything it starts in turn.
+    const sigset_t defaults = host_signals::childDefaultSignals();
     sigset_t none;
-    sigfillset(&all);
     sigemptyset(&none);
-    int error = posix_spawnattr_setsigdefault(setup.attributes(), &all);
+    int error = posix_spawnattr_setsigdefault(setup.attributes(), &defaults);
     if (error == 0) error = posix_spawnattr_setsigmask(setup.attributes(), &none);
+    if (error == 0) error = posix_spawnattr_setpgroup(setup.attributes(), 0);
     if (error == 0) {
-      error = posix_spawnattr_setflags(setup.attributes(),
-                                       POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+      error = posix_spawnattr_setflags(setup.attributes(), POSIX_SPAWN_SETSIGDEF |
+                                                               POSIX_SPAWN_SETSIGMASK |
+                                                               POSIX_SPAWN_SETPGROUP);
     }
     if (error != 0) return {-1, error};
+
+    // A command is given the terminal's foreground, if the program has it, before it runs.
+    const int terminal = role == ChildRole::command && ::tcgetpgrp(streams.input) == ::getpgrp()
+                             ? streams.input
+                             : -1;
 
     LowDescriptorCopies copies;
     const std::array<int, 3> sources{copies.sourceFor(streams.input, STDIN_FILENO),
@@ -94,6 +106,11 @@ class SystemProcessStarter : public ProcessStarter {
         if (error != 0) return {-1, error};
       }
     }
+    if (terminal >= 0) {
+      // After the moves, the terminal is the child's standard input.
+      error = posix_spawn_file_actions_addtcsetpgrp_np(setup.actions(), STDIN_FILENO);
+      if (error != 0) return {-1, error};
+    }
     // Only 0 to 2 reach the child: not the terminal's own descriptors, not other pipes.
     error = posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1);
     if (error != 0) return {-1, error};
@@ -104,29 +121,48 @@ class SystemProcessStarter : public ProcessStarter {
       arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
 
+    // No terminating signal between the start and the record: the handler would not know of
+    // the child.
+    host_signals::TerminatingSignalsHeld held;
     pid_t pid = -1;
     error = posix_spawnp(&pid, arguments[0], setup.actions(), setup.attributes(), arguments.data(),
                          environ);
     if (error != 0) return {-1, error};
+    running_children::add(pid,
+                          role == ChildRole::spoolerJob ? running_children::Ending::killed
+                                                        : running_children::Ending::asked,
+                          terminal);
     return {pid, 0};
   }
 
   ChildEnd wait(pid_t pid) override {
     for (;;) {
-      int status = 0;
-      const pid_t result = ::waitpid(pid, &status, WUNTRACED);
-      if (result < 0) {
+      // Learn how the child ended without reaping it yet: it is reaped and forgotten with the
+      // terminating signals held, so that a handler never signals a process id set free.
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
         if (errno == EINTR) continue;
-        // Already reaped (only when SIGCHLD is ignored, which the program never does):
-        // nothing is left to wait for.
+        // Already reaped (the program never lets SIGCHLD reap its children): nothing is left.
+        host_signals::TerminatingSignalsHeld held;
+        running_children::forget(pid);
         return {false, 0};
       }
-      if (WIFSTOPPED(status)) {
-        ::kill(pid, SIGCONT);
+      if (info.si_code == CLD_STOPPED) {
+        // Take the stop (and only the stop) in, then let the child go on.
+        siginfo_t stop{};
+        while (::waitid(P_PID, static_cast<id_t>(pid), &stop, WSTOPPED | WNOHANG) != 0 &&
+               errno == EINTR) {
+        }
+        ::kill(-pid, SIGCONT);
         continue;
       }
-      if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
-      if (WIFEXITED(status)) return {false, WEXITSTATUS(status)};
+      host_signals::TerminatingSignalsHeld held;
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      running_children::forget(pid);
+      if (info.si_code == CLD_EXITED) return {false, info.si_status};
+      return {true, info.si_status};
     }
   }
 };

@@ -24,6 +24,12 @@ struct ChildStart {
   int error = 0;
 };
 
+// What a child is to the program. A command (the pager, a copy to the printer) is the user's:
+// it gets the terminal's foreground, so that Ctrl+C and Ctrl+Z reach it and not the program,
+// and when the program is ended before it, it is asked to end. A spooler job runs in the
+// background, and is killed outright if the program ends before the job is complete.
+enum class ChildRole { command, spoolerJob };
+
 // How a child ended: its exit status, or the number of the signal that killed it.
 struct ChildEnd {
   bool killed = false;
@@ -37,14 +43,20 @@ class ProcessStarter {
   virtual ~ProcessStarter() = default;
 
   // Starts argv[0], looked up on PATH, with argv as its arguments (never through a shell),
-  // default dispositions for every signal, an empty signal mask and only the three streams.
-  virtual ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams) = 0;
-  // Waits until the child has ended and reaps it. A child that stops (Ctrl+Z in a pager) is
-  // continued: the program offers no job control to bring it back later.
+  // default dispositions for every signal (but those ignored since the program started), an
+  // empty signal mask, only the three streams, and its own process group. A command is given
+  // the foreground of its input when that is the program's terminal.
+  virtual ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams,
+                           ChildRole role) = 0;
+  // Waits until the child has ended and reaps it; the terminal's foreground is the program's
+  // again. A child that stops (Ctrl+Z in a pager) is continued: the program offers no job
+  // control to bring it back later.
   virtual ChildEnd wait(pid_t pid) = 0;
 };
 
-// The starter over posix_spawnp and waitpid.
+// The starter over posix_spawnp and waitpid. Every child it starts is recorded among the
+// running children (console/host/running_children.hpp) until it is reaped, so that none
+// outlives the program.
 ProcessStarter& systemProcessStarter();
 
 }  // namespace pyrelkin

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <utility>
 
+#include "console/host/write_all.hpp"
 #include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
 
@@ -30,7 +31,7 @@ void closeDescriptor(int& fd) noexcept {
 // Writes all the bytes, with SIGPIPE held back for the time of the write: a spooler that has
 // stopped reading must show as EPIPE, even where the program has not set SIGPIPE aside.
 // Returns 0 or the errno value of the failed write.
-int writeAll(int fd, std::string_view bytes) noexcept {
+int writeHoldingBrokenPipe(int fd, std::string_view bytes) noexcept {
   sigset_t pipeSignal;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -40,16 +41,7 @@ int writeAll(int fd, std::string_view bytes) noexcept {
   sigpending(&pending);
   const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
 
-  int error = 0;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  const int error = writeAll(fd, bytes);
 
   if (error == EPIPE && !alreadyPending) {
     // Take away the SIGPIPE that this write raised, so that unblocking does not deliver it.
@@ -76,7 +68,14 @@ SpoolerPrinter::SpoolerPrinter() : SpoolerPrinter({"lp", "-s"}) {}
 SpoolerPrinter::SpoolerPrinter(std::vector<std::string> command, ProcessStarter& starter)
     : command_(std::move(command)), starter_(starter) {}
 
-SpoolerPrinter::~SpoolerPrinter() { abandon(); }
+SpoolerPrinter::~SpoolerPrinter() {
+  // A job neither closed nor abandoned is one the program was torn away from (its terminal went
+  // away): the spooler is killed before its input ends, so that it never prints half a report.
+  if (pid_ >= 0) {
+    ::kill(pid_, SIGKILL);
+    endJob();
+  }
+}
 
 void SpoolerPrinter::open() {
   abandon();
@@ -94,7 +93,8 @@ void SpoolerPrinter::open() {
 
   ChildStart started{-1, EBADF};
   if (nowhere >= 0) {
-    started = starter_.start(command_, {readEnd, nowhere, messages_ >= 0 ? messages_ : nowhere});
+    started = starter_.start(command_, {readEnd, nowhere, messages_ >= 0 ? messages_ : nowhere},
+                             ChildRole::spoolerJob);
   }
   closeDescriptor(readEnd);
   closeDescriptor(nowhere);
@@ -108,7 +108,7 @@ void SpoolerPrinter::open() {
 
 void SpoolerPrinter::write(std::string_view bytes) {
   if (pid_ < 0) throw ProgramError(kDeviceIoError, places::kPrinterWrite);
-  if (writeAll(input_, bytes) == 0) return;
+  if (writeHoldingBrokenPipe(input_, bytes) == 0) return;
   // The write failed: lp's exit status tells a refused job (lp exits without reading) from a
   // spooler that broke off.
   const ChildEnd end = endJob();

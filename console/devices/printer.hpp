@@ -36,6 +36,7 @@ class SpoolerPrinter : public PrinterPort {
   // The command to run in place of `lp -s`, and the starter to run it with.
   explicit SpoolerPrinter(std::vector<std::string> command,
                           ProcessStarter& starter = systemProcessStarter());
+  // Kills a job still open: the program is being torn away from it.
   ~SpoolerPrinter() override;
   SpoolerPrinter(const SpoolerPrinter&) = delete;
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;

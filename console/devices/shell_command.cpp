@@ -3,13 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "console/stop/error_places.hpp"
 #include "console/devices/file_lookup.hpp"
+#include "console/host/write_all.hpp"
+#include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
@@ -51,46 +50,9 @@ class HandedOverTerminal {
   Terminal& terminal_;
 };
 
-// While a command runs, Ctrl+C, Ctrl+\ and Ctrl+Z on the terminal are the command's: the
-// program sets them aside, as a shell running a command does, and takes its own handling back
-// afterwards. The child gets default dispositions whatever the program has here.
-class KeyboardSignalsSetAside {
- public:
-  KeyboardSignalsSetAside() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      saved_[i].ok = ::sigaction(kSignals[i], &ignore, &saved_[i].action) == 0;
-    }
-  }
-  ~KeyboardSignalsSetAside() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      if (saved_[i].ok) ::sigaction(kSignals[i], &saved_[i].action, nullptr);
-    }
-  }
-  KeyboardSignalsSetAside(const KeyboardSignalsSetAside&) = delete;
-  KeyboardSignalsSetAside& operator=(const KeyboardSignalsSetAside&) = delete;
-
- private:
-  struct Saved {
-    struct sigaction action {};
-    bool ok = false;
-  };
-  static constexpr std::array<int, 3> kSignals{SIGINT, SIGQUIT, SIGTSTP};
-  std::array<Saved, 3> saved_{};
-};
-
-void report(int descriptor, const std::string& line) {
-  const std::string text = line + "\n";
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// What a shell says about a command, on its own line. A report that cannot be written is
+// lost, as the shell's would be.
+void report(int descriptor, const std::string& line) { writeAll(descriptor, line + "\n"); }
 
 // A descriptor opened on /dev/null, closed again when the command has ended.
 class NullDevice {
@@ -151,10 +113,6 @@ std::vector<std::string> pagerCommand(const char* pagerVariable) {
   return {"more", "-e"};
 }
 
-void runShellCommand(Console& console, std::string_view commandLine) {
-  runShellCommand(console, commandLine, ShellSurroundings{});
-}
-
 void runShellCommand(Console& console, std::string_view commandLine,
                      const ShellSurroundings& surroundings) {
   const std::optional<ShellCommand> command = parseShellCommand(commandLine);
@@ -183,7 +141,7 @@ void runShellCommand(Console& console, std::string_view commandLine,
   NullDevice noInput(O_RDONLY);
   NullDevice noOutput(O_WRONLY);
   if (command->action == ShellCommand::Action::page) {
-    argv = pagerCommand(std::getenv("PAGER"));
+    argv = surroundings.pager.empty() ? pagerCommand(nullptr) : surroundings.pager;
     argv.push_back(file->string());
   } else {
     // lp copies the file to the spooler; what it says when it cannot goes to the terminal,
@@ -195,8 +153,7 @@ void runShellCommand(Console& console, std::string_view commandLine,
 
   ChildEnd end;
   {
-    KeyboardSignalsSetAside keyboardSignals;
-    const ChildStart started = starter.start(argv, streams);
+    const ChildStart started = starter.start(argv, streams, ChildRole::command);
     switch (started.error) {
       case 0:
         break;

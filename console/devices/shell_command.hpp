@@ -25,15 +25,17 @@ struct ShellCommand {
 // around | and > optional); nullopt for anything else.
 std::optional<ShellCommand> parseShellCommand(std::string_view commandLine);
 
-// The pager: the words of PAGER when it holds any, else `more -e` (which returns at the end
-// of the file instead of waiting there).
+// The pager: the words of the PAGER variable's value when it holds any, else `more -e`
+// (which returns at the end of the file instead of waiting there).
 std::vector<std::string> pagerCommand(const char* pagerVariable);
 
-// Where a shell command runs: the process starter, the folder its file is looked up in, and
-// the descriptor on which it reports a missing file or a failed command.
+// Where a shell command runs: the pager, the process starter, the folder its file is looked up
+// in, and the descriptor on which it reports a missing file or a failed command. The program
+// fills the pager in once, from its environment, when it starts.
 struct ShellSurroundings {
-  ProcessStarter* starter = nullptr;  // the system starter when null
-  std::filesystem::path directory;    // the working directory when empty
+  std::vector<std::string> pager = {"more", "-e"};  // `more -e` when empty
+  ProcessStarter* starter = nullptr;                // the system starter when null
+  std::filesystem::path directory;                  // the working directory when empty
   int reportDescriptor = STDERR_FILENO;
 };
 
@@ -43,7 +45,6 @@ struct ShellSurroundings {
 // key is awaited so that the user can read it; the program then goes on. A command that
 // cannot be started at all throws "Out of memory" or "Illegal function call", as does a
 // command line of another form.
-void runShellCommand(Console& console, std::string_view commandLine);
 void runShellCommand(Console& console, std::string_view commandLine,
                      const ShellSurroundings& surroundings);
 

@@ -511,9 +511,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   }
   if (!terminfo::typeIsUsable(type)) throw UnusableTerminal(unusableTypeMessage(type));
 
-  // A spooler that stops reading is a write error, not the end of the program.
-  std::signal(SIGPIPE, SIG_IGN);
-  // Before curses starts, so that curses leaves SIGINT and SIGTERM to these handlers.
+  // Before curses starts, so that curses leaves SIGINT and SIGTERM to these handlers (SIGPIPE
+  // is set aside there too).
   terminal_restore::install(kInputFd, kOutputFd);
 
   auto state = std::make_unique<State>();

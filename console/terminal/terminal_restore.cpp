@@ -10,12 +10,15 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/host/running_children.hpp"
+#include "console/host/signals.hpp"
+#include "console/host/write_all.hpp"
+
 namespace pyrelkin::terminal_restore {
 namespace {
 
-constexpr std::array<int, 9> kFatalSignals = {SIGINT,  SIGTERM, SIGQUIT, SIGHUP, SIGSEGV,
-                                              SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
 constexpr std::size_t kResetCapacity = 256;
+constexpr std::size_t kMaxSignals = 64;
 
 // Everything the handler reads is prepared beforehand. The reset sequence is double-buffered:
 // the main code fills the buffer not in use and then switches the index, so a signal arriving
@@ -32,24 +35,26 @@ termios savedModes{};
 int savedTtyFd = -1;
 int savedOutputFd = -1;
 volatile std::sig_atomic_t installed = 0;
-std::array<struct sigaction, kFatalSignals.size()> previousActions{};
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
+// The dispositions changed at install, with what was there before.
+struct Changed {
+  int signalNumber = 0;
+  struct sigaction previous {};
+};
+std::array<Changed, kMaxSignals + 1> changed{};
+std::size_t changedCount = 0;
+
+// A stack of its own for the handler, so that a stack overflow (SIGSEGV) is handled too.
+alignas(16) std::array<char, 64 * 1024> handlerStack{};
+bool stackInstalled = false;
 
 extern "C" void restoreAndDie(int signalNumber) {
   const int savedErrno = errno;
+  // The children first: a pager resets the terminal as it ends, and the program's reset must
+  // come after it.
+  running_children::endAll();
   const ResetBuffer& reset = resetBuffers[static_cast<std::size_t>(activeBuffer.load())];
-  if (savedOutputFd >= 0) writeAll(savedOutputFd, reset.bytes.data(), reset.length);
+  if (savedOutputFd >= 0) writeAll(savedOutputFd, {reset.bytes.data(), reset.length});
   if (savedTtyFd >= 0) ::tcsetattr(savedTtyFd, TCSANOW, &savedModes);
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
@@ -61,24 +66,60 @@ extern "C" void restoreAndDie(int signalNumber) {
   errno = savedErrno;
 }
 
-void setHandler(int signalNumber, void (*handler)(int), struct sigaction* previous) {
+void setAction(int signalNumber, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // Keep every other terminating signal out while the terminal is being reset.
-  for (int other : kFatalSignals) sigaddset(&action.sa_mask, other);
-  action.sa_flags = 0;
+  // Nothing else runs while the terminal is being reset; SIGTTOU among them, so that the
+  // terminal can be set while a child still has its foreground.
+  sigfillset(&action.sa_mask);
+  action.sa_flags = handler == restoreAndDie && stackInstalled ? SA_ONSTACK : 0;
   ::sigaction(signalNumber, &action, previous);
+}
+
+bool ignoredNow(int signalNumber) {
+  struct sigaction current {};
+  return ::sigaction(signalNumber, nullptr, &current) == 0 &&
+         (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Whether install gave this signal the handler.
+bool handled(int signalNumber) {
+  for (std::size_t i = 0; i < changedCount; ++i) {
+    if (changed[i].signalNumber == signalNumber) return signalNumber != SIGPIPE;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool install(int ttyFd, int outputFd) {
+  if (installed) return true;
   if (::tcgetattr(ttyFd, &savedModes) != 0) return false;
   savedTtyFd = ttyFd;
   savedOutputFd = outputFd;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    setHandler(kFatalSignals[i], restoreAndDie, &previousActions[i]);
+
+  stack_t stack{};
+  stack.ss_sp = handlerStack.data();
+  stack.ss_size = handlerStack.size();
+  stackInstalled = ::sigaltstack(&stack, nullptr) == 0;
+
+  changedCount = 0;
+  for (int signalNumber : host_signals::terminatingSignals()) {
+    if (changedCount >= kMaxSignals) break;
+    if (ignoredNow(signalNumber)) {
+      host_signals::noteIgnoredAtStart(signalNumber);
+      continue;
+    }
+    Changed& entry = changed[changedCount++];
+    entry.signalNumber = signalNumber;
+    setAction(signalNumber, restoreAndDie, &entry.previous);
+  }
+  if (ignoredNow(SIGPIPE)) {
+    host_signals::noteIgnoredAtStart(SIGPIPE);
+  } else {
+    Changed& entry = changed[changedCount++];
+    entry.signalNumber = SIGPIPE;
+    setAction(SIGPIPE, SIG_IGN, &entry.previous);
   }
   installed = 1;
   return true;
@@ -94,20 +135,29 @@ void setResetSequence(std::string_view bytes) {
 
 void suspendInterrupts() {
   if (!installed) return;
-  setHandler(SIGINT, SIG_IGN, nullptr);
-  setHandler(SIGQUIT, SIG_IGN, nullptr);
+  for (int signalNumber : {SIGINT, SIGQUIT}) {
+    if (handled(signalNumber)) setAction(signalNumber, SIG_IGN, nullptr);
+  }
 }
 
 void resumeInterrupts() {
   if (!installed) return;
-  setHandler(SIGINT, restoreAndDie, nullptr);
-  setHandler(SIGQUIT, restoreAndDie, nullptr);
+  for (int signalNumber : {SIGINT, SIGQUIT}) {
+    if (handled(signalNumber)) setAction(signalNumber, restoreAndDie, nullptr);
+  }
 }
 
 void uninstall() {
   if (!installed) return;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+  for (std::size_t i = 0; i < changedCount; ++i) {
+    ::sigaction(changed[i].signalNumber, &changed[i].previous, nullptr);
+  }
+  changedCount = 0;
+  if (stackInstalled) {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+    stackInstalled = false;
   }
   installed = 0;
 }

@@ -4,18 +4,23 @@
 
 namespace pyrelkin {
 
-// The emergency side of giving the terminal back: when a signal ends the program (sent from
-// outside, or a crash), the terminal is reset before the process dies, using only
-// async-signal-safe calls, and the signal is then raised again with its default action so that
-// the shell sees the usual status (128 + the signal's number).
+// The one owner of the program's signal dispositions while it has the terminal, and the
+// emergency side of giving the terminal back.
 //
-// Handled: SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL. SIGWINCH
-// is the terminal's own (CursesTerminal watches it for resizes); SIGTSTP is left to curses.
+// Every signal whose default action ends the process (console/host/signals.hpp lists them)
+// is caught: the handler ends the children still running (console/host/running_children.hpp),
+// resets the terminal, and raises the signal again with its default action, so that the shell
+// sees the usual status (128 + the signal's number). Only async-signal-safe calls are used. A
+// signal that was ignored when the program started (as under nohup) stays ignored. SIGPIPE is
+// ignored: a spooler that stops reading is a write error of the printer, not the end of the
+// program. SIGKILL cannot be caught, and the stop signals (SIGTSTP, SIGTTIN, SIGTTOU), SIGCHLD,
+// SIGCONT, SIGWINCH and SIGURG do not end the process: SIGWINCH is the terminal's resize watch,
+// SIGTSTP is left to curses.
 namespace terminal_restore {
 
-// Saves the terminal modes of ttyFd and installs the handlers; call it before curses starts, so
-// that curses keeps its hands off SIGINT and SIGTERM. Returns false when the modes cannot be
-// read (ttyFd is no terminal).
+// Saves the terminal modes of ttyFd and installs the dispositions; call it before curses
+// starts, so that curses keeps its hands off SIGINT and SIGTERM. Returns false when the modes
+// cannot be read (ttyFd is no terminal); nothing is installed then.
 bool install(int ttyFd, int outputFd);
 
 // The bytes written to the output before the modes are restored (attributes off, cursor shown,
@@ -23,6 +28,7 @@ bool install(int ttyFd, int outputFd);
 void setResetSequence(std::string_view bytes);
 
 // While a child process has the terminal, Ctrl+C and Ctrl+\ are the child's business: the
+// child has the terminal's foreground, and for the moments around its start and end the
 // program ignores SIGINT and SIGQUIT until resumeInterrupts.
 void suspendInterrupts();
 void resumeInterrupts();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,9 +26,11 @@ using test_support::ScriptExhausted;
 // Records the commands it is asked to start and answers with a prepared outcome; nothing runs.
 class RecordingStarter : public ProcessStarter {
  public:
-  ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams) override {
+  ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams,
+                   ChildRole role) override {
     started.push_back(argv);
     lastStreams = streams;
+    lastRole = role;
     if (startError != 0) return {-1, startError};
     return {4242, 0};
   }
@@ -41,6 +42,7 @@ class RecordingStarter : public ProcessStarter {
 
   std::vector<std::vector<std::string>> started;
   ChildStreams lastStreams;
+  ChildRole lastRole = ChildRole::spoolerJob;
   int startError = 0;
   ChildEnd end;
   int waits = 0;
@@ -79,19 +81,14 @@ struct ShellFixture {
     std::ofstream(folder / "PYRELKIN.DOC") << "DOCUMENTATION\n";
     std::ofstream(folder / "pyrform") << "FORM\n";
     reports = ::memfd_create("shell-reports", MFD_CLOEXEC);
-    surroundings = {&starter, folder, reports};
-    if (const char* pager = std::getenv("PAGER")) savedPager = pager;
-    ::unsetenv("PAGER");
+    surroundings.starter = &starter;
+    surroundings.directory = folder;
+    surroundings.reportDescriptor = reports;
   }
   ~ShellFixture() {
     ::close(reports);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
-    if (savedPager) {
-      ::setenv("PAGER", savedPager->c_str(), 1);
-    } else {
-      ::unsetenv("PAGER");
-    }
   }
 
   void run(std::string_view commandLine) { runShellCommand(console, commandLine, surroundings); }
@@ -109,27 +106,43 @@ struct ShellFixture {
   fs::path folder;
   int reports = -1;
   ShellSurroundings surroundings;
-  std::optional<std::string> savedPager;
 };
+
+TEST(PagerCommand, WordsOfThePagerVariableElseMoreThatEndsAtTheEnd) {
+  struct Case {
+    const char* variable;
+    std::vector<std::string> argv;
+  };
+  const Case cases[] = {
+      {nullptr, {"more", "-e"}},
+      {"", {"more", "-e"}},
+      {" \t ", {"more", "-e"}},
+      {"less", {"less"}},
+      {" less -R  -X\t", {"less", "-R", "-X"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pagerCommand(c.variable), c.argv) << (c.variable ? c.variable : "(unset)");
+  }
+}
 
 TEST(RunShellCommand, ThreeCommandLinesBecomeArgumentVectors) {
   struct Case {
     const char* commandLine;
-    const char* pager;  // PAGER, or null for none
+    std::vector<std::string> pager;  // as the program read it; empty for none
     std::vector<std::string> argv;
   };
   const Case cases[] = {
-      {"TYPE PYRELKIN.DOC |MORE", nullptr, {"more", "-e", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC |MORE", "  ", {"more", "-e", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC |MORE", "less -R  -X", {"less", "-R", "-X", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC > PRN", "less", {"lp", "-s", "PYRELKIN.DOC"}},
+      {"TYPE PYRELKIN.DOC |MORE", {}, {"more", "-e", "PYRELKIN.DOC"}},
+      {"TYPE PYRELKIN.DOC |MORE", {"more", "-e"}, {"more", "-e", "PYRELKIN.DOC"}},
+      {"TYPE PYRELKIN.DOC |MORE", {"less", "-R", "-X"}, {"less", "-R", "-X", "PYRELKIN.DOC"}},
+      {"TYPE PYRELKIN.DOC > PRN", {"less"}, {"lp", "-s", "PYRELKIN.DOC"}},
       // The form file is found under a name that differs only in letter case.
-      {"TYPE PYRFORM > PRN", nullptr, {"lp", "-s", "pyrform"}},
+      {"TYPE PYRFORM > PRN", {"less"}, {"lp", "-s", "pyrform"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     ShellFixture f;
-    if (c.pager != nullptr) ::setenv("PAGER", c.pager, 1);
+    f.surroundings.pager = c.pager;
     f.run(c.commandLine);
     ASSERT_EQ(f.starter.started.size(), 1u);
     std::vector<std::string> argv = f.starter.started.front();
@@ -138,6 +151,8 @@ TEST(RunShellCommand, ThreeCommandLinesBecomeArgumentVectors) {
     EXPECT_EQ(fs::path(argv.back()).parent_path(), f.folder);
     argv.back() = fs::path(argv.back()).filename().string();
     EXPECT_EQ(argv, c.argv);
+    // Both are the user's commands: they get the terminal's foreground, not a spooler's place.
+    EXPECT_EQ(f.starter.lastRole, ChildRole::command);
     EXPECT_EQ(f.starter.waits, 1);
     EXPECT_EQ(f.terminal.handOvers(), 1);
     EXPECT_EQ(f.terminal.takeBacks, 1);

@@ -16,6 +16,7 @@
 
 #include "console/devices/child_process.hpp"
 #include "console/devices/printer.hpp"
+#include "console/host/running_children.hpp"
 #include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
@@ -127,6 +128,30 @@ TEST(SpoolerPrinter, AbandonAndSecondCloseAreHarmless) {
   EXPECT_TRUE(noChildLeft());
 }
 
+// A job the program is torn away from (its terminal went away) is killed before its input
+// ends, so the spooler never takes the half report for a whole one; the stop of the program
+// (abandon) prints what was written.
+TEST(SpoolerPrinter, JobLeftOpenIsKilledNotPrinted) {
+  ScratchFolder scratch;
+  const fs::path out = scratch.file("job");
+  const std::string spooler =
+      "cat > '" + out.string() + ".part' && mv '" + out.string() + ".part' '" + out.string() + "'";
+  {
+    SpoolerPrinter printer(shell(spooler));
+    printer.open();
+    printer.write("HALF");
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(noChildLeft());
+  {
+    SpoolerPrinter printer(shell(spooler));
+    printer.open();
+    printer.write("HALF");
+    printer.abandon();
+  }
+  EXPECT_EQ(readFile(out), "HALF");
+}
+
 // The hexadecimal signal set on the line of /proc/PID/status that starts with field.
 unsigned long long signalSet(const std::string& status, const char* field) {
   const std::size_t at = status.find(field);
@@ -155,12 +180,12 @@ TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescrip
   // grep replaces the shell and reports on itself: exec keeps the signal mask and the ignored
   // signals. (A shell reporting on itself races with its own masking around fork.) Then a second
   // child lists the descriptors the shell was given.
-  const ChildStart started = starter.start(
-      shell("exec grep -E '^Sig(Blk|Ign):' /proc/self/status"), {STDIN_FILENO, out, out});
+  const ChildStart started = starter.start(shell("exec grep -E '^Sig(Blk|Ign):' /proc/self/status"),
+                                           {STDIN_FILENO, out, out}, ChildRole::spoolerJob);
   ASSERT_EQ(started.error, 0);
   const ChildEnd end = starter.wait(started.pid);
-  const ChildStart lister =
-      starter.start(shell("ls /proc/$$/fd | tr '\\n' ' '"), {STDIN_FILENO, out, out});
+  const ChildStart lister = starter.start(shell("ls /proc/$$/fd | tr '\\n' ' '"),
+                                          {STDIN_FILENO, out, out}, ChildRole::spoolerJob);
   ASSERT_EQ(lister.error, 0);
   starter.wait(lister.pid);
 
@@ -184,9 +209,52 @@ TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescrip
   EXPECT_EQ(report.find(" 3 "), std::string::npos) << report;
 }
 
+// Whether a process has ended (a zombie that no one has reaped yet counts as ended).
+bool processEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
+
+// What the program does when it is ended before its children: each child is ended together
+// with whatever it started itself (its process group); one that does not heed SIGTERM is
+// killed after a short while. Every one is reaped and forgotten.
+TEST(RunningChildren, EndAllEndsEachChildAndWhatItStarted) {
+  ScratchFolder scratch;
+  const int noInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ProcessStarter& starter = systemProcessStarter();
+  const std::string pids = scratch.file("pids").string();
+  const ChildStart heeding =
+      starter.start(shell("sleep 30 & echo $! >> '" + pids + "'; wait"),
+                    {noInput, STDOUT_FILENO, STDERR_FILENO}, ChildRole::command);
+  const ChildStart deaf =
+      starter.start(shell("trap '' TERM; echo $$ >> '" + pids + "'; while :; do sleep 1; done"),
+                    {noInput, STDOUT_FILENO, STDERR_FILENO}, ChildRole::command);
+  ::close(noInput);
+  ASSERT_EQ(heeding.error, 0);
+  ASSERT_EQ(deaf.error, 0);
+  std::vector<pid_t> started;
+  for (int i = 0; i < 200 && started.size() < 2; ++i) {
+    ::usleep(10000);
+    started.clear();
+    std::ifstream in(pids);
+    for (pid_t pid = 0; in >> pid;) started.push_back(pid);
+  }
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_TRUE(running_children::any());
+
+  running_children::endAll();
+
+  EXPECT_FALSE(running_children::any());
+  EXPECT_TRUE(noChildLeft());
+  for (pid_t pid : started) EXPECT_TRUE(processEnded(pid)) << pid;
+}
+
 TEST(SystemProcessStarter, MissingProgramIsReportedAsNotFound) {
-  const ChildStart started =
-      systemProcessStarter().start({"pyrelkin-no-such-program"}, ChildStreams{});
+  const ChildStart started = systemProcessStarter().start({"pyrelkin-no-such-program"},
+                                                          ChildStreams{}, ChildRole::command);
   EXPECT_EQ(started.error, ENOENT);
   EXPECT_TRUE(noChildLeft());
 }

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/program.hpp"
-#include "console/screen/console.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/shell_command.hpp"
+#include "console/screen/console.hpp"
 
 namespace {
 
@@ -44,16 +44,17 @@ bool isScenario(std::string_view name) {
   return name == "print" || name == "pager" || name == "print-doc" || name == "print-form";
 }
 
-void runScenario(std::string_view scenario, Console& console, ReportChannel& channel) {
+void runScenario(std::string_view scenario, Console& console, ReportChannel& channel,
+                 const ShellSurroundings& shell) {
   if (scenario == "print") {
     console.printLine("PRINTING");
     printReport(channel);
   } else if (scenario == "pager") {
-    runShellCommand(console, "TYPE PYRELKIN.DOC |MORE");
+    runShellCommand(console, "TYPE PYRELKIN.DOC |MORE", shell);
   } else if (scenario == "print-doc") {
-    runShellCommand(console, "TYPE PYRELKIN.DOC > PRN");
+    runShellCommand(console, "TYPE PYRELKIN.DOC > PRN", shell);
   } else if (scenario == "print-form") {
-    runShellCommand(console, "TYPE PYRFORM > PRN");
+    runShellCommand(console, "TYPE PYRFORM > PRN", shell);
   }
   console.printLine("DONE");
   console.refresh();
@@ -67,9 +68,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s print|pager|print-doc|print-form\n", argv[0]);
     return 2;
   }
-  return runOnRealTerminal([scenario](Console& console, ReportChannel& channel) {
+  const ShellSurroundings shell = shellSurroundingsFromEnvironment();
+  return runOnRealTerminal([scenario, &shell](Console& console, ReportChannel& channel) {
     console.setScreenColours(kNormalBackground);
     console.clearScreen();
-    runScenario(scenario, console, channel);
+    runScenario(scenario, console, channel, shell);
   });
 }
