@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/buyer_statistics.hpp"
+#include "closing/closing_run.hpp"
 #include "console/stop/program_stop.hpp"
 #include "reference/limits_menu.hpp"
 #include "reference/reference_loaders.hpp"
@@ -109,6 +110,7 @@ void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& stat
     }
     if (state.menuChoice == 'F') {
       loadFixedClosingCosts(console, state);
+      runClosingCosts(console, channel, state);
     }
     if (state.menuChoice == 'G') {
       runLimitsMenu(console, state, shell);
