@@ -42,8 +42,8 @@ Answer answer(std::vector<const char*> arguments) {
   MemoryStream out;
   MemoryStream err;
   Answer result;
-  result.status =
-      answerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.file(), err.file());
+  result.status = answerCommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                                    out.file(), err.file());
   result.out = out.text();
   result.err = err.text();
   return result;
@@ -89,7 +89,8 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
     const Answer result = answer(c.arguments);
     EXPECT_EQ(result.status, 2) << c.firstLine;
     EXPECT_EQ(result.out, "") << c.firstLine;
-    const std::string expected = std::string(c.firstLine) + "\nUsage: pyrelkin [--help | --version]\n";
+    const std::string expected =
+        std::string(c.firstLine) + "\nUsage: pyrelkin [--help | --version]\n";
     EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
   }
 }

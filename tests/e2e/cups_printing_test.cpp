@@ -1,0 +1,350 @@
+// Printing through a real CUPS scheduler: the test starts a private cupsd of its own (its own
+// configuration, spool, socket and client settings, so nothing of the machine's own CUPS is read
+// or changed), makes a raw queue whose device is the capture backend of tests/e2e/cups/, prints
+// through the real lp, and compares the bytes that reach the device with those sent.
+//
+// Skipped, with the reason, where cupsd is not installed or cannot run.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.hpp"
+
+#ifdef PYRELKIN_CONSOLE_DRIVER
+
+extern char** environ;
+
+namespace pyrelkin::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program on PATH or in the system folders where Debian keeps the scheduler's tools.
+std::optional<fs::path> findProgram(const std::string& name) {
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  path += ":/usr/sbin:/sbin:/usr/bin:/bin";
+  std::stringstream folders(path);
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    if (folder.empty()) continue;
+    const fs::path candidate = fs::path(folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string readWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeWhole(const fs::path& file, const std::string& content) {
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+// The folder of the scheduler's helper programs: cups-config's answer, else Debian's.
+fs::path systemServerBin() {
+  if (const auto config = findProgram("cups-config")) {
+    SessionOptions options;
+    options.program = config->string();
+    options.arguments = {"--serverbin"};
+    const PlainRun run = runWithoutTerminal(options);
+    std::string answer = run.standardOutput;
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+    if (run.status == 0 && !answer.empty()) return answer;
+  }
+  return "/usr/lib/cups";
+}
+
+// A private scheduler, stopped by its process id when the test ends.
+class PrivateScheduler {
+ public:
+  PrivateScheduler() {
+    char pattern[] = "/tmp/pyrelkin-cups-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+      problem_ = "cannot make a temporary folder";
+      return;
+    }
+    root_ = pattern;
+    socket_ = root_ / "cups.sock";
+    capture_ = root_ / "captured";
+  }
+
+  ~PrivateScheduler() {
+    stop();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  PrivateScheduler(const PrivateScheduler&) = delete;
+  PrivateScheduler& operator=(const PrivateScheduler&) = delete;
+
+  // Starts cupsd and makes the default queue "capture"; false (with problem()) when the
+  // scheduler cannot run here.
+  bool start() {
+    if (!problem_.empty()) return false;
+    const auto cupsd = findProgram("cupsd");
+    lpadmin_ = findProgram("lpadmin").value_or("");
+    lpstat_ = findProgram("lpstat").value_or("");
+    if (!cupsd || lpadmin_.empty() || lpstat_.empty() || !findProgram("lp")) {
+      problem_ = "cupsd, lpadmin, lpstat or lp is not installed (packages cups, cups-client)";
+      return false;
+    }
+    if (::geteuid() != 0) {
+      // The scheduler runs a backend of mode 0700 as root only, and only root may start it
+      // with a configuration of its own that keeps the machine's CUPS untouched.
+      problem_ = "a private cupsd with its own backend needs root";
+      return false;
+    }
+    if (!layOut()) return false;
+
+    const fs::path log = root_ / "log" / "cupsd.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> words = {cupsd->string(),
+                                      "-f",
+                                      "-c",
+                                      (root_ / "etc" / "cupsd.conf").string(),
+                                      "-s",
+                                      (root_ / "etc" / "cups-files.conf").string()};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&pid_, cupsd->c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+      pid_ = -1;
+      problem_ = "cupsd cannot be started";
+      return false;
+    }
+
+    // Ready once lpstat reaches it through the private socket.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (true) {
+      const PlainRun probe = client(lpstat_, {"-r"});
+      if (probe.status == 0 && probe.standardOutput.find("is running") != std::string::npos &&
+          probe.standardOutput.find("not") == std::string::npos) {
+        break;
+      }
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        problem_ =
+            "cupsd cannot run here: " + readWhole(log) + readWhole(root_ / "log" / "error_log");
+        return false;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        problem_ = "cupsd did not answer in time: " + readWhole(root_ / "log" / "error_log");
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    const PlainRun queue = client(
+        lpadmin_, {"-p", "capture", "-v", "capture:" + capture_.string(), "-m", "raw", "-E"});
+    const PlainRun chosen = client(lpadmin_, {"-d", "capture"});
+    if (queue.status != 0 || chosen.status != 0) {
+      problem_ = "the capture queue cannot be made: " + queue.standardError + chosen.standardError;
+      return false;
+    }
+    return true;
+  }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 250; ++i) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  // What a client of this scheduler, and only of it, has in its environment.
+  std::vector<std::pair<std::string, std::string>> clientEnvironment() const {
+    return {{"CUPS_SERVER", socket_.string()},
+            {"CUPS_SERVERROOT", (root_ / "client").string()},
+            {"HOME", (root_ / "home").string()},
+            {"PRINTER", ""},
+            {"LPDEST", ""}};
+  }
+
+  // Waits until the device has taken jobs jobs in all; the bytes it received.
+  std::optional<std::string> capturedAfter(int jobs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string done = readWhole(capture_.string() + ".jobs");
+      int count = 0;
+      for (const char c : done) count += c == '\n';
+      if (count >= jobs) return readWhole(capture_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+  }
+
+  std::string log() const { return readWhole(root_ / "log" / "error_log"); }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool layOut() {
+    for (const char* folder : {"etc", "etc/ppd", "etc/ssl", "spool", "spool/tmp", "cache", "state",
+                               "log", "client", "home", "serverbin", "serverbin/backend"}) {
+      fs::create_directories(root_ / folder);
+    }
+    // The scheduler's own helpers come from the system; the backends are only the capture one.
+    const fs::path system = systemServerBin();
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(system, error)) {
+      if (entry.path().filename() == "backend") continue;
+      fs::create_directory_symlink(entry.path(), root_ / "serverbin" / entry.path().filename(),
+                                   error);
+    }
+    const fs::path backend = root_ / "serverbin" / "backend" / "capture";
+    fs::copy_file(sourceDirectory() / "tests" / "e2e" / "cups" / "capture", backend, error);
+    if (error) {
+      problem_ = "the capture backend cannot be copied: " + error.message();
+      return false;
+    }
+    // Mode 0700: the scheduler runs it as root, so that it may write the capture file here.
+    ::chmod(backend.c_str(), 0700);
+
+    const std::string r = root_.string();
+    writeWhole(root_ / "etc" / "cups-files.conf", "ServerRoot " + r +
+                                                      "/etc\n"
+                                                      "RequestRoot " +
+                                                      r +
+                                                      "/spool\n"
+                                                      "TempDir " +
+                                                      r +
+                                                      "/spool/tmp\n"
+                                                      "CacheDir " +
+                                                      r +
+                                                      "/cache\n"
+                                                      "StateDir " +
+                                                      r +
+                                                      "/state\n"
+                                                      "ServerBin " +
+                                                      r +
+                                                      "/serverbin\n"
+                                                      "ServerKeychain " +
+                                                      r +
+                                                      "/etc/ssl\n"
+                                                      "AccessLog " +
+                                                      r +
+                                                      "/log/access_log\n"
+                                                      "ErrorLog " +
+                                                      r +
+                                                      "/log/error_log\n"
+                                                      "PageLog " +
+                                                      r +
+                                                      "/log/page_log\n"
+                                                      "FileDevice No\n"
+                                                      "Sandboxing Relaxed\n");
+    writeWhole(
+        root_ / "etc" / "cupsd.conf",
+        "Listen " + r +
+            "/cups.sock\n"
+            "LogLevel warn\n"
+            "Browsing Off\n"
+            "DefaultAuthType None\n"
+            "WebInterface No\n"
+            "JobRetryLimit 0\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    // An empty client.conf: the clients take CUPS_SERVER and nothing of /etc/cups.
+    writeWhole(root_ / "client" / "client.conf", "");
+    return true;
+  }
+
+  PlainRun client(const fs::path& program, std::vector<std::string> arguments) const {
+    SessionOptions options;
+    options.program = program.string();
+    options.arguments = std::move(arguments);
+    options.environment = clientEnvironment();
+    options.workingDirectory = root_;
+    return runWithoutTerminal(options, std::chrono::seconds(10));
+  }
+
+  fs::path root_;
+  fs::path socket_;
+  fs::path capture_;
+  fs::path lpadmin_;
+  fs::path lpstat_;
+  pid_t pid_ = -1;
+  std::string problem_;
+};
+
+SessionOptions driverThroughScheduler(const OfficeFolder& office, const PrivateScheduler& cups,
+                                      const char* scenario) {
+  SessionOptions options = office.sessionOptions();
+  options.program = PYRELKIN_CONSOLE_DRIVER;
+  options.arguments = {scenario};
+  // The real lp from PATH, not the stand-in.
+  options.binDir.clear();
+  for (auto& variable : cups.clientEnvironment()) options.environment.push_back(variable);
+  return options;
+}
+
+TEST(CupsPrinting, FileAndStreamedReportArriveUnchangedAtTheDevice) {
+  PrivateScheduler cups;
+  if (!cups.start()) GTEST_SKIP() << "No private CUPS scheduler: " << cups.problem();
+
+  OfficeFolder office;
+  // A form holding every byte value, line ends of both kinds and a form feed: a raw queue must
+  // pass all of them through.
+  std::string form = "FORM\r\n";
+  for (int byte = 0; byte < 256; ++byte) form += static_cast<char>(byte);
+  form += "\nLAST LINE\f\r\n";
+  office.writeFile("PYRFORM", form);
+
+  {
+    PtySession session(driverThroughScheduler(office, cups, "print-form"));
+    ASSERT_EQ(session.waitForExit(10s), 0) << session.screenText() << cups.log();
+  }
+  const std::optional<std::string> first = cups.capturedAfter(1);
+  ASSERT_TRUE(first.has_value()) << "the job did not reach the device\n" << cups.log();
+  EXPECT_EQ(*first, form);
+
+  // The report channel streams its bytes into lp's standard input.
+  {
+    PtySession session(driverThroughScheduler(office, cups, "print"));
+    ASSERT_EQ(session.waitForExit(10s), 0) << session.screenText() << cups.log();
+  }
+  const std::string crlf = "\r\n";
+  const std::string report = "PRINTED REPORT" + crlf + std::string(80, 'A') + crlf + "B" + crlf +
+                             std::string(80, '-') + crlf + crlf + std::string(80, '=') + crlf +
+                             "AFTER" + crlf + "TOTAL" + std::string(14, ' ') + "   $1,234.50" +
+                             crlf;
+  const std::optional<std::string> both = cups.capturedAfter(2);
+  ASSERT_TRUE(both.has_value()) << "the second job did not reach the device\n" << cups.log();
+  EXPECT_EQ(*both, form + report);
+}
+
+}  // namespace
+}  // namespace pyrelkin::e2e
+
+#endif  // PYRELKIN_CONSOLE_DRIVER
