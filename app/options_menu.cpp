@@ -5,6 +5,7 @@
 #include "app/buyer_statistics.hpp"
 #include "closing/closing_run.hpp"
 #include "console/stop/program_stop.hpp"
+#include "qualification/qualification_run.hpp"
 #include "reference/limits_menu.hpp"
 #include "reference/reference_loaders.hpp"
 
@@ -98,15 +99,19 @@ void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& stat
     // test matches.
     if (state.menuChoice == 'A') enterBuyerStatistics(console, state);
     if (state.menuChoice == 'B') {
+      runQualification(console, channel, state, LoanType::conv);
     }
     if (state.menuChoice == 'C') {
       loadVaLimits(console, state);
+      runQualification(console, channel, state, LoanType::va);
     }
     if (state.menuChoice == 'D') {
       loadFhaLimits(console, state);
+      runQualification(console, channel, state, LoanType::fha);
     }
     if (state.menuChoice == 'E') {
       loadChfaCountyTable(console, state);
+      runQualification(console, channel, state, LoanType::chfa);
     }
     if (state.menuChoice == 'F') {
       loadFixedClosingCosts(console, state);

@@ -1,0 +1,48 @@
+#include "qualification/limit_selection.hpp"
+
+#include <cmath>
+
+namespace pyrelkin {
+
+namespace {
+
+constexpr int kFhaFamilyRows = 4;
+// incomeLimit1, incomeLimit2, incomeLimit3Plus.
+constexpr int kChfaFamilySizes = 3;
+
+float countyValue(const ChfaCountyTable& table, float county, int column) {
+  const bool chosen = county >= 1 && county <= kChfaCountyCount;
+  const auto row = chosen ? static_cast<std::size_t>(county) : std::size_t{0};
+  return table[row][static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+int wholeCountRow(float count, int last) {
+  if (!(count >= 2)) return 1;  // below 2, and anything that is not a number
+  if (count >= static_cast<float>(last)) return last;
+  return static_cast<int>(std::floor(count));
+}
+
+float fhaMaximumFor(const FhaLimits& fha, float familiesInHome) {
+  return fha.maxMortgage[static_cast<std::size_t>(wholeCountRow(familiesInHome, kFhaFamilyRows))];
+}
+
+float chfaSalesPriceLimitFor(const ChfaCountyTable& table, float county) {
+  return countyValue(table, county, chfa_column::kSalesPriceLimit);
+}
+
+float chfaIncomeLimitFor(const ChfaCountyTable& table, float county, float familyMembers) {
+  const int size = wholeCountRow(familyMembers, kChfaFamilySizes);
+  return countyValue(table, county, chfa_column::kIncomeLimit1 + size - 1);
+}
+
+float chfaLowRatioFor(const ChfaCountyTable& table, float county) {
+  return countyValue(table, county, chfa_column::kLowRatio);
+}
+
+float chfaHighRatioFor(const ChfaCountyTable& table, float county) {
+  return countyValue(table, county, chfa_column::kHighRatio);
+}
+
+}  // namespace pyrelkin

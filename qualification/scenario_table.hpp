@@ -1,0 +1,21 @@
+#pragma once
+
+#include "console/devices/report_channel.hpp"
+#include "state/loan_records.hpp"
+#include "state/program_state.hpp"
+
+namespace pyrelkin {
+
+// The financing scenario table that closes every printed qualification copy; it is never
+// shown on the screen.
+
+// The three heading lines above the row (titled copy only).
+void printScenarioHeader(ReportChannel& channel);
+
+// The scenario row and the ratio line of the programme: the payment, rate, term, type, points,
+// down payment and qualifying amount in their columns (1, 8, 16, 22, 33, 48 and 65). A field
+// that has grown past the next column pushes the rest of the row onto a new line. Closes the
+// channel at the end when state.reportDestination is "PRINTER".
+void printScenarioRows(ReportChannel& channel, const ProgramState& state, LoanType type);
+
+}  // namespace pyrelkin
