@@ -1,0 +1,48 @@
+// The qualification computation of each programme, and the payment factor alone over a spread
+// of rates and terms.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+
+#include "qualification/qualification_computation.hpp"
+
+namespace {
+
+using pyrelkin::LoanType;
+
+void BM_ComputeQualification(benchmark::State& state) {
+  const auto type = static_cast<LoanType>(state.range(0));
+  pyrelkin::BuyerProfile buyer;
+  buyer.annualSalary = 45000;
+  buyer.childCareMonthly = 100;
+  buyer.monthlyTaxes = 150;
+  buyer.monthlyInsurance = 40;
+  buyer.paymentYears = 30;
+  pyrelkin::LoanTerms terms{200, 10, 28, 36, 10};
+  const pyrelkin::VaLimits va{806500, 41};
+  pyrelkin::FhaLimits fha;
+  fha.lowestRatio = 31;
+  fha.highestRatio = 43;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(terms);
+    benchmark::DoNotOptimize(pyrelkin::computeQualification(type, buyer, terms, va, fha));
+  }
+}
+BENCHMARK(BM_ComputeQualification)->DenseRange(0, 3)->ArgName("type");
+
+constexpr std::array<float, 6> kRates = {1, 6.5f, 9.5f, 10, 14.25f, 300};
+constexpr std::array<float, 4> kYears = {10, 15, 25, 30};
+
+void BM_PaymentPerThousand(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        pyrelkin::paymentPerThousand(kRates[i % kRates.size()], kYears[i % kYears.size()]));
+    ++i;
+  }
+}
+BENCHMARK(BM_PaymentPerThousand);
+
+}  // namespace
