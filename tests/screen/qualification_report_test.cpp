@@ -414,6 +414,20 @@ TEST(QualificationRun, TitledCopyAfterThePrinterIsReady) {
   EXPECT_EQ(text.find("RESULTS ONLY"), std::string::npos);
 }
 
+// A refused entry computes and reports nothing: the earlier result stays in place.
+TEST(QualificationRun, RefusedEntryLeavesTheEarlierResult) {
+  RunFixture f;
+  f.state.buyer.familiesInHome = 5;
+  f.screen.terminal.type({"\r"});
+  runQualification(f.screen.console, f.channel, f.state, LoanType::fha);
+  EXPECT_EQ(f.screen.terminal.keysLeft(), 0u);
+  EXPECT_EQ(f.state.qualification.result.allowableMortgage, 95102.51f);
+  EXPECT_EQ(f.state.qualification.result.principalAndInterest, 835);
+  EXPECT_EQ(f.state.reportDestination, "");
+  EXPECT_EQ(f.screen.text().find("BUYER INCOME"), std::string::npos);
+  EXPECT_EQ(f.printer.opens, 0);
+}
+
 TEST(QualificationRun, ResultsOnlyCopyHasNoPrinterPromptAndNoHeading) {
   RunFixture f;
   f.run({"n\r", "y\r"});
