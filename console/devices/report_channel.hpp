@@ -3,29 +3,98 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen/console.hpp"
 #include "console/devices/printer.hpp"
+#include "console/screen/console.hpp"
 
 namespace pyrelkin {
 
+// Where an open report channel sends what is written to it: one implementation for each
+// device. Each call is one item of the report.
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+
+  // A text item with the fit test: a text that does not fit in the rest of the line, with the
+  // line not empty, starts a new line.
+  virtual void text(std::string_view text) = 0;
+  // The same, then the line end.
+  virtual void line(std::string_view text) = 0;
+  // The text of formatPicture, character by character, without the fit test.
+  virtual void picture(std::string_view picture, float value) = 0;
+  virtual void tabTo(int n) = 0;
+  virtual void spaces(int n) = 0;
+  // Ends the output; close may throw the device's error, abandon never throws.
+  virtual void close() = 0;
+  virtual void abandon() noexcept = 0;
+};
+
+// "SCRN:": everything is written exactly as the console writes it.
+class ScreenSink final : public ReportSink {
+ public:
+  explicit ScreenSink(Console& console) : console_(console) {}
+
+  void text(std::string_view text) override { console_.printText(text); }
+  void line(std::string_view text) override { console_.printLine(text); }
+  void picture(std::string_view picture, float value) override {
+    console_.printPicture(picture, value);
+  }
+  void tabTo(int n) override { console_.tabTo(n); }
+  void spaces(int n) override { console_.spaces(n); }
+  void close() override {}
+  void abandon() noexcept override {}
+
+ private:
+  Console& console_;
+};
+
+// "LPT1:": the channel counts its own column on a line of 80 characters and breaks eagerly:
+// the moment a character fills the 80th column, it sends a carriage return and a line feed
+// itself. So an 80-character line and its line end print as the line and one empty line;
+// that is how the printed reports look. The fit test and the tab and spaces rules are the
+// screen's, counted against the printer column. The bytes of one item go out in one write.
+class PrinterSink final : public ReportSink {
+ public:
+  static constexpr int kWidth = 80;
+
+  explicit PrinterSink(PrinterPort& printer) : printer_(printer) {}
+
+  // Opens the printer for a new report, at column 1.
+  void open();
+
+  void text(std::string_view text) override;
+  void line(std::string_view text) override;
+  void picture(std::string_view picture, float value) override;
+  void tabTo(int n) override;
+  void spaces(int n) override;
+  void close() override { printer_.close(); }
+  void abandon() noexcept override { printer_.abandon(); }
+
+ private:
+  void fitTest(std::string_view text);
+  void characters(std::string_view text);
+  void lineEnd();
+  void send();
+
+  PrinterPort& printer_;
+  int column_ = 0;  // characters on the current printed line, 0 to 79
+  std::string pending_;
+};
+
 // Output channel 5: a report is written to it once, and whoever opens it decides whether the
-// lines go to the screen ("SCRN:") or to the printer ("LPT1:"). On the screen everything is
-// written exactly as the console writes it. On the printer the channel counts its own column
-// on a line of 80 characters and breaks eagerly: the moment a character fills the 80th
-// column, it sends a carriage return and a line feed itself. So an 80-character line and its
-// line end print as the line and one empty line; that is how the printed reports look.
+// lines go to the screen ("SCRN:") or to the printer ("LPT1:"). Writing to a closed channel
+// does nothing.
 class ReportChannel {
  public:
-  static constexpr int kPrinterWidth = 80;
+  static constexpr int kPrinterWidth = PrinterSink::kWidth;
 
-  ReportChannel(Console& console, PrinterPort& printer) : console_(console), printer_(printer) {}
+  ReportChannel(Console& console, PrinterPort& printer) : screen_(console), printer_(printer) {}
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
 
   // Opening an open channel throws "File already open".
   void openScreen();
   void openPrinter();
-  bool isOpen() const { return device_ != Device::closed; }
+  bool isOpen() const { return open_ != nullptr; }
 
   // A text item with the fit test: a text that does not fit in the rest of the line, with the
   // line not empty, starts a new line.
@@ -45,18 +114,9 @@ class ReportChannel {
   void closeForStop() noexcept;
 
  private:
-  enum class Device { closed, screen, printer };
-
-  // Printer output: the bytes of one item are gathered, then sent in one write.
-  void printCharacters(std::string_view text);
-  void printLineEnd();
-  void sendPending();
-
-  Console& console_;
-  PrinterPort& printer_;
-  Device device_ = Device::closed;
-  int printerColumn_ = 0;  // characters on the current printed line, 0 to 79
-  std::string pending_;
+  ScreenSink screen_;
+  PrinterSink printer_;
+  ReportSink* open_ = nullptr;  // the device the channel is open on, if any
 };
 
 }  // namespace pyrelkin

@@ -209,9 +209,11 @@ TEST(BuyerStatisticsTest, MonthlyFiguresAreSinglePrecisionTwelfths) {
   buyer.annualTaxes = 1;
   buyer.annualInsurance = 1000;
   computeMonthlyFigures(buyer);
-  EXPECT_EQ(buyer.monthlyIncome, 45001.0f / 12.0f);
-  EXPECT_EQ(buyer.monthlyTaxes, 1.0f / 12.0f);
-  EXPECT_EQ(buyer.monthlyInsurance, 1000.0f / 12.0f);
+  // The single-precision numbers nearest to 3750.0833..., 0.08333... and 83.333...: the float
+  // grid there is 1/4096, 1/134217728 and 1/131072 apart.
+  EXPECT_EQ(buyer.monthlyIncome, 3750.083251953125f);
+  EXPECT_EQ(buyer.monthlyTaxes, 0.083333335816860198974609375f);
+  EXPECT_EQ(buyer.monthlyInsurance, 83.33333587646484375f);
 }
 
 }  // namespace

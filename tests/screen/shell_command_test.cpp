@@ -14,6 +14,7 @@
 
 #include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -76,8 +77,6 @@ class TrackingTerminal : public ScriptedTerminal {
 // the command reports goes to a file in memory.
 struct ShellFixture {
   ShellFixture() {
-    std::string pattern = (fs::temp_directory_path() / "shell-test-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
     std::ofstream(folder / "PYRELKIN.DOC") << "DOCUMENTATION\n";
     std::ofstream(folder / "pyrform") << "FORM\n";
     reports = ::memfd_create("shell-reports", MFD_CLOEXEC);
@@ -85,11 +84,7 @@ struct ShellFixture {
     surroundings.directory = folder;
     surroundings.reportDescriptor = reports;
   }
-  ~ShellFixture() {
-    ::close(reports);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+  ~ShellFixture() { ::close(reports); }
 
   void run(std::string_view commandLine) { runShellCommand(console, commandLine, surroundings); }
 
@@ -103,7 +98,8 @@ struct ShellFixture {
   TrackingTerminal terminal;
   Console console{terminal};
   RecordingStarter starter;
-  fs::path folder;
+  test_support::TemporaryFolder temporary{"shell-test"};
+  fs::path folder = temporary.path();
   int reports = -1;
   ShellSurroundings surroundings;
 };

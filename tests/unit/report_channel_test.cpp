@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "console/entry/picture_format.hpp"
 #include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -113,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       c.writeText(repeat('x', 78));
                       c.writeNumber(12);
                     },
-                    repeat('x', 78) + kCrLf + formatPlainNumber(12) + " "},
+                    // " 12 " needs 4 columns; 2 are left.
+                    repeat('x', 78) + kCrLf + " 12 "},
         // Tab to 61 from column 62: new line and 60 blanks; tab to 20 from 20: nothing.
         PrinterCase{"TabToCountsThePrinterColumn",
                     [](ReportChannel& c) {
@@ -154,9 +154,8 @@ TEST(ReportChannel, PictureOnThePrinterIsNotFitted) {
   f.channel.openPrinter();
   f.channel.writeText(repeat('x', 75));
   f.channel.writePicture("$$###,###.##", 12345.5f);
-  const std::string picture = formatPicture("$$###,###.##", 12345.5f);
-  ASSERT_GT(picture.size(), 5u);
-  EXPECT_EQ(f.printer.bytes(), repeat('x', 75) + picture.substr(0, 5) + kCrLf + picture.substr(5));
+  // The picture's text is "  $12,345.50": five characters fill the line, the rest follows.
+  EXPECT_EQ(f.printer.bytes(), repeat('x', 75) + "  $12" + kCrLf + ",345.50");
 }
 
 TEST(ReportChannel, PrinterReceivesEachItemAsItIsWritten) {

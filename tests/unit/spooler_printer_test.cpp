@@ -18,35 +18,16 @@
 #include "console/devices/printer.hpp"
 #include "console/host/running_children.hpp"
 #include "console/stop/program_error.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder for what the stand-in spoolers write, removed at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "spooler-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path file(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using test_support::readFile;
+using test_support::TemporaryFolder;
 
 std::vector<std::string> shell(const std::string& script) { return {"sh", "-c", script}; }
 
@@ -69,7 +50,7 @@ bool noChildLeft() {
 }
 
 TEST(SpoolerPrinter, FeedsTheBytesUnchangedAndWaitsForTheSpooler) {
-  ScratchFolder scratch;
+  TemporaryFolder scratch("spooler-test");
   const fs::path out = scratch.file("job");
   std::string bytes;
   // More than a pipe holds, every byte value included.
@@ -116,7 +97,7 @@ TEST(SpoolerPrinter, KeepsWhatTheSpoolerSaysOffTheScreen) {
 }
 
 TEST(SpoolerPrinter, AbandonAndSecondCloseAreHarmless) {
-  ScratchFolder scratch;
+  TemporaryFolder scratch("spooler-test");
   const fs::path out = scratch.file("job");
   SpoolerPrinter printer(shell("cat > '" + out.string() + "'"));
   printer.open();
@@ -132,7 +113,7 @@ TEST(SpoolerPrinter, AbandonAndSecondCloseAreHarmless) {
 // ends, so the spooler never takes the half report for a whole one; the stop of the program
 // (abandon) prints what was written.
 TEST(SpoolerPrinter, JobLeftOpenIsKilledNotPrinted) {
-  ScratchFolder scratch;
+  TemporaryFolder scratch("spooler-test");
   const fs::path out = scratch.file("job");
   const std::string spooler =
       "cat > '" + out.string() + ".part' && mv '" + out.string() + ".part' '" + out.string() + "'";
@@ -209,20 +190,13 @@ TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescrip
   EXPECT_EQ(report.find(" 3 "), std::string::npos) << report;
 }
 
-// Whether a process has ended (a zombie that no one has reaped yet counts as ended).
-bool processEnded(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || line.substr(close + 2, 1) == "Z";
-}
+using test_support::processEnded;
 
 // What the program does when it is ended before its children: each child is ended together
 // with whatever it started itself (its process group); one that does not heed SIGTERM is
 // killed after a short while. Every one is reaped and forgotten.
 TEST(RunningChildren, EndAllEndsEachChildAndWhatItStarted) {
-  ScratchFolder scratch;
+  TemporaryFolder scratch("spooler-test");
   const int noInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ProcessStarter& starter = systemProcessStarter();
   const std::string pids = scratch.file("pids").string();

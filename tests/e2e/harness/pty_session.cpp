@@ -23,6 +23,8 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/support/temporary_folder.hpp"
+
 extern char** environ;
 
 namespace pyrelkin::e2e {
@@ -41,12 +43,7 @@ fs::path defaultProgram() { return PYRELKIN_BINARY; }
 // The office folder.
 
 OfficeFolder::OfficeFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pyrelkin-e2e-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-  }
-  root_ = pattern;
+  root_ = test_support::makeTemporaryFolder("pyrelkin-e2e");
   path_ = root_ / "office";
   binDir_ = root_ / "bin";
   recordDir_ = root_ / "record";
@@ -95,8 +92,7 @@ void OfficeFolder::removeFile(std::string_view name) const {
 
 std::string OfficeFolder::readFile(const fs::path& file) const {
   // A relative name is taken in the working directory; a missing file reads as empty.
-  std::ifstream in(file.is_absolute() ? file : path_ / file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return test_support::readFile(file.is_absolute() ? file : path_ / file);
 }
 
 SessionOptions OfficeFolder::sessionOptions() const {
@@ -353,6 +349,7 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
   vterm_screen_reset(s.screen, 1);
 
   ChildSetup setup = prepareChild(options);
+  const std::vector<int> ignoredSignals = options.ignoredSignals;
   winsize size{};
   size.ws_row = static_cast<unsigned short>(s.rows);
   size.ws_col = static_cast<unsigned short>(s.columns);
@@ -371,7 +368,12 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP}) ::signal(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    // A session may ask for some left ignored, as nohup leaves SIGHUP.
+    for (int sig : ignoredSignals) ::signal(sig, SIG_IGN);
+    // Programs ended by a signal leave no core file in the office folder.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     environ = setup.envp.data();
     ::execvp(setup.argv[0], setup.argv.data());
     ::_exit(127);
@@ -600,6 +602,12 @@ std::chrono::microseconds PtySession::runningCpuTime() const {
 }
 
 pid_t PtySession::pid() const { return impl_->pid; }
+
+std::optional<termios> PtySession::terminalModes() const {
+  termios modes{};
+  if (impl_->master < 0 || tcgetattr(impl_->master, &modes) != 0) return std::nullopt;
+  return modes;
+}
 
 bool PtySession::terminalIsCanonicalWithEcho() const {
   termios t{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -62,6 +63,8 @@ struct SessionOptions {
   // Where the stand-ins record (PYRELKIN_TEST_RECORD); when empty, the folder "record" beside
   // binDir (as OfficeFolder lays it out).
   std::filesystem::path recordDir;
+  // Signals the program starts with ignored (every other one at its default).
+  std::vector<int> ignoredSignals;
 };
 
 // The colours of one cell as the terminal shows them: palette indices 0-15 (or -1 for the
@@ -113,6 +116,8 @@ class PtySession {
   pid_t pid() const;
   // The terminal settings the pty has now (to check that the program gave them back).
   bool terminalIsCanonicalWithEcho() const;
+  // All of them, as tcgetattr reads them; empty once the terminal is closed.
+  std::optional<termios> terminalModes() const;
 
   // Reads output until condition holds (checked after every read) or the time runs out.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);

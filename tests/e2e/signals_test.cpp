@@ -1,0 +1,206 @@
+// Every way the program can be ended from outside: each signal whose default action ends a
+// process, a signal it was started with ignored, and the terminal going away, with and
+// without a pager running.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/harness/pty_session.hpp"
+#include "tests/support/process_state.hpp"
+
+namespace pyrelkin::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The modes a new pseudo-terminal starts with: what the program's pty had before it started.
+termios freshTerminalModes() {
+  int master = -1;
+  int slave = -1;
+  termios modes{};
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    ::tcgetattr(slave, &modes);
+    ::close(slave);
+    ::close(master);
+  }
+  return modes;
+}
+
+// Flags and control characters compared field by field, so that a failure names the field.
+void expectSameModes(const std::optional<termios>& actual, const termios& expected) {
+  ASSERT_TRUE(actual.has_value());
+  EXPECT_EQ(actual->c_iflag, expected.c_iflag);
+  EXPECT_EQ(actual->c_oflag, expected.c_oflag);
+  EXPECT_EQ(actual->c_cflag, expected.c_cflag);
+  EXPECT_EQ(actual->c_lflag, expected.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    EXPECT_EQ(actual->c_cc[i], expected.c_cc[i]) << "control character " << i;
+  }
+}
+
+// The program at its first entry line, menu A's annual salary.
+std::unique_ptr<PtySession> atFirstPrompt(SessionOptions options) {
+  auto session = std::make_unique<PtySession>(std::move(options));
+  EXPECT_TRUE(session->waitForText("Press the enter or return key to continue."));
+  session->send("\r");
+  EXPECT_TRUE(session->waitForText("***** Y O U R  C H O I C E *****"));
+  session->send("a");
+  EXPECT_TRUE(session->waitForText("    ANNUAL SALARY?")) << session->screenText();
+  session->send("12");
+  EXPECT_TRUE(session->waitForText("    ANNUAL SALARY? 12")) << session->screenText();
+  return session;
+}
+
+struct SignalCase {
+  const char* name;
+  int number;
+};
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsWithTheSignal) {
+  OfficeFolder office;
+  auto session = atFirstPrompt(office.sessionOptions());
+  // Raw, no echo: the program has the terminal.
+  EXPECT_FALSE(session->terminalIsCanonicalWithEcho());
+  session->signal(GetParam().number);
+  EXPECT_EQ(session->waitForExit(), 128 + GetParam().number);
+  expectSameModes(session->terminalModes(), freshTerminalModes());
+}
+
+std::vector<SignalCase> endingSignals() {
+  std::vector<SignalCase> cases = {
+      {"HUP", SIGHUP},       {"INT", SIGINT},     {"QUIT", SIGQUIT},   {"ILL", SIGILL},
+      {"TRAP", SIGTRAP},     {"ABRT", SIGABRT},   {"BUS", SIGBUS},     {"FPE", SIGFPE},
+      {"USR1", SIGUSR1},     {"SEGV", SIGSEGV},   {"USR2", SIGUSR2},   {"ALRM", SIGALRM},
+      {"TERM", SIGTERM},     {"XCPU", SIGXCPU},   {"XFSZ", SIGXFSZ},   {"VTALRM", SIGVTALRM},
+      {"PROF", SIGPROF},     {"SYS", SIGSYS},     {"IO", SIGIO},       {"PWR", SIGPWR},
+      {"STKFLT", SIGSTKFLT}, {"RTMIN", SIGRTMIN}, {"RTMAX", SIGRTMAX},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySignalThatEndsAProcess, EndingSignal,
+                         ::testing::ValuesIn(endingSignals()),
+                         [](const ::testing::TestParamInfo<SignalCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// Started with SIGUSR1 and SIGHUP ignored (as nohup leaves SIGHUP), the program goes on when
+// they come, and still ends cleanly on SIGTERM.
+TEST(IgnoredSignal, StaysIgnored) {
+  OfficeFolder office;
+  SessionOptions options = office.sessionOptions();
+  options.ignoredSignals = {SIGUSR1, SIGHUP};
+  auto session = atFirstPrompt(options);
+  session->signal(SIGUSR1);
+  session->signal(SIGHUP);
+  EXPECT_FALSE(session->waitForExit(300ms).has_value());
+  session->send("3");
+  EXPECT_TRUE(session->waitForText("    ANNUAL SALARY? 123")) << session->screenText();
+  session->signal(SIGTERM);
+  EXPECT_EQ(session->waitForExit(), 128 + SIGTERM);
+  expectSameModes(session->terminalModes(), freshTerminalModes());
+}
+
+#ifdef PYRELKIN_CONSOLE_DRIVER
+
+std::optional<pid_t> recordedPid(const OfficeFolder& office, const char* name) {
+  std::ifstream in(office.recordFile(name));
+  pid_t pid = 0;
+  if (in >> pid && pid > 0) return pid;
+  return std::nullopt;
+}
+
+using test_support::processEnded;
+
+bool waitUntilEnded(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (processEnded(pid)) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// The console driver showing the documentation with a pager that stays, with a child of its
+// own, until it is ended.
+class RunningPager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SessionOptions options = office_.sessionOptions();
+    options.program = PYRELKIN_CONSOLE_DRIVER;
+    options.arguments = {"pager"};
+    options.environment.emplace_back("PAGER", (office_.binDir() / "pager").string());
+    options.environment.emplace_back("PYRELKIN_TEST_PAGER_SLEEP", "1");
+    session_ = std::make_unique<PtySession>(options);
+    ASSERT_TRUE(
+        session_->waitFor([&] { return recordedPid(office_, "pager.child").has_value(); }, 5s));
+    pager_ = *recordedPid(office_, "pager.pid");
+    child_ = *recordedPid(office_, "pager.child");
+  }
+  void TearDown() override {
+    // Nothing of the pager may be left behind by a failing test either.
+    for (pid_t pid : {pager_, child_}) {
+      if (pid > 0 && !processEnded(pid)) ::kill(pid, SIGKILL);
+    }
+  }
+
+  void expectPagerGone() {
+    EXPECT_TRUE(waitUntilEnded(pager_)) << "the pager outlived the program";
+    EXPECT_TRUE(waitUntilEnded(child_)) << "the pager's child outlived the program";
+  }
+
+  OfficeFolder office_;
+  std::unique_ptr<PtySession> session_;
+  pid_t pager_ = 0;
+  pid_t child_ = 0;
+};
+
+TEST_F(RunningPager, HasTheTerminalsForegroundSoCtrlCEndsOnlyThePager) {
+  std::ifstream group(office_.recordFile("pager.group"));
+  pid_t own = 0;
+  pid_t foreground = 0;
+  ASSERT_TRUE(group >> own >> foreground);
+  EXPECT_EQ(own, pager_);
+  EXPECT_EQ(foreground, pager_);
+  session_->send("\x03");
+  ASSERT_TRUE(session_->waitForText("DONE")) << session_->screenText();
+  EXPECT_TRUE(waitUntilEnded(pager_));
+  EXPECT_EQ(session_->waitForExit(), 0);
+}
+
+TEST_F(RunningPager, IsEndedWhenTheProgramIsEndedBySignal) {
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    if (signalNumber == SIGHUP) {
+      TearDown();
+      session_.reset();
+      fs::remove(office_.recordFile("pager.child"));
+      SetUp();
+    }
+    SCOPED_TRACE(signalNumber);
+    session_->signal(signalNumber);
+    EXPECT_EQ(session_->waitForExit(), 128 + signalNumber);
+    expectPagerGone();
+    expectSameModes(session_->terminalModes(), freshTerminalModes());
+  }
+}
+
+TEST_F(RunningPager, IsEndedWhenTheTerminalGoesAway) {
+  session_->closeTerminal();
+  EXPECT_TRUE(session_->waitForExit().has_value());
+  expectPagerGone();
+}
+
+#endif
+
+}  // namespace
+}  // namespace pyrelkin::e2e
