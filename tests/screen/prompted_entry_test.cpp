@@ -208,8 +208,9 @@ TEST(ReadEntryLineTest, HeadingColoursSurviveAnEraseAfterAScroll) {
   const Rows rows = s.rows();
   EXPECT_EQ(Rows(rows.begin() + 20, rows.end()),
             (Rows{"HEADING", "Q? " + std::string(77, 'a'), "a", ""}));
-  EXPECT_EQ(s.console.screen().cell(21, 1).background, kHeadingBackground & 7);
-  EXPECT_EQ(s.console.screen().cell(22, 1).background, kNormalBackground);
+  // The heading keeps its red (4: bright red 12 as a background), the answer is on blue (1).
+  EXPECT_EQ(s.console.screen().cell(21, 1).background, 4);
+  EXPECT_EQ(s.console.screen().cell(22, 1).background, 1);
 }
 
 TEST(ReadEntryLineTest, CtrlCThrowsWithTheCursorRightAfterTheTypedText) {
