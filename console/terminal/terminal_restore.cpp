@@ -41,7 +41,7 @@ struct Changed {
   int signalNumber = 0;
   struct sigaction previous {};
 };
-std::array<Changed, kMaxSignals + 1> changed{};
+std::array<Changed, kMaxSignals + 2> changed{};
 std::size_t changedCount = 0;
 
 // A stack of its own for the handler, so that a stack overflow (SIGSEGV) is handled too.
@@ -85,7 +85,9 @@ bool ignoredNow(int signalNumber) {
 // Whether install gave this signal the handler.
 bool handled(int signalNumber) {
   for (std::size_t i = 0; i < changedCount; ++i) {
-    if (changed[i].signalNumber == signalNumber) return signalNumber != SIGPIPE;
+    if (changed[i].signalNumber == signalNumber) {
+      return signalNumber != SIGPIPE && signalNumber != SIGCHLD;
+    }
   }
   return false;
 }
@@ -113,6 +115,13 @@ bool install(int ttyFd, int outputFd) {
     Changed& entry = changed[changedCount++];
     entry.signalNumber = signalNumber;
     setAction(signalNumber, restoreAndDie, &entry.previous);
+  }
+  // Children are waited for: SIGCHLD ignored (inherited so) would reap them unseen, and a
+  // spooler's refusal would pass for success.
+  if (ignoredNow(SIGCHLD)) {
+    Changed& entry = changed[changedCount++];
+    entry.signalNumber = SIGCHLD;
+    setAction(SIGCHLD, SIG_DFL, &entry.previous);
   }
   if (ignoredNow(SIGPIPE)) {
     host_signals::noteIgnoredAtStart(SIGPIPE);

@@ -13,9 +13,9 @@ namespace pyrelkin {
 // sees the usual status (128 + the signal's number). Only async-signal-safe calls are used. A
 // signal that was ignored when the program started (as under nohup) stays ignored. SIGPIPE is
 // ignored: a spooler that stops reading is a write error of the printer, not the end of the
-// program. SIGKILL cannot be caught, and the stop signals (SIGTSTP, SIGTTIN, SIGTTOU), SIGCHLD,
-// SIGCONT, SIGWINCH and SIGURG do not end the process: SIGWINCH is the terminal's resize watch,
-// SIGTSTP is left to curses.
+// program. SIGCHLD is at its default, so that children are waited for. SIGKILL cannot be caught,
+// and the stop signals (SIGTSTP, SIGTTIN, SIGTTOU), SIGCHLD, SIGCONT, SIGWINCH and SIGURG do not
+// end the process: SIGWINCH is the terminal's resize watch, SIGTSTP is left to curses.
 namespace terminal_restore {
 
 // Saves the terminal modes of ttyFd and installs the dispositions; call it before curses

@@ -165,6 +165,19 @@ class RunningPager : public ::testing::Test {
   pid_t child_ = 0;
 };
 
+// Started with SIGCHLD ignored, the program still learns how its children ended: the spooler
+// that refuses the job is a printer that is not ready, not a job printed.
+TEST(IgnoredSignal, ChildStatusIsStillSeen) {
+  OfficeFolder office;
+  SessionOptions options = office.sessionOptions();
+  options.program = PYRELKIN_CONSOLE_DRIVER;
+  options.arguments = {"print"};
+  options.environment.emplace_back("PYRELKIN_TEST_LP_FAIL", "1");
+  options.ignoredSignals = {SIGCHLD};
+  PtySession session(options);
+  EXPECT_TRUE(session.waitForText("Device timeout in module PYRELKIN")) << session.screenText();
+}
+
 TEST_F(RunningPager, HasTheTerminalsForegroundSoCtrlCEndsOnlyThePager) {
   std::ifstream group(office_.recordFile("pager.group"));
   pid_t own = 0;
