@@ -213,6 +213,28 @@ TEST_F(RunningPager, IsEndedWhenTheTerminalGoesAway) {
   expectPagerGone();
 }
 
+// A print job still with the spooler when the program is ended is killed before its input is
+// closed: the spooler never takes the half report for a whole one.
+TEST(RunningSpooler, IsKilledWithoutTakingTheJobWhenTheProgramIsEnded) {
+  OfficeFolder office;
+  SessionOptions options = office.sessionOptions();
+  options.program = PYRELKIN_CONSOLE_DRIVER;
+  options.arguments = {"print"};
+  options.environment.emplace_back("PYRELKIN_TEST_LP_SLOW", "1");
+  PtySession session(options);
+  ASSERT_TRUE(session.waitFor([&] { return recordedPid(office, "lp.child").has_value(); }, 5s));
+  const pid_t lp = *recordedPid(office, "lp.pid");
+  const pid_t child = *recordedPid(office, "lp.child");
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
+  EXPECT_TRUE(waitUntilEnded(lp));
+  EXPECT_TRUE(waitUntilEnded(child));
+  EXPECT_FALSE(fs::exists(office.recordFile("lp.input")));
+  for (pid_t pid : {lp, child}) {
+    if (!processEnded(pid)) ::kill(pid, SIGKILL);
+  }
+}
+
 #endif
 
 }  // namespace
