@@ -46,16 +46,14 @@ void takeForegroundBack(int terminal) noexcept {
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// Reaps the child if it has ended; true when it is gone and its group has no member left.
-bool gone(pid_t pid) noexcept {
+// Reaps the child if it has ended; true when it is gone (or was not ours to reap any more).
+bool reaped(pid_t pid) noexcept {
   int status = 0;
   pid_t result = 0;
   do {
     result = ::waitpid(pid, &status, WNOHANG);
   } while (result < 0 && errno == EINTR);
-  if (result == 0) return false;  // still running
-  // Reaped now, or not ours to reap any more: what is left of its group?
-  return ::kill(-pid, 0) != 0 && errno == ESRCH;
+  return result != 0;
 }
 
 void pause10ms() noexcept {
@@ -106,7 +104,9 @@ void endAll() noexcept {
     anyLeft = false;
     for (pid_t& pid : pids) {
       if (pid <= 0) continue;
-      if (gone(pid)) {
+      if (reaped(pid)) {
+        // Whatever the child started and left behind in its group goes with it.
+        ::kill(-pid, SIGKILL);
         pid = 0;
       } else {
         anyLeft = true;

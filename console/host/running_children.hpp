@@ -21,7 +21,8 @@ void add(pid_t pid, Ending ending, int terminal);
 void forget(pid_t pid) noexcept;
 
 // Ends every recorded child and its process group, reaps it, takes the terminal's foreground
-// back and forgets it; waits at most about half a second for children that were asked to end.
+// back and forgets it; waits at most about half a second for children that were asked to end,
+// then kills them. What is left of a child's group once the child has gone is killed.
 // Uses only async-signal-safe calls: the handler of a terminating signal calls it before the
 // program dies, and the program calls it when its terminal has gone away.
 void endAll() noexcept;
