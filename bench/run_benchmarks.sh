@@ -3,7 +3,7 @@
 #
 #   bash bench/run_benchmarks.sh [--runs N]
 #
-# Builds an optimised build in build-bench/ and runs, in this order:
+# Builds an optimised build in build-bench/ (or $PYRELKIN_BENCH_BUILD) and runs, in this order:
 #   1. terminal_footprint: start-up to the complete title screen, bytes written for the title
 #      screen, the menu and one echoed character, resident and private memory; beside a minimal
 #      curses program painting one full frame and `dialog` (medians of N runs, 11 by default);
@@ -39,24 +39,25 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+build=${PYRELKIN_BENCH_BUILD:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 benches=()
 for source in bench/*_bench.cpp; do
   benches+=("$(basename "$source" .cpp)")
 done
 targets=(pyrelkin minimal_frame terminal_footprint "${benches[@]}")
 [[ -f bench/terminal_keystrokes.cpp ]] && targets+=(terminal_keystrokes)
-cmake --build build-bench -j "$jobs" --target "${targets[@]}" >/dev/null
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 
 echo "== Terminal footprint"
-build-bench/bench/terminal_footprint --runs "$runs" --office office
-if [[ -x build-bench/bench/terminal_keystrokes ]]; then
+"$build"/bench/terminal_footprint --runs "$runs" --office office
+if [[ -x "$build"/bench/terminal_keystrokes ]]; then
   echo
   echo "== Processor time per key"
-  build-bench/bench/terminal_keystrokes --office office
+  "$build"/bench/terminal_keystrokes --office office
 fi
 for bench in "${benches[@]}"; do
   echo
   echo "== $bench"
-  "build-bench/bench/$bench" --benchmark_min_time=0.2
+  "$build/bench/$bench" --benchmark_min_time=0.2
 done
