@@ -191,21 +191,20 @@ TEST_F(RunningPager, HasTheTerminalsForegroundSoCtrlCEndsOnlyThePager) {
   EXPECT_EQ(session_->waitForExit(), 0);
 }
 
-TEST_F(RunningPager, IsEndedWhenTheProgramIsEndedBySignal) {
-  for (int signalNumber : {SIGTERM, SIGHUP}) {
-    if (signalNumber == SIGHUP) {
-      TearDown();
-      session_.reset();
-      fs::remove(office_.recordFile("pager.child"));
-      SetUp();
-    }
-    SCOPED_TRACE(signalNumber);
-    session_->signal(signalNumber);
-    EXPECT_EQ(session_->waitForExit(), 128 + signalNumber);
-    expectPagerGone();
-    expectSameModes(session_->terminalModes(), freshTerminalModes());
-  }
+class PagerEndedBy : public RunningPager, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PagerEndedBy, SignalToTheProgram) {
+  session_->signal(GetParam());
+  EXPECT_EQ(session_->waitForExit(), 128 + GetParam());
+  expectPagerGone();
+  // The pager's own reset comes first; the program's reset has the last word.
+  expectSameModes(session_->terminalModes(), freshTerminalModes());
 }
+
+INSTANTIATE_TEST_SUITE_P(RunningPager, PagerEndedBy, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& c) {
+                           return std::string(c.param == SIGTERM ? "TERM" : "HUP");
+                         });
 
 TEST_F(RunningPager, IsEndedWhenTheTerminalGoesAway) {
   session_->closeTerminal();
