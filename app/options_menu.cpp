@@ -128,6 +128,8 @@ void exitProgram(Console& console, ReportChannel& channel) {
   console.setPlainColours();
   console.clearScreen();
   console.refresh();
+  // The shell's prompt then starts at the top of the cleared screen.
+  console.terminal().endWithCursorAtTop();
   endProgram(channel);
 }
 

@@ -4,12 +4,40 @@
 
 namespace pyrelkin {
 
-CellScreen::CellScreen() { clear(); }
+bool ScreenDamage::empty() const {
+  if (scrolledRows != 0 || borderChanged) return false;
+  return std::all_of(rows.begin(), rows.end(), [](const Span& span) { return span.first == 0; });
+}
+
+CellScreen::CellScreen() {
+  clear();
+  damage_.borderChanged = true;
+}
+
+void CellScreen::damageCell(int row, int column) {
+  ScreenDamage::Span& span = damage_.rows[static_cast<std::size_t>(row - 1)];
+  if (span.first == 0) {
+    span = {column, column};
+  } else {
+    span.first = std::min(span.first, column);
+    span.last = std::max(span.last, column);
+  }
+}
+
+void CellScreen::damageAll() {
+  const bool border = damage_.borderChanged;
+  damage_ = ScreenDamage{};
+  damage_.borderChanged = border;
+  for (auto& span : damage_.rows) span = {1, kScreenColumns};
+}
 
 void CellScreen::setColours(int foreground, int background, int border) {
   foreground_ = foreground & 31;
   background_ = background & 15;
-  if (border_ != (border & 15)) touch();
+  if (border_ != (border & 15)) {
+    touch();
+    damage_.borderChanged = true;
+  }
   border_ = border & 15;
 }
 
@@ -22,6 +50,7 @@ void CellScreen::clear() {
   }
   row_ = 1;
   column_ = 1;
+  damageAll();
   touch();
 }
 
@@ -30,6 +59,10 @@ void CellScreen::scrollTextWindow() {
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_ & 7)};
   for (auto& cell : cells_[kTextWindowRows - 1]) cell = blank;
+  // The changes recorded so far move up with their rows; the new bottom row is all new.
+  for (int r = 1; r < kTextWindowRows; ++r) damage_.rows[r - 1] = damage_.rows[r];
+  damage_.rows[kTextWindowRows - 1] = {1, kScreenColumns};
+  damage_.scrolledRows = std::min(damage_.scrolledRows + 1, kTextWindowRows);
 }
 
 void CellScreen::endLine() {
@@ -46,6 +79,7 @@ void CellScreen::writeCharacter(unsigned char character) {
   if (column_ > kScreenColumns) endLine();
   cells_[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_),
                                        static_cast<std::uint8_t>(background_ & 7)};
+  damageCell(row_, column_);
   ++column_;
   touch();
 }
@@ -81,8 +115,9 @@ void CellScreen::eraseBack() {
     column_ = kScreenColumns + 1;
   }
   --column_;
-  cells_[row_ - 1][column_ - 1] = Cell{' ', static_cast<std::uint8_t>(foreground_),
-                                       static_cast<std::uint8_t>(background_ & 7)};
+  cells_[row_ - 1][column_ - 1] =
+      Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_ & 7)};
+  damageCell(row_, column_);
   if (column_ == 1 && row_ > 1) {
     --row_;
     column_ = kScreenColumns + 1;
@@ -90,7 +125,9 @@ void CellScreen::eraseBack() {
   touch();
 }
 
-void CellScreen::spaces(int n) { write(std::string(static_cast<std::size_t>(spacesCount(n)), ' ')); }
+void CellScreen::spaces(int n) {
+  write(std::string(static_cast<std::size_t>(spacesCount(n)), ' '));
+}
 
 const Cell& CellScreen::cell(int row, int column) const {
   row = std::clamp(row, 1, kScreenRows);
@@ -101,7 +138,8 @@ const Cell& CellScreen::cell(int row, int column) const {
 std::string CellScreen::rowText(int row) const {
   std::string text;
   text.reserve(kScreenColumns);
-  for (int c = 1; c <= kScreenColumns; ++c) text.push_back(static_cast<char>(cell(row, c).character));
+  for (int c = 1; c <= kScreenColumns; ++c)
+    text.push_back(static_cast<char>(cell(row, c).character));
   return text;
 }
 

@@ -19,6 +19,26 @@ struct Cell {
   std::uint8_t background = 0;  // 0 to 7: only the low three bits of a background count
 };
 
+// What has changed on a cell screen since its damage was last forgotten, so that a display
+// hands the terminal only the changes. A scroll of the text window is one operation: the rows
+// that moved are not changed rows.
+struct ScreenDamage {
+  // The changed columns of a row, first to last (from 1); first 0 when nothing changed.
+  struct Span {
+    int first = 0;
+    int last = 0;
+  };
+
+  // The text window (rows 1 to 24) scrolled up by this many rows (at most 24) before the
+  // changes below, which count in the rows as they are now.
+  int scrolledRows = 0;
+  bool borderChanged = false;
+  std::array<Span, kScreenRows> rows{};
+
+  bool rowChanged(int row) const { return rows[static_cast<std::size_t>(row - 1)].first != 0; }
+  bool empty() const;
+};
+
 // The in-memory 80 x 25 text screen. Every screen operation of the program writes here and
 // nowhere else; the display mirrors it and tests read it. Writes never fail: they clamp, wrap
 // and scroll the way the typewriter-like console does.
@@ -60,10 +80,16 @@ class CellScreen {
   std::string trimmedRowText(int row) const;
   // Changes whenever anything visible changes, so a display can skip identical frames.
   std::uint64_t generation() const { return generation_; }
+  // What has changed since forgetDamage (since the screen was made, at first: everything).
+  const ScreenDamage& damage() const { return damage_; }
+  // The display has shown the screen: nothing has changed since.
+  void forgetDamage() { damage_ = ScreenDamage{}; }
 
  private:
   void scrollTextWindow();
   void touch() { ++generation_; }
+  void damageCell(int row, int column);
+  void damageAll();
 
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
   int row_ = 1;
@@ -72,6 +98,7 @@ class CellScreen {
   int background_ = 0;
   int border_ = 0;
   std::uint64_t generation_ = 0;
+  ScreenDamage damage_;
 };
 
 // The fit test shared by the console and the report channel: a text that does not fit in the

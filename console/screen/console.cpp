@@ -42,7 +42,11 @@ Key Console::waitKey() {
   return terminal_.waitKey();
 }
 
-void Console::refresh() { terminal_.show(screen_); }
+void Console::refresh() {
+  terminal_.show(screen_);
+  // Shown: the next show hands over only what changes from here on.
+  screen_.forgetDamage();
+}
 
 void Console::waitForEnter() {
   while (waitKey().front() != '\r') beep();

@@ -15,8 +15,10 @@ class UnusableTerminal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The real terminal, through ncursesw: the 80 x 25 cell screen centred in the terminal on the
-// main screen (not the alternate one), the keyboard decoded into PC keys. Only one can be open.
+// The real terminal, through ncursesw, on the main screen (not the alternate one): the display
+// (curses_display.hpp) and the keyboard (curses_keyboard.hpp) over one curses screen, the resize
+// watch, the hand-over to a child, and the terminal given back as it was found. While the
+// terminal is too small for the screen, keys are refused with a beep. Only one can be open.
 class CursesTerminal final : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws UnusableTerminal.
@@ -35,13 +37,13 @@ class CursesTerminal final : public Terminal {
   void handOver() override;
   void takeBack() override;
   void waitKeyHandedOver() override;
+  void endWithCursorAtTop() override;
 
  private:
   struct State;
   explicit CursesTerminal(std::unique_ptr<State> state);
 
   Key readKey(bool blocking);
-  void repaint();
   void adoptTerminalSize();
 
   std::unique_ptr<State> state_;

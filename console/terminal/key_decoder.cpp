@@ -6,7 +6,32 @@ namespace pyrelkin {
 namespace {
 
 constexpr char32_t kNul = 0;
+constexpr char32_t kLineFeed = 10;
 constexpr char32_t kDel = 127;
+
+constexpr KeySequence kExtraSequences[] = {
+    {"\033[A", NamedKey::up},      {"\033[B", NamedKey::down},
+    {"\033[C", NamedKey::right},   {"\033[D", NamedKey::left},
+    {"\033OA", NamedKey::up},      {"\033OB", NamedKey::down},
+    {"\033OC", NamedKey::right},   {"\033OD", NamedKey::left},
+    {"\033[H", NamedKey::home},    {"\033[F", NamedKey::end},
+    {"\033OH", NamedKey::home},    {"\033OF", NamedKey::end},
+    {"\033[1~", NamedKey::home},   {"\033[4~", NamedKey::end},
+    {"\033[7~", NamedKey::home},   {"\033[8~", NamedKey::end},
+    {"\033[2~", NamedKey::insert}, {"\033[3~", NamedKey::deleteKey},
+    {"\033[5~", NamedKey::pageUp}, {"\033[6~", NamedKey::pageDown},
+    {"\033OP", NamedKey::f1},      {"\033OQ", NamedKey::f2},
+    {"\033OR", NamedKey::f3},      {"\033OS", NamedKey::f4},
+    {"\033[11~", NamedKey::f1},    {"\033[12~", NamedKey::f2},
+    {"\033[13~", NamedKey::f3},    {"\033[14~", NamedKey::f4},
+    {"\033[15~", NamedKey::f5},    {"\033[17~", NamedKey::f6},
+    {"\033[18~", NamedKey::f7},    {"\033[19~", NamedKey::f8},
+    {"\033[20~", NamedKey::f9},    {"\033[21~", NamedKey::f10},
+    {"\033[[A", NamedKey::f1},     {"\033[[B", NamedKey::f2},
+    {"\033[[C", NamedKey::f3},     {"\033[[D", NamedKey::f4},
+    {"\033[[E", NamedKey::f5},     {"\033OM", NamedKey::enter},
+    {"\033[Z", NamedKey::backTab},
+};
 
 Key extended(unsigned char scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
 
@@ -14,6 +39,7 @@ Key extended(unsigned char scanCode) { return Key{'\0', static_cast<char>(scanCo
 
 std::optional<Key> decodeCharacter(char32_t character) {
   if (character == kNul) return extended(scan::kNul);
+  if (character == kLineFeed) return Key(1, '\r');
   if (character == kDel) return Key(1, '\b');
   if (character < 0x20) return Key(1, static_cast<char>(character));
   if (const auto byte = codePageByteOf(character)) return Key(1, static_cast<char>(*byte));
@@ -64,6 +90,46 @@ std::optional<Key> decodeNamedKey(NamedKey key) {
       break;
   }
   return std::nullopt;
+}
+
+std::span<const KeySequence> extraKeySequences() { return kExtraSequences; }
+
+Utf8Assembly::Result Utf8Assembly::add(unsigned char byte) {
+  Result result;
+  const bool continuation = (byte & 0xC0) == 0x80;
+  if (remaining_ > 0) {
+    if (continuation) {
+      value_ = (value_ << 6) | (byte & 0x3F);
+      if (--remaining_ > 0) return result;
+      if (value_ < smallest_ || (value_ >= 0xD800 && value_ <= 0xDFFF) || value_ > 0x10FFFF) {
+        result.broken = 1;
+      } else {
+        result.character = value_;
+      }
+      return result;
+    }
+    // Cut short: the character begun is broken, and this byte starts afresh.
+    remaining_ = 0;
+    result.broken = 1;
+  }
+  if (byte < 0x80) {
+    result.character = byte;
+  } else if (byte >= 0xC0 && byte <= 0xDF) {
+    value_ = byte & 0x1F;
+    smallest_ = 0x80;
+    remaining_ = 1;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    value_ = byte & 0x0F;
+    smallest_ = 0x800;
+    remaining_ = 2;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    value_ = byte & 0x07;
+    smallest_ = 0x10000;
+    remaining_ = 3;
+  } else {
+    ++result.broken;  // a stray continuation byte, or one that begins nothing (F5 to FF)
+  }
+  return result;
 }
 
 }  // namespace pyrelkin

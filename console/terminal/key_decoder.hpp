@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "console/terminal/terminal.hpp"
 
@@ -52,10 +54,13 @@ inline constexpr unsigned char kInsert = 82;
 inline constexpr unsigned char kDelete = 83;
 }  // namespace scan
 
-// The PC key for a character typed on the terminal (a Unicode value as the wide-character read
-// delivers it), or nothing when the key is refused (no code page 437 byte: the terminal beeps).
+// The PC key for a character typed on the terminal (a Unicode value), or nothing when the key is
+// refused (no code page 437 byte: the terminal beeps).
 //   - Control characters are the PC's control keys: Ctrl+letter 1 to 26 (Ctrl+C is 3, Tab 9,
 //     Enter 13), Escape 27, 28 to 31 as they come; DEL (127) is Backspace, 8, as on the PC.
+//   - Line feed (10, Ctrl+J) is Enter, 13: an Enter typed before the program has set the
+//     terminal up arrives as a line feed (the terminal still turns return into line feed then),
+//     and Ctrl+J has no other use.
 //   - NUL (Ctrl+Space, Ctrl+@) becomes what the PC gives for it: the extended key "\0" + 3.
 //     So a key of one character never holds code 0, and code 0 always starts an extended key.
 //   - Everything else goes through code page 437.
@@ -64,5 +69,42 @@ std::optional<Key> decodeCharacter(char32_t character);
 // The PC key for a named key: extended keys as "\0" + scan code, Backspace 8, the keypad's
 // Enter 13; nothing for a key the PC has no code for.
 std::optional<Key> decodeNamedKey(NamedKey key);
+
+// A byte sequence that terminals send for a key and that their terminal description may not
+// name: the normal (CSI) and application (SS3) cursor forms, the VT220 and rxvt Home/End forms,
+// the Linux console's function keys, the keypad's Enter, Shift+Tab.
+struct KeySequence {
+  std::string_view bytes;
+  NamedKey key;
+};
+std::span<const KeySequence> extraKeySequences();
+
+// The terminal's bytes put together into characters (UTF-8), one byte at a time, so that the
+// bytes of one character may come apart and a broken character costs only its own bytes.
+class Utf8Assembly {
+ public:
+  // What one byte made: how many broken characters it ended (0 to 2: the character it cut short
+  // and the byte itself when that cannot begin one), and the character it completed, if any.
+  struct Result {
+    int broken = 0;
+    std::optional<char32_t> character;
+  };
+
+  // A byte that cannot go on the character begun ends it as broken and is then taken afresh.
+  // Also broken: a stray continuation byte, a byte that never begins a character (F5 to FF),
+  // and, once its bytes are in, a character written in too many bytes (C0 80 for NUL), a
+  // surrogate, or a value above U+10FFFF.
+  Result add(unsigned char byte);
+
+  // Whether the bytes of a character have begun to come.
+  bool pending() const { return remaining_ > 0; }
+  // Drops a character begun (cut short by a named key, or by input thrown away).
+  void reset() { remaining_ = 0; }
+
+ private:
+  char32_t value_ = 0;
+  char32_t smallest_ = 0;  // below this the character was written in too many bytes
+  int remaining_ = 0;      // continuation bytes still to come
+};
 
 }  // namespace pyrelkin

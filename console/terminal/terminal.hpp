@@ -43,6 +43,11 @@ class Terminal {
   virtual void handOver() = 0;
   virtual void takeBack() = 0;
   virtual void waitKeyHandedOver() = 0;
+
+  // The program ends on the cleared screen now shown: when the terminal is given back, its
+  // cursor stands at the top left, where the shell's prompt then starts, as after clearing the
+  // terminal (not on the bottom row).
+  virtual void endWithCursorAtTop() {}
 };
 
 }  // namespace pyrelkin

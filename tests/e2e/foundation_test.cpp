@@ -255,25 +255,27 @@ TEST_F(Foundation, ExitLeavesAClearedGreyOnBlackScreenAndACookedTerminal) {
 
 TEST_F(Foundation, ATooSmallTerminalShowsANoticeAndKeepsTheScreenUntilEnlarged) {
   SessionOptions options = office_.sessionOptions();
-  options.rows = 24;
+  options.rows = 23;
   PtySession session(options);
-  ASSERT_TRUE(session.waitForText("80 x 25")) << session.screenText();
+  ASSERT_TRUE(session.waitForText("80 x 24 (now 80 x 23)")) << session.screenText();
   // Each resize comes the moment the screen before it is read: the program may still be on its
   // way into the wait for a key.
   session.resize(25, 80);
   ASSERT_TRUE(session.waitForRow(16, kPressEnter)) << session.screenText();
 
-  // Keys still work while the notice shows; what they did is there when the room comes back.
+  // A key typed while the notice shows is refused with a beep and never acted on; the screen
+  // comes back as it was.
   session.send("\r");
   ASSERT_TRUE(session.waitForRow(23, kYourChoice));
   session.resize(25, 79);
-  ASSERT_TRUE(session.waitForText("80 x 25")) << session.screenText();
+  ASSERT_TRUE(session.waitForText("(now 79 x 25)")) << session.screenText();
   session.send("z");
   ASSERT_TRUE(session.waitForBells(1, 2s));
   session.resize(25, 80);
-  ASSERT_TRUE(session.waitForRow(23, kRefusal)) << session.screenText();
-  EXPECT_EQ(session.rowText(21), kYourChoice);
-  EXPECT_TRUE(rowLooks(session, 21, 1, 80, kNormal));
+  ASSERT_TRUE(session.waitForRow(23, kYourChoice)) << session.screenText();
+  session.settle();
+  EXPECT_EQ(session.rowText(24), "");  // no refusal message
+  EXPECT_TRUE(rowLooks(session, 23, 1, 80, kNormal));
 }
 
 TEST_F(Foundation, WaitingAtTheMenuUsesNoProcessorTime) {

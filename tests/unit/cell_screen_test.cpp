@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -34,10 +37,14 @@ TEST(CellScreenTest, CursorMovesAsTheConsoleRulesSay) {
       {"fit test writes in place", 51, [](CellScreen& s) { s.printText(text(30)); }, 1, 81},
       {"fit test never at column 1", 1, [](CellScreen& s) { s.printText(text(85)); }, 2, 6},
       {"picture text has no fit test", 60, [](CellScreen& s) { s.write(text(30)); }, 2, 10},
-      {"80-character line leaves no empty row", 1,
-       [](CellScreen& s) { s.printLine(text(80)); }, 2, 1},
+      {"80-character line leaves no empty row", 1, [](CellScreen& s) { s.printLine(text(80)); }, 2,
+       1},
       {"empty line from column 81", 1,
-       [](CellScreen& s) { s.printText(text(80)); s.printLine(""); }, 2, 1},
+       [](CellScreen& s) {
+         s.printText(text(80));
+         s.printLine("");
+       },
+       2, 1},
       // tabTo(61) from column 62: a new row, then 60 blanks.
       {"tabTo behind the cursor", 62, [](CellScreen& s) { s.tabTo(61); }, 2, 61},
       {"tabTo at the cursor", 20, [](CellScreen& s) { s.tabTo(20); }, 1, 20},
@@ -45,7 +52,11 @@ TEST(CellScreenTest, CursorMovesAsTheConsoleRulesSay) {
       {"tabTo wraps modulo 80", 1, [](CellScreen& s) { s.tabTo(85); }, 1, 5},
       {"tabTo below 1 is 1", 3, [](CellScreen& s) { s.tabTo(-4); }, 2, 1},
       {"tabTo from a full row", 1,
-       [](CellScreen& s) { s.write(text(80)); s.tabTo(20); }, 2, 20},
+       [](CellScreen& s) {
+         s.write(text(80));
+         s.tabTo(20);
+       },
+       2, 20},
       {"spaces(-1) writes none", 7, [](CellScreen& s) { s.spaces(-1); }, 1, 7},
       {"spaces(85) writes 5", 1, [](CellScreen& s) { s.spaces(85); }, 1, 6},
       {"spaces(80) writes none", 1, [](CellScreen& s) { s.spaces(80); }, 1, 1},
@@ -120,6 +131,101 @@ TEST(CellScreenTest, ScrolledRowIsBlankInTheCurrentColours) {
   for (int line = 0; line < 24; ++line) screen.printLine("x");
   EXPECT_EQ(screen.cell(24, 1).background, 0);
   EXPECT_EQ(screen.cell(23, 2).background, 1);
+}
+
+struct ChangedRow {
+  int row;
+  int first;
+  int last;
+};
+
+struct DamageCase {
+  const char* name;
+  std::function<void(CellScreen&)> action;  // after a screen with rows 1 to 24 "r1".."r24"
+  int scrolledRows;
+  bool borderChanged;
+  std::vector<ChangedRow> changed;  // every other row unchanged
+};
+
+std::vector<ChangedRow> everyRow() {
+  std::vector<ChangedRow> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back({row, 1, 80});
+  return rows;
+}
+
+// What a display is told has changed since it last showed the screen.
+TEST(CellScreenTest, DamageHoldsTheChangedCellsAndScrollsAsOneOperation) {
+  const DamageCase cases[] = {
+      {"nothing", [](CellScreen&) {}, 0, false, {}},
+      {"a text", [](CellScreen& s) { s.write("abc"); }, 0, false, {{24, 4, 6}}},
+      // Columns 4 to 80 of row 24, then one character on a new row: a scroll.
+      {"a text wrapping at the bottom",
+       [](CellScreen& s) { s.write(text(78)); },
+       1,
+       false,
+       {{23, 4, 80}, {24, 1, 80}}},
+      {"Backspace", [](CellScreen& s) { s.eraseBack(); }, 0, false, {{24, 3, 3}}},
+      {"blanks to a tab stop", [](CellScreen& s) { s.tabTo(10); }, 0, false, {{24, 4, 9}}},
+      // The text written on row 24 moves up with the scroll; the new row 24 is all new.
+      {"a scroll", [](CellScreen& s) { s.printLine("x"); }, 1, false, {{23, 4, 4}, {24, 1, 80}}},
+      {"three scrolls",
+       [](CellScreen& s) {
+         for (int i = 0; i < 3; ++i) s.endLine();
+       },
+       3,
+       false,
+       {{22, 1, 80}, {23, 1, 80}, {24, 1, 80}}},
+      {"clear", [](CellScreen& s) { s.clear(); }, 0, false, everyRow()},
+      {"the border colour", [](CellScreen& s) { s.setColours(15, 1, 9); }, 0, true, {}},
+      {"the same border colour", [](CellScreen& s) { s.setColours(15, 4, 0); }, 0, false, {}},
+  };
+  for (const auto& c : cases) {
+    CellScreen screen;
+    for (int row = 1; row <= 24; ++row) {
+      screen.printText("r" + std::to_string(row));
+      if (row < 24) screen.endLine();
+    }
+    screen.forgetDamage();
+    EXPECT_TRUE(screen.damage().empty()) << c.name;
+    c.action(screen);
+
+    const ScreenDamage& damage = screen.damage();
+    EXPECT_EQ(damage.scrolledRows, c.scrolledRows) << c.name;
+    EXPECT_EQ(damage.borderChanged, c.borderChanged) << c.name;
+    const std::vector<ChangedRow>& expected = c.changed;
+    for (int row = 1; row <= 25; ++row) {
+      ChangedRow want{row, 0, 0};
+      for (const ChangedRow& changed : expected) {
+        if (changed.row == row) want = changed;
+      }
+      const ScreenDamage::Span& span = damage.rows[static_cast<std::size_t>(row - 1)];
+      EXPECT_EQ(span.first, want.first) << c.name << ", row " << row;
+      EXPECT_EQ(span.last, want.last) << c.name << ", row " << row;
+      EXPECT_EQ(damage.rowChanged(row), want.first != 0) << c.name << ", row " << row;
+    }
+    EXPECT_EQ(damage.empty(), c.scrolledRows == 0 && !c.borderChanged && expected.empty())
+        << c.name;
+  }
+}
+
+TEST(CellScreenTest, ScrollsBeyondTheWindowCountAsTheWholeWindow) {
+  CellScreen screen;
+  screen.forgetDamage();
+  for (int i = 0; i < 60; ++i) screen.printLine("x");  // 23 rows down, then 37 scrolls
+  EXPECT_EQ(screen.damage().scrolledRows, 24);
+  for (int row = 1; row <= 24; ++row) EXPECT_TRUE(screen.damage().rowChanged(row)) << row;
+  EXPECT_FALSE(screen.damage().rowChanged(25));
+}
+
+TEST(CellScreenTest, ANewScreenIsAllDamageAndShowingItForgetsIt) {
+  test_support::ScriptedConsole scripted;
+  const ScreenDamage& damage = scripted.console.screen().damage();
+  EXPECT_TRUE(damage.borderChanged);
+  EXPECT_TRUE(damage.rowChanged(1));
+  EXPECT_TRUE(damage.rowChanged(25));
+  scripted.console.printText("a");
+  scripted.console.refresh();
+  EXPECT_TRUE(damage.empty());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace pyrelkin {
 namespace {
 
@@ -11,8 +15,8 @@ TEST(KeyDecoderTest, CharactersBecomePcKeys) {
   const std::pair<char32_t, Key> cases[] = {
       {U'a', "a"},       {U'Z', "Z"},       {U' ', " "},       {U'7', "7"},
       {U'\r', "\r"},     {U'\t', "\t"},     {U'\x1B', "\x1B"}, {U'\x03', "\x03"},  // Ctrl+C
-      {U'\x01', "\x01"}, {U'\x1A', "\x1A"}, {U'\n', "\n"},     {U'\x1C', "\x1C"},  // Ctrl+\ .
-      {U'\b', "\b"},     {U'\x7F', "\b"},  // DEL is the Backspace key
+      {U'\x01', "\x01"}, {U'\x1A', "\x1A"}, {U'\n', "\r"},     {U'\x1C', "\x1C"},  // Ctrl+\ .
+      {U'\b', "\b"},     {U'\x7F', "\b"},  // DEL is the Backspace key; line feed (Ctrl+J) Enter
       {U'é', "\x82"},    {U'ñ', "\xA4"},    {U'½', "\xAB"},
   };
   for (const auto& [character, key] : cases) {
@@ -52,6 +56,98 @@ TEST(KeyDecoderTest, NamedKeysBecomeScanCodes) {
     EXPECT_EQ(decodeNamedKey(named), key) << static_cast<int>(named);
   }
   EXPECT_EQ(decodeNamedKey(NamedKey::other), std::nullopt);
+}
+
+// The bytes fed one at a time; each broken character shows as U+FFFD.
+std::u32string assemble(Utf8Assembly& assembly, std::string_view bytes) {
+  std::u32string out;
+  for (char byte : bytes) {
+    const Utf8Assembly::Result result = assembly.add(static_cast<unsigned char>(byte));
+    out.append(static_cast<std::size_t>(result.broken), U'\uFFFD');
+    if (result.character) out += *result.character;
+  }
+  return out;
+}
+
+TEST(KeyDecoderTest, Utf8BytesBecomeCharactersAndBrokenOnesAreCountedOnce) {
+  const std::pair<std::string_view, std::u32string_view> cases[] = {
+      {"aZ7", U"aZ7"},
+      {"\xC3\xA9", U"\u00E9"},              // é
+      {"\xE2\x82\xAC", U"\u20AC"},          // €
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},  // four bytes
+      {"\x80", U"\uFFFD"},                  // a stray continuation byte
+      {"\xA9\xA9x", U"\uFFFD\uFFFDx"},      // each stray byte on its own
+      {"\xC3"
+       "A",
+       U"\uFFFD"
+       "A"},  // a lead byte cut short by a plain character
+      {"\xE2\x82"
+       "A",
+       U"\uFFFD"
+       "A"},                              // the same two bytes in
+      {"\xC3\xC3\xA9", U"\uFFFD\u00E9"},  // cut short by the lead of the next character
+      {"\xFF", U"\uFFFD"},                // begins nothing
+      {"\xE2\x82\xFF", U"\uFFFD\uFFFD"},  // cut short, and the byte itself
+      {"\xC0\x80", U"\uFFFD"},            // NUL in two bytes
+      {"\xE0\x80\xAF", U"\uFFFD"},        // '/' in three bytes
+      {"\xED\xA0\x80", U"\uFFFD"},        // a surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD"},    // above U+10FFFF
+  };
+  for (const auto& [bytes, expected] : cases) {
+    Utf8Assembly assembly;
+    EXPECT_EQ(assemble(assembly, bytes), expected) << testing::PrintToString(std::string(bytes));
+    EXPECT_FALSE(assembly.pending());
+  }
+}
+
+TEST(KeyDecoderTest, Utf8CharacterMayArriveInPiecesAndBeDropped) {
+  Utf8Assembly assembly;
+  EXPECT_EQ(assemble(assembly, "\xE2"), U"");
+  EXPECT_TRUE(assembly.pending());
+  EXPECT_EQ(assemble(assembly, "\x82"), U"");
+  EXPECT_EQ(assemble(assembly, "\xAC"), U"\u20AC");
+  EXPECT_FALSE(assembly.pending());
+
+  // A character begun and dropped (a named key came) leaves nothing behind.
+  EXPECT_EQ(assemble(assembly, "\xC3"), U"");
+  assembly.reset();
+  EXPECT_FALSE(assembly.pending());
+  EXPECT_EQ(assemble(assembly,
+                     "\xA9"
+                     "b"),
+            U"\uFFFD"
+            "b");
+}
+
+TEST(KeyDecoderTest, EveryExtraSequenceGivesItsPcKey) {
+  const std::map<std::string_view, Key> expected = {
+      {"\033[A", extended(72)},   {"\033[B", extended(80)},   {"\033[C", extended(77)},
+      {"\033[D", extended(75)},   {"\033OA", extended(72)},   {"\033OB", extended(80)},
+      {"\033OC", extended(77)},   {"\033OD", extended(75)},   {"\033[H", extended(71)},
+      {"\033[F", extended(79)},   {"\033OH", extended(71)},   {"\033OF", extended(79)},
+      {"\033[1~", extended(71)},  {"\033[4~", extended(79)},  {"\033[7~", extended(71)},
+      {"\033[8~", extended(79)},  {"\033[2~", extended(82)},  {"\033[3~", extended(83)},
+      {"\033[5~", extended(73)},  {"\033[6~", extended(81)},  {"\033OP", extended(59)},
+      {"\033OQ", extended(60)},   {"\033OR", extended(61)},   {"\033OS", extended(62)},
+      {"\033[11~", extended(59)}, {"\033[12~", extended(60)}, {"\033[13~", extended(61)},
+      {"\033[14~", extended(62)}, {"\033[15~", extended(63)}, {"\033[17~", extended(64)},
+      {"\033[18~", extended(65)}, {"\033[19~", extended(66)}, {"\033[20~", extended(67)},
+      {"\033[21~", extended(68)}, {"\033[[A", extended(59)},  {"\033[[B", extended(60)},
+      {"\033[[C", extended(61)},  {"\033[[D", extended(62)},  {"\033[[E", extended(63)},
+      {"\033OM", "\r"},           {"\033[Z", extended(15)},
+  };
+  std::map<std::string_view, int> seen;
+  for (const KeySequence& sequence : extraKeySequences()) {
+    const std::string printable = testing::PrintToString(std::string(sequence.bytes));
+    EXPECT_EQ(++seen[sequence.bytes], 1) << printable << " listed twice";
+    const auto wanted = expected.find(sequence.bytes);
+    if (wanted == expected.end()) {
+      ADD_FAILURE() << printable << " is not expected";
+      continue;
+    }
+    EXPECT_EQ(decodeNamedKey(sequence.key), wanted->second) << printable;
+  }
+  EXPECT_EQ(seen.size(), expected.size());
 }
 
 }  // namespace

@@ -353,6 +353,15 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(s.rows);
   size.ws_col = static_cast<unsigned short>(s.columns);
+  // With keys typed ahead, the child waits before it starts the program until the terminal has
+  // taken them (the pipe's write end closes).
+  int startGate[2] = {-1, -1};
+  if (!options.typedAhead.empty() && ::pipe2(startGate, O_CLOEXEC) != 0) {
+    const int error = errno;
+    vterm_free(s.vterm);
+    delete impl_;
+    throw std::system_error(error, std::generic_category(), "pipe");
+  }
   const pid_t pid = forkpty(&s.master, nullptr, nullptr, &size);
   if (pid < 0) {
     const int error = errno;
@@ -361,6 +370,12 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
     throw std::system_error(error, std::generic_category(), "forkpty");
   }
   if (pid == 0) {
+    if (startGate[0] >= 0) {
+      ::close(startGate[1]);
+      char byte;
+      while (::read(startGate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+    }
     if (!setup.workingDirectory.empty() && ::chdir(setup.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }
@@ -381,6 +396,13 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
   s.pid = pid;
   ::ioctl(s.master, TIOCSWINSZ, &size);
   ::fcntl(s.master, F_SETFL, ::fcntl(s.master, F_GETFL) | O_NONBLOCK);
+  if (startGate[0] >= 0) {
+    ::close(startGate[0]);
+    s.writeAll(options.typedAhead);
+    // The terminal has taken the keys once it has echoed them.
+    s.pump(1000ms);
+    ::close(startGate[1]);
+  }
 }
 
 PtySession::~PtySession() {

@@ -65,6 +65,9 @@ struct SessionOptions {
   std::filesystem::path recordDir;
   // Signals the program starts with ignored (every other one at its default).
   std::vector<int> ignoredSignals;
+  // Typed on the terminal before the program starts, while the terminal is still in the modes
+  // a shell leaves (so a return arrives as a line feed, and is echoed).
+  std::string typedAhead;
 };
 
 // The colours of one cell as the terminal shows them: palette indices 0-15 (or -1 for the

@@ -1,0 +1,382 @@
+#include "console/terminal/curses_display.hpp"
+
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "console/terminal/code_page.hpp"
+
+// Last, and without its function-like macros (clear, move, refresh, timeout, ...), which would
+// otherwise rewrite ordinary member calls.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace pyrelkin {
+namespace {
+
+// The PC's colour order (black, blue, green, cyan, red, magenta, brown, grey) in curses' order.
+constexpr std::array<short, 8> kCursesColourOfPc = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                    COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                    COLOR_YELLOW, COLOR_WHITE};
+
+// The notice's colours: the program's normal colours, bright white on blue.
+constexpr int kNoticeForeground = 15;
+constexpr int kNoticeBackground = 1;
+
+// Line-drawing stand-ins for a locale that cannot show the box characters: single lines for
+// single and double frames alike.
+std::optional<chtype> lineDrawingOf(unsigned char byte) {
+  switch (byte) {
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+      return ACS_BLOCK;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool readableInLocale(char32_t glyph) {
+  std::array<char, MB_LEN_MAX> bytes{};
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes.data(), static_cast<wchar_t>(glyph), &state) !=
+         static_cast<std::size_t>(-1);
+}
+
+// The notice in lines of at most width characters, broken at blanks.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    while (static_cast<int>(line.size()) > width && width > 0) {
+      lines.push_back(line.substr(0, static_cast<std::size_t>(width)));
+      line.erase(0, static_cast<std::size_t>(width));
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string tooSmallNotice(int rows, int columns) {
+  return "Please enlarge the terminal to at least " + std::to_string(kSmallestTerminalColumns) +
+         " x " + std::to_string(kSmallestTerminalRows) + " (now " + std::to_string(columns) +
+         " x " + std::to_string(rows) + ")";
+}
+
+void CursesDisplay::start(bool utf8) {
+  utf8_ = utf8;
+  colours_ = has_colors();
+  sixteenColours_ = colours_ && COLORS >= 16;
+  // Curses looks for keys typed ahead in every update, one more system call per key, only to
+  // cut a large update short when keys are waiting; the updates here are a key's few cells.
+  typeahead(-1);
+}
+
+CursesDisplay::Geometry CursesDisplay::geometry() const {
+  Geometry g;
+  g.shownRows = std::min(LINES, kScreenRows);
+  g.top = std::max(0, (LINES - kScreenRows) / 2);
+  g.left = std::max(0, (COLS - kScreenColumns) / 2);
+  return g;
+}
+
+bool CursesDisplay::tooSmall() const {
+  return LINES < kSmallestTerminalRows || COLS < kSmallestTerminalColumns;
+}
+
+short CursesDisplay::pairFor(short foreground, short background) {
+  short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS && nextPair_ <= SHRT_MAX) {
+    if (init_pair(static_cast<short>(nextPair_), foreground, background) == OK) {
+      pair = static_cast<short>(nextPair_++);
+    }
+  }
+  return pair;
+}
+
+short CursesDisplay::cursesColour(int pcColour) const {
+  const short base = kCursesColourOfPc[static_cast<std::size_t>(pcColour & 7)];
+  return (pcColour & 8) && sixteenColours_ ? static_cast<short>(base + 8) : base;
+}
+
+// One cell of the terminal: a code page 437 byte in PC colours.
+void CursesDisplay::drawCell(int y, int x, unsigned char byte, int foreground, int background) {
+  attr_t attributes = A_NORMAL;
+  if (foreground & 16) attributes |= A_BLINK;
+  foreground &= 15;
+  if (!colours_) {
+    // Without colours, only the heading colours (a red background) stand out: reverse video.
+    if ((background & 7) == 4) attributes |= A_REVERSE;
+  } else if ((foreground & 8) && !sixteenColours_) {
+    attributes |= A_BOLD;
+  }
+  const short pair = pairFor(cursesColour(foreground), cursesColour(background));
+  const char32_t glyph = glyphOf(byte);
+  if (!utf8_ && glyph >= 0x80) {
+    if (const auto line = lineDrawingOf(byte)) {
+      mvaddch(y, x, *line | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+      return;
+    }
+    if (!readableInLocale(glyph)) {
+      mvaddch(y, x, static_cast<chtype>('?') | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+      return;
+    }
+  }
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, pair, nullptr);
+  mvadd_wch(y, x, &cell);
+}
+
+void CursesDisplay::drawModelCell(int row, int column, const Geometry& g) {
+  const Cell& cell = model_.cell(row, column);
+  // The key-label line is switched off: only its colours show.
+  const unsigned char byte = row == kScreenRows ? ' ' : cell.character;
+  drawCell(g.top + row - 1, g.left + column - 1, byte, cell.foreground, cell.background);
+}
+
+// One whole line of the terminal: the border and, within the screen's rows, its cells.
+void CursesDisplay::drawTerminalLine(int y, const Geometry& g) {
+  const int row = y - g.top + 1;
+  const bool screenRow = row >= 1 && row <= g.shownRows;
+  for (int x = 0; x < COLS; ++x) {
+    const int column = x - g.left + 1;
+    if (screenRow && column >= 1 && column <= kScreenColumns) {
+      drawModelCell(row, column, g);
+    } else {
+      drawCell(y, x, ' ', 7, model_.border());
+    }
+  }
+}
+
+void CursesDisplay::paintAll() {
+  const Geometry g = geometry();
+  for (int y = 0; y < LINES; ++y) drawTerminalLine(y, g);
+  noticeShown_ = false;
+  wholeDue_ = false;
+}
+
+void CursesDisplay::paintDamage(const ScreenDamage& damage) {
+  if (damage.borderChanged) {
+    paintAll();
+    return;
+  }
+  const Geometry g = geometry();
+  int scrolled = damage.scrolledRows;
+  if (scrolled > 0) {
+    const bool windowAllNew =
+        std::all_of(damage.rows.begin(), damage.rows.begin() + kTextWindowRows,
+                    [](const ScreenDamage::Span& span) {
+                      return span.first == 1 && span.last == kScreenColumns;
+                    });
+    if (windowAllNew) {
+      scrolled = 0;  // every row is drawn anyway
+    } else {
+      // The window's lines move up on the terminal as on the screen; the lines that come in at
+      // the bottom are drawn whole below, border included.
+      wsetscrreg(stdscr, g.top, g.top + kTextWindowRows - 1);
+      scrollok(stdscr, TRUE);
+      wscrl(stdscr, scrolled);
+      scrollok(stdscr, FALSE);
+      wsetscrreg(stdscr, 0, LINES - 1);
+      scrolledLines_ = true;
+    }
+  }
+  for (int row = 1; row <= g.shownRows; ++row) {
+    if (scrolled > 0 && row > kTextWindowRows - scrolled && row <= kTextWindowRows) {
+      drawTerminalLine(g.top + row - 1, g);
+      continue;
+    }
+    const ScreenDamage::Span& span = damage.rows[static_cast<std::size_t>(row - 1)];
+    for (int column = span.first; span.first != 0 && column <= span.last; ++column) {
+      drawModelCell(row, column, g);
+    }
+  }
+}
+
+void CursesDisplay::paintNotice() {
+  const std::vector<std::string> lines = wrapped(tooSmallNotice(LINES, COLS), COLS);
+  const int firstLine = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (int y = 0; y < LINES; ++y) {
+    const int index = y - firstLine;
+    const std::string* line = index >= 0 && index < static_cast<int>(lines.size())
+                                  ? &lines[static_cast<std::size_t>(index)]
+                                  : nullptr;
+    const int start = line ? (COLS - static_cast<int>(line->size())) / 2 : 0;
+    for (int x = 0; x < COLS; ++x) {
+      unsigned char byte = ' ';
+      if (line && x >= start && x < start + static_cast<int>(line->size())) {
+        byte = static_cast<unsigned char>((*line)[static_cast<std::size_t>(x - start)]);
+      }
+      drawCell(y, x, byte, kNoticeForeground, kNoticeBackground);
+    }
+  }
+  setCursorVisible(false);
+  noticeShown_ = true;
+}
+
+void CursesDisplay::setCursorVisible(bool visible) {
+  if (cursorVisible_ == static_cast<int>(visible)) return;
+  curs_set(visible ? 1 : 0);
+  cursorVisible_ = visible ? 1 : 0;
+}
+
+void CursesDisplay::placeCursor() {
+  const Geometry g = geometry();
+  setCursorVisible(true);
+  const int column = std::min(model_.column(), kScreenColumns);
+  wmove(stdscr, g.top + model_.row() - 1, g.left + column - 1);
+}
+
+void CursesDisplay::show(const CellScreen& screen) {
+  const bool sameScreen = &screen == source_;
+  if (sameScreen && !wholeDue_ && screen.damage().empty() && screen.row() == model_.row() &&
+      screen.column() == model_.column()) {
+    return;
+  }
+  model_ = screen;
+  source_ = &screen;
+  if (!sameScreen) wholeDue_ = true;
+  if (tooSmall()) {
+    // What changed is drawn, whole, once the terminal is large enough again.
+    wholeDue_ = true;
+    if (!noticeShown_) repaint();
+    return;
+  }
+  if (wholeDue_) {
+    paintAll();
+  } else {
+    paintDamage(screen.damage());
+  }
+  placeCursor();
+  if (scrolledLines_) {
+    // Curses sends the scroll as a scroll of the terminal's lines only when allowed to; its
+    // search for moved lines costs more than a key's update, so it is allowed for this update
+    // alone.
+    idlok(stdscr, TRUE);
+    wrefresh(stdscr);
+    idlok(stdscr, FALSE);
+    scrolledLines_ = false;
+  } else {
+    wrefresh(stdscr);
+  }
+}
+
+void CursesDisplay::keep(const CellScreen& screen) {
+  model_ = screen;
+  source_ = &screen;
+  wholeDue_ = true;
+}
+
+void CursesDisplay::forgetTerminalContent() {
+  clearok(curscr, TRUE);
+  wholeDue_ = true;
+}
+
+void CursesDisplay::repaint() {
+  if (tooSmall()) {
+    paintNotice();
+    wholeDue_ = true;
+  } else {
+    paintAll();
+    placeCursor();
+  }
+  wrefresh(stdscr);
+}
+
+bool CursesDisplay::adoptTerminalSize(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0 ||
+      (size.ws_row == LINES && size.ws_col == COLS)) {
+    return false;
+  }
+  resize_term(size.ws_row, size.ws_col);
+  // What the terminal kept of the old screen on resizing is its own affair: draw all anew.
+  forgetTerminalContent();
+  return true;
+}
+
+std::optional<std::pair<int, int>> CursesDisplay::terminalCursor() const {
+  if (tooSmall()) return std::nullopt;
+  const Geometry g = geometry();
+  int row = model_.row();
+  int column = model_.column();
+  if (column > kScreenColumns) {
+    column = 1;
+    row = std::min(row + 1, g.shownRows);
+  }
+  return std::pair{g.top + row - 1, g.left + column - 1};
+}
+
+}  // namespace pyrelkin

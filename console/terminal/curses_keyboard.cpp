@@ -1,0 +1,244 @@
+#include "console/terminal/curses_keyboard.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cwchar>
+#include <string>
+
+#include "console/terminal/resize_watch.hpp"
+
+// Last, and without its function-like macros (clear, move, refresh, timeout, ...), which would
+// otherwise rewrite ordinary member calls.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace pyrelkin {
+namespace {
+
+NamedKey namedKeyOf(int code) {
+  switch (code) {
+    case KEY_UP:
+      return NamedKey::up;
+    case KEY_DOWN:
+      return NamedKey::down;
+    case KEY_LEFT:
+      return NamedKey::left;
+    case KEY_RIGHT:
+      return NamedKey::right;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return NamedKey::home;  // VT220 "Find" is ESC [ 1 ~, Home on a PC keyboard
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return NamedKey::end;  // VT220 "Select" is ESC [ 4 ~, End
+    case KEY_PPAGE:
+    case KEY_A3:
+      return NamedKey::pageUp;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return NamedKey::pageDown;
+    case KEY_IC:
+      return NamedKey::insert;
+    case KEY_DC:
+      return NamedKey::deleteKey;
+    case KEY_BACKSPACE:
+      return NamedKey::backspace;
+    case KEY_ENTER:
+      return NamedKey::enter;
+    case KEY_BTAB:
+      return NamedKey::backTab;
+    default:
+      break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (code - KEY_F(1)));
+  }
+  return NamedKey::other;
+}
+
+// The curses code that define_key gives a sequence of a named key.
+int cursesCodeOf(NamedKey key) {
+  switch (key) {
+    case NamedKey::up:
+      return KEY_UP;
+    case NamedKey::down:
+      return KEY_DOWN;
+    case NamedKey::left:
+      return KEY_LEFT;
+    case NamedKey::right:
+      return KEY_RIGHT;
+    case NamedKey::home:
+      return KEY_HOME;
+    case NamedKey::end:
+      return KEY_END;
+    case NamedKey::pageUp:
+      return KEY_PPAGE;
+    case NamedKey::pageDown:
+      return KEY_NPAGE;
+    case NamedKey::insert:
+      return KEY_IC;
+    case NamedKey::deleteKey:
+      return KEY_DC;
+    case NamedKey::backspace:
+      return KEY_BACKSPACE;
+    case NamedKey::enter:
+      return KEY_ENTER;
+    case NamedKey::backTab:
+      return KEY_BTAB;
+    case NamedKey::other:
+      return 0;
+    default:
+      return KEY_F(1) + (static_cast<int>(key) - static_cast<int>(NamedKey::f1));
+  }
+}
+
+KeyboardEvent keyOrRefusal(const std::optional<Key>& key) {
+  if (!key) return {KeyboardEvent::Kind::refused, {}};
+  return {KeyboardEvent::Kind::key, *key};
+}
+
+int pollRetrying(pollfd* fds, nfds_t count, int timeoutMs) {
+  int ready = 0;
+  do {
+    ready = ::poll(fds, count, timeoutMs);
+  } while (ready < 0 && errno == EINTR);
+  return ready;
+}
+
+// After a read that gave no key although the terminal had input: whether the input has ended.
+// A terminal at its end (hung up, closed) stays readable with nothing to read; one whose bytes
+// were only taken up without making a key (a broken character) is no longer readable.
+bool inputHasEnded(int fd) {
+  pollfd input{fd, POLLIN, 0};
+  if (pollRetrying(&input, 1, 0) <= 0) return false;
+  int waiting = 0;
+  return ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0;
+}
+
+}  // namespace
+
+void CursesKeyboard::start(bool utf8) {
+  utf8_ = utf8;
+  // Never waiting inside curses, where a resize could not be seen: reads take what curses
+  // already holds, then what the terminal has; the waiting is done by poll below. An escape
+  // sequence still gets curses' escape delay within the read.
+  wtimeout(stdscr, 0);
+  for (const KeySequence& sequence : extraKeySequences()) {
+    const std::string bytes(sequence.bytes);
+    if (key_defined(bytes.c_str()) == 0) define_key(bytes.c_str(), cursesCodeOf(sequence.key));
+  }
+}
+
+void CursesKeyboard::take(int input) {
+  if (input >= KEY_MIN) {
+    if (characters_.pending()) {
+      characters_.reset();
+      ready_.push_back({KeyboardEvent::Kind::refused, {}});  // a character cut short by a key
+    }
+    if (input == KEY_RESIZE) {
+      ready_.push_back({KeyboardEvent::Kind::resized, {}});
+      return;
+    }
+    ready_.push_back(keyOrRefusal(decodeNamedKey(namedKeyOf(input))));
+    return;
+  }
+  const auto byte = static_cast<unsigned char>(input);
+  if (utf8_) {
+    const Utf8Assembly::Result result = characters_.add(byte);
+    for (int i = 0; i < result.broken; ++i) ready_.push_back({KeyboardEvent::Kind::refused, {}});
+    if (result.character) ready_.push_back(keyOrRefusal(decodeCharacter(*result.character)));
+    return;
+  }
+  // A locale of one byte per character: the byte is the character of the locale.
+  const wint_t wide = byte < 0x80 ? static_cast<wint_t>(byte) : std::btowc(byte);
+  if (wide == WEOF) {
+    ready_.push_back({KeyboardEvent::Kind::refused, {}});
+  } else {
+    ready_.push_back(keyOrRefusal(decodeCharacter(static_cast<char32_t>(wide))));
+  }
+}
+
+KeyboardEvent CursesKeyboard::next(bool blocking) {
+  // The terminal has reported input that curses has not read yet.
+  bool inputReady = false;
+  for (;;) {
+    if (!ready_.empty()) {
+      KeyboardEvent event = std::move(ready_.front());
+      ready_.pop_front();
+      return event;
+    }
+    if (resizes_.takeNotice()) return {KeyboardEvent::Kind::resized, {}};
+    errno = 0;
+    const int input = wgetch(stdscr);
+    if (input != ERR) {
+      inputReady = false;
+      take(input);
+      continue;
+    }
+    if (inputReady) {
+      // Reported readable, yet nothing to read: at its end the terminal stays readable.
+      inputReady = false;
+      if (inputHasEnded(inputFd_)) throw TerminalGone("the terminal went away");
+      continue;
+    }
+    if (!blocking) {
+      // No key waiting, unless the terminal has hung up: then there never will be one.
+      pollfd input_fd{inputFd_, POLLIN, 0};
+      if (pollRetrying(&input_fd, 1, 0) > 0 &&
+          (input_fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        throw TerminalGone("the terminal went away");
+      }
+      return {};
+    }
+    // Wait, without a time limit, for input or a resize.
+    std::array<pollfd, 2> waits{pollfd{inputFd_, POLLIN, 0}, pollfd{resizes_.fd(), POLLIN, 0}};
+    if (::poll(waits.data(), waits.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw TerminalGone("the terminal cannot be waited for");
+    }
+    const short terminal = waits[0].revents;
+    if (terminal & POLLIN) {
+      inputReady = true;
+    } else if (terminal & (POLLHUP | POLLERR | POLLNVAL)) {
+      throw TerminalGone("the terminal went away");
+    }
+  }
+}
+
+void CursesKeyboard::discard() {
+  flushinp();
+  characters_.reset();
+  ready_.clear();
+}
+
+void CursesKeyboard::forgetCharacter() { characters_.reset(); }
+
+void waitKeyOnShellTerminal(int inputFd) {
+  termios shellModes{};
+  if (::tcgetattr(inputFd, &shellModes) != 0) return;
+  termios keyModes = shellModes;
+  keyModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  keyModes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  keyModes.c_cc[VMIN] = 1;
+  keyModes.c_cc[VTIME] = 0;
+  ::tcsetattr(inputFd, TCSANOW, &keyModes);
+  std::array<char, 64> bytes{};
+  pollfd input{inputFd, POLLIN, 0};
+  if (pollRetrying(&input, 1, -1) > 0 && (input.revents & POLLIN) &&
+      ::read(inputFd, bytes.data(), bytes.size()) > 0) {
+    // The rest of an escape sequence follows at once; it belongs to the same key.
+    while (::poll(&input, 1, 30) > 0 && (input.revents & POLLIN) &&
+           ::read(inputFd, bytes.data(), bytes.size()) > 0) {
+    }
+  }
+  ::tcsetattr(inputFd, TCSANOW, &shellModes);
+}
+
+}  // namespace pyrelkin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <deque>
+
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/terminal.hpp"
+
+namespace pyrelkin {
+
+class ResizeWatch;
+
+// What the keyboard has for the program.
+struct KeyboardEvent {
+  enum class Kind {
+    none,     // no key waiting (only when not waiting)
+    key,      // a PC key
+    refused,  // a key the PC keyboard cannot type, or a broken character: a beep
+    resized,  // the terminal has a new size
+  };
+  Kind kind = Kind::none;
+  Key key;
+};
+
+// The terminal's input through curses, turned into PC keys: curses' function-key codes by
+// name, other bytes put together into characters and decoded. Waits without a time limit and
+// without using the processor, for a key or a resize; the end of the terminal ends the wait
+// with TerminalGone.
+class CursesKeyboard {
+ public:
+  CursesKeyboard(int inputFd, const ResizeWatch& resizes) : inputFd_(inputFd), resizes_(resizes) {}
+
+  // Curses has started: teaches it the sequences its description may lack.
+  void start(bool utf8);
+
+  // The next event; when blocking, never none.
+  KeyboardEvent next(bool blocking);
+  // Drops every key typed so far and any character begun.
+  void discard();
+  // Forgets a character begun (the terminal was handed over in between).
+  void forgetCharacter();
+
+ private:
+  void take(int input);
+
+  int inputFd_;
+  const ResizeWatch& resizes_;
+  bool utf8_ = true;
+  Utf8Assembly characters_;
+  std::deque<KeyboardEvent> ready_;
+};
+
+// Waits for one key on a terminal that curses has handed over (shell modes), reading straight
+// from it in raw mode, and puts the shell modes back. The key itself is not decoded.
+void waitKeyOnShellTerminal(int inputFd);
+
+}  // namespace pyrelkin
