@@ -127,7 +127,11 @@ class SystemProcessStarter : public ProcessStarter {
     pid_t pid = -1;
     error = posix_spawnp(&pid, arguments[0], setup.actions(), setup.attributes(), arguments.data(),
                          environ);
-    if (error != 0) return {-1, error};
+    if (error != 0) {
+      // The child may have taken the terminal's foreground before it found no program to run.
+      running_children::takeForegroundBack(terminal);
+      return {-1, error};
+    }
     running_children::add(pid,
                           role == ChildRole::spoolerJob ? running_children::Ending::killed
                                                         : running_children::Ending::asked,

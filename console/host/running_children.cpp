@@ -29,23 +29,6 @@ std::array<Slot, kSlots> slots;
 constexpr int kGraceSteps = 50;
 constexpr long kGraceStepNanoseconds = 10'000'000;  // 50 x 10 ms
 
-// Gives the terminal's foreground back to the program's own process group. SIGTTOU is held
-// for the call: the program is in the background until it has the terminal back.
-void takeForegroundBack(int terminal) noexcept {
-  if (terminal < 0) return;
-  const pid_t own = ::getpgrp();
-  const pid_t current = ::tcgetpgrp(terminal);
-  if (current < 0 || current == own) return;
-  sigset_t ttou;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigset_t previous;
-  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
-  while (::tcsetpgrp(terminal, own) != 0 && errno == EINTR) {
-  }
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
 // Reaps the child if it has ended; true when it is gone (or was not ours to reap any more).
 bool reaped(pid_t pid) noexcept {
   int status = 0;
@@ -63,6 +46,23 @@ void pause10ms() noexcept {
 }
 
 }  // namespace
+
+// Gives the terminal's foreground back to the program's own process group. SIGTTOU is held
+// for the call: the program is in the background until it has the terminal back.
+void takeForegroundBack(int terminal) noexcept {
+  if (terminal < 0) return;
+  const pid_t own = ::getpgrp();
+  const pid_t current = ::tcgetpgrp(terminal);
+  if (current < 0 || current == own) return;
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
+  while (::tcsetpgrp(terminal, own) != 0 && errno == EINTR) {
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void add(pid_t pid, Ending ending, int terminal) {
   for (Slot& slot : slots) {

@@ -27,6 +27,11 @@ void forget(pid_t pid) noexcept;
 // program dies, and the program calls it when its terminal has gone away.
 void endAll() noexcept;
 
+// Gives the foreground of terminal (a descriptor, or -1 for none) back to the program's own
+// process group, if another group has it: for a child that was given the terminal but could not
+// run its program. Async-signal-safe.
+void takeForegroundBack(int terminal) noexcept;
+
 // Whether any child is recorded (for tests).
 bool any() noexcept;
 

@@ -151,6 +151,20 @@ TEST(ConsoleServices, FailingPrintCommandReportsItselfAndTheProgramGoesOn) {
   EXPECT_TRUE(session.terminalIsCanonicalWithEcho());
 }
 
+// A pager that is not there: the shell's complaint, one key, and the program goes on with the
+// terminal its own again (the pager never got to take the terminal's foreground).
+TEST(ConsoleServices, MissingPagerIsReportedAndTheProgramGoesOn) {
+  OfficeFolder office;
+  SessionOptions options = driver(office, "pager");
+  options.environment.emplace_back("PAGER", "pyrelkin-no-such-pager -x");
+  PtySession session(options);
+  ASSERT_TRUE(session.waitForText("pyrelkin-no-such-pager: not found")) << session.screenText();
+  session.send(" ");
+  EXPECT_TRUE(session.waitForText("DONE")) << session.screenText();
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(session.terminalIsCanonicalWithEcho());
+}
+
 }  // namespace
 }  // namespace pyrelkin::e2e
 
