@@ -82,16 +82,6 @@ bool ignoredNow(int signalNumber) {
          (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
 }
 
-// Whether install gave this signal the handler.
-bool handled(int signalNumber) {
-  for (std::size_t i = 0; i < changedCount; ++i) {
-    if (changed[i].signalNumber == signalNumber) {
-      return signalNumber != SIGPIPE && signalNumber != SIGCHLD;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool install(int ttyFd, int outputFd) {
@@ -140,20 +130,6 @@ void setResetSequence(std::string_view bytes) {
   buffer.length = std::min(bytes.size(), kResetCapacity);
   std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
   activeBuffer.store(next);
-}
-
-void suspendInterrupts() {
-  if (!installed) return;
-  for (int signalNumber : {SIGINT, SIGQUIT}) {
-    if (handled(signalNumber)) setAction(signalNumber, SIG_IGN, nullptr);
-  }
-}
-
-void resumeInterrupts() {
-  if (!installed) return;
-  for (int signalNumber : {SIGINT, SIGQUIT}) {
-    if (handled(signalNumber)) setAction(signalNumber, restoreAndDie, nullptr);
-  }
 }
 
 void uninstall() {

@@ -15,7 +15,10 @@ namespace pyrelkin {
 // ignored: a spooler that stops reading is a write error of the printer, not the end of the
 // program. SIGCHLD is at its default, so that children are waited for. SIGKILL cannot be caught,
 // and the stop signals (SIGTSTP, SIGTTIN, SIGTTOU), SIGCHLD, SIGCONT, SIGWINCH and SIGURG do not
-// end the process: SIGWINCH is the terminal's resize watch, SIGTSTP is left to curses.
+// end the process: SIGWINCH is the terminal's resize watch, SIGTSTP is left to curses. While a
+// child runs with the terminal handed over, the child has the terminal's foreground
+// (console/devices/child_process.hpp): Ctrl+C and Ctrl+Z typed then are the child's, and a
+// signal sent to the program still ends it, and the child with it.
 namespace terminal_restore {
 
 // Saves the terminal modes of ttyFd and installs the dispositions; call it before curses
@@ -26,12 +29,6 @@ bool install(int ttyFd, int outputFd);
 // The bytes written to the output before the modes are restored (attributes off, cursor shown,
 // keypad off, cursor to the bottom row). Safe to call again at any time, e.g. after a resize.
 void setResetSequence(std::string_view bytes);
-
-// While a child process has the terminal, Ctrl+C and Ctrl+\ are the child's business: the
-// child has the terminal's foreground, and for the moments around its start and end the
-// program ignores SIGINT and SIGQUIT until resumeInterrupts.
-void suspendInterrupts();
-void resumeInterrupts();
 
 // Puts back the signal dispositions found at install (the terminal has been given back).
 void uninstall();
