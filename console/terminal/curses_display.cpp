@@ -243,14 +243,14 @@ void CursesDisplay::paintDamage(const ScreenDamage& damage) {
     if (windowAllNew) {
       scrolled = 0;  // every row is drawn anyway
     } else {
-      // The window's lines move up on the terminal as on the screen; the lines that come in at
-      // the bottom are drawn whole below, border included.
+      // The window's lines move up in curses' screen as on the cell screen (curses sends that
+      // as a scroll of the terminal's lines); the lines that come in at the bottom are drawn
+      // whole below, border included.
       wsetscrreg(stdscr, g.top, g.top + kTextWindowRows - 1);
       scrollok(stdscr, TRUE);
       wscrl(stdscr, scrolled);
       scrollok(stdscr, FALSE);
       wsetscrreg(stdscr, 0, LINES - 1);
-      scrolledLines_ = true;
     }
   }
   for (int row = 1; row <= g.shownRows; ++row) {
@@ -320,17 +320,7 @@ void CursesDisplay::show(const CellScreen& screen) {
     paintDamage(screen.damage());
   }
   placeCursor();
-  if (scrolledLines_) {
-    // Curses sends the scroll as a scroll of the terminal's lines only when allowed to; its
-    // search for moved lines costs more than a key's update, so it is allowed for this update
-    // alone.
-    idlok(stdscr, TRUE);
-    wrefresh(stdscr);
-    idlok(stdscr, FALSE);
-    scrolledLines_ = false;
-  } else {
-    wrefresh(stdscr);
-  }
+  wrefresh(stdscr);
 }
 
 void CursesDisplay::keep(const CellScreen& screen) {

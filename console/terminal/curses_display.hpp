@@ -78,8 +78,7 @@ class CursesDisplay {
   const CellScreen* source_ = nullptr;
   bool wholeDue_ = true;
   bool noticeShown_ = false;
-  bool scrolledLines_ = false;  // lines of the curses screen scrolled since the last update
-  int cursorVisible_ = -1;      // unknown at first
+  int cursorVisible_ = -1;  // unknown at first
 };
 
 }  // namespace pyrelkin

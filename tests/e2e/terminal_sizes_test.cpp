@@ -31,18 +31,22 @@ class TerminalSizes : public ::testing::Test {
   OfficeFolder office_;
 };
 
-// Rows 1 to 24 of two terminals the same, text and colours, cell by cell.
-::testing::AssertionResult sameRows(const PtySession& a, const PtySession& b) {
+// Rows 1 to 24 of the program's screen the same on two terminals, text and colours, cell by
+// cell; on the first the screen starts at terminal row top and column left.
+::testing::AssertionResult sameRows(const PtySession& a, const PtySession& b, int top = 1,
+                                    int left = 1) {
   for (int row = 1; row <= 24; ++row) {
-    if (a.rowText(row) != b.rowText(row)) {
-      return ::testing::AssertionFailure() << "row " << row << ": \"" << a.rowText(row)
-                                           << "\" against \"" << b.rowText(row) << "\"";
+    const std::string textA = a.textAt(top + row - 1, left, 80);
+    const std::string textB = b.textAt(row, 1, 80);
+    if (textA != textB) {
+      return ::testing::AssertionFailure()
+             << "row " << row << ": \"" << textA << "\" against \"" << textB << "\"";
     }
     for (int column = 1; column <= 80; ++column) {
-      if (a.look(row, column) != b.look(row, column)) {
-        return ::testing::AssertionFailure()
-               << "row " << row << " column " << column << ": " << a.look(row, column)
-               << " against " << b.look(row, column);
+      const CellLook lookA = a.look(top + row - 1, left + column - 1);
+      if (lookA != b.look(row, column)) {
+        return ::testing::AssertionFailure() << "row " << row << " column " << column << ": "
+                                             << lookA << " against " << b.look(row, column);
       }
     }
   }
@@ -73,6 +77,35 @@ TEST_F(TerminalSizes, EightyByTwentyFourShowsEveryScreenWhole) {
 
   small->send("h");
   EXPECT_EQ(small->waitForExit(), 0);
+}
+
+TEST_F(TerminalSizes, ALargerTerminalCentresTheScreenInTheBorderColourAsItScrolls) {
+  auto large = start(30, 100);
+  auto full = start(25, 80);
+  for (PtySession* s : {large.get(), full.get()}) {
+    ASSERT_TRUE(s->waitForText(kPressEnter)) << s->screenText();
+    s->send("\r");
+    ASSERT_TRUE(s->waitForText("C H O I C E")) << s->screenText();
+    // Each wrong key scrolls the text window by two rows.
+    for (int bells = 1; bells <= 3; ++bells) {
+      s->send("z");
+      ASSERT_TRUE(s->waitForBells(bells)) << s->screenText();
+    }
+    s->settle();
+  }
+  // Rows 3 to 27 and columns 11 to 90 hold the screen; the rest is the border, light blue.
+  EXPECT_TRUE(sameRows(*large, *full, 3, 11));
+  const CellLook border{7, 12};
+  for (int row = 1; row <= 30; ++row) {
+    for (int column : {1, 10, 91, 100}) {
+      EXPECT_EQ(large->look(row, column), border) << "row " << row << " column " << column;
+    }
+  }
+  for (int row : {1, 2, 28, 29, 30}) {
+    EXPECT_EQ(large->rowText(row), "") << "row " << row;
+    EXPECT_EQ(large->look(row, 50), border) << "row " << row;
+  }
+  EXPECT_EQ(large->look(27, 50), kNormal);  // row 25 of the screen: blank, in its colours
 }
 
 TEST_F(TerminalSizes, ASmallerTerminalShowsTheNoticeAndRefusesKeysUntilEnlarged) {
