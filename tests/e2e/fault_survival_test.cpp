@@ -2,14 +2,18 @@
 // enlarged again in the middle of an entry, a long burst of keys of every kind, long idle
 // waits, data files that cannot be read as files, and a thousand printed copies in one run.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +96,414 @@ TEST_F(FaultSurvival, ShrinkingTheTerminalMidEntryLosesNoTypedText) {
   ASSERT_TRUE(s.waitForText("    DO YOU WISH TO MAKE ANY CORRECTIONS ?")) << s.screenText();
   EXPECT_EQ(s.rowText(3), "   A--ANNUAL SALARY-------------------------------  $45,000");
   answer("    PRESS Y OR N  ?", "n");
+  waitForMenu();
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A long burst of keys of every kind the program meets: menu letters (all but H, which would
+// end the run early), numbers with Enter, Y and N, arrows and function keys, pasted runs of 300
+// characters, lone escapes and control characters (all but Ctrl+C, which is the Break of an
+// entry line), other escape sequences and title-setting strings. The stream is the same every
+// run.
+
+class KeyStream {
+ public:
+  explicit KeyStream(std::uint32_t seed) : state_(seed) {}
+
+  // The next piece of typing and the number of keystrokes it counts for.
+  std::pair<std::string, int> next() {
+    static constexpr std::string_view kExtended[] = {
+        "\x1b[A", "\x1b[B", "\x1b[C",   "\x1b[D",   "\x1bOA",    "\x1bOB",  "\x1bOC",  "\x1bOD",
+        "\x1b[H", "\x1b[F", "\x1bOH",   "\x1bOF",   "\x1b[2~",   "\x1b[3~", "\x1b[5~", "\x1b[6~",
+        "\x1bOP", "\x1bOQ", "\x1b[15~", "\x1b[21~", "\x1b[1;5C", "\x1b[1~", "\x1b[4~", "\x1b[24~"};
+    static constexpr std::string_view kSequences[] = {"\x1b[2J",
+                                                      "\x1b[31;1m",
+                                                      "\x1b[?1049h",
+                                                      "\x1b[?25l",
+                                                      "\x1b[200~",
+                                                      "\x1b[201~",
+                                                      "\x1b[M !!",
+                                                      "\x1b[<0;10;5M",
+                                                      "\x1bP1$qm\x1b\\",
+                                                      "\x1b_apc\x1b\\",
+                                                      "\x1b"
+                                                      "c",
+                                                      "\x1b[6n",
+                                                      "\x1b[999;999H",
+                                                      "\x1b]52;c;SGVsbG8=\x07"};
+    static constexpr std::string_view kTitles[] = {"\x1b]0;title\x07", "\x1b]2;owned\x1b\\",
+                                                   "\x1b]1;icon\x07"};
+    static constexpr std::string_view kUtf8[] = {"\xc3\xa9", "\xc3\xbc",     "\xe2\x82\xac",
+                                                 "\xc2\x9b", "\xe2\x94\x80", "\xf0\x9f\x98\x80"};
+    const std::uint32_t kind = below(100);
+    if (kind < 20) return {std::string(1, "abcdefgABCDEFG"[below(14)]), 1};
+    if (kind < 38) {
+      std::string number;
+      if (below(8) == 0) number += '-';
+      const std::uint32_t digits = 1 + below(6);
+      for (std::uint32_t i = 0; i < digits; ++i) number += static_cast<char>('0' + below(10));
+      if (below(4) == 0) number += ".5";
+      number += '\r';
+      return {number, static_cast<int>(number.size())};
+    }
+    if (kind < 48) return {std::string(1, "yYnN"[below(4)]) + "\r", 2};
+    if (kind < 56) return {std::string(1, static_cast<char>('0' + below(10))), 1};
+    if (kind < 64) return {std::string(kExtended[below(std::size(kExtended))]), 1};
+    if (kind < 69) return {"\r", 1};
+    if (kind < 73) return {" ", 1};
+    if (kind < 76) return {std::string(1 + below(4), '\b'), 1};
+    if (kind < 79) {
+      // Pasted text: 300 printable characters in one write, H and h left out.
+      std::string paste;
+      while (paste.size() < 300) {
+        const char c = static_cast<char>(' ' + below(95));
+        if (c != 'h' && c != 'H') paste += c;
+      }
+      return {paste, 300};
+    }
+    if (kind < 86) {
+      // Control characters other than Ctrl+C and Enter, and DEL; a lone escape among them.
+      static constexpr char kControls[] = {1,  2,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 127};
+      return {std::string(1, kControls[below(std::size(kControls))]), 1};
+    }
+    if (kind < 92) return {std::string(kSequences[below(std::size(kSequences))]), 1};
+    if (kind < 96) return {std::string(kTitles[below(std::size(kTitles))]), 1};
+    return {std::string(kUtf8[below(std::size(kUtf8))]), 1};
+  }
+
+ private:
+  // xorshift32: the same numbers on every platform.
+  std::uint32_t below(std::size_t bound) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<std::uint32_t>(state_ % bound);
+  }
+
+  std::uint32_t state_;
+};
+
+// Code points the screen must never show: control characters, and the glyphs that stand for
+// the code page's control bytes 1 to 31 and 127.
+bool isControlGlyph(const std::string& cell) {
+  static const std::vector<std::string> kGlyphs = {
+      "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼", "►",
+      "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼", "⌂"};
+  for (unsigned char c : cell) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  if (cell.size() == 2 && static_cast<unsigned char>(cell[0]) == 0xc2 &&
+      static_cast<unsigned char>(cell[1]) < 0xa0) {
+    return true;  // C1 controls
+  }
+  for (const std::string& glyph : kGlyphs) {
+    if (cell == glyph) return true;
+  }
+  return false;
+}
+
+std::string controlGlyphOnScreen(const PtySession& s) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const std::string cell = s.textAt(row, column, 1);
+      if (isControlGlyph(cell)) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column);
+      }
+    }
+  }
+  return {};
+}
+
+// Strings that set the title, query or change the terminal's settings: the program itself never
+// writes them, so one in its output came from typed text.
+std::string rawSequenceInOutput(const std::string& output) {
+  // (curses' own reset of the colours, OSC 104, is the one string the program sends.)
+  for (std::string_view marker : {"\x1b]0;", "\x1b]1;", "\x1b]2;", "\x1b]52;", "\x1bP", "\x1b_",
+                                  "\x1b^", "\xc2\x9b", "\xc2\x9d", "\x1b[6n", "\x1b[200~",
+                                  "\x1b"
+                                  "c"}) {
+    const auto at = output.find(marker);
+    if (at != std::string::npos) {
+      std::string context;
+      for (char c : output.substr(at >= 40 ? at - 40 : 0, 80)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+          context += c;
+        } else {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+          context += hex;
+        }
+      }
+      return "at byte " + std::to_string(at) + ": " + context;
+    }
+  }
+  return {};
+}
+
+// Back to the options menu from wherever the burst has left the program, then H. Each step
+// reads where the cursor waits and answers what is asked there.
+::testing::AssertionResult leaveThroughTheMenu(PtySession& s) {
+  for (int step = 0; step < 200; ++step) {
+    s.settle(80ms, 5s);
+    if (s.exited()) return ::testing::AssertionFailure() << "ended early:\n" << s.screenText();
+    const auto [row, column] = s.cursor();
+    const std::string here = s.rowText(row);
+    const std::string above = row > 1 ? s.rowText(row - 1) : std::string();
+    const std::string screen = s.screenText();
+    auto has = [&](std::string_view text) { return screen.find(text) != std::string::npos; };
+    if (has("Hit any key to return to system")) {
+      return ::testing::AssertionFailure() << "stopped:\n" << screen;
+    }
+    if (here.empty() && (above == kYourChoice || above == " LETTERS FROM A TO H ONLY")) {
+      s.send("h");
+      return ::testing::AssertionSuccess();
+    }
+    if (here.find("? ") != std::string::npos || here.rfind('?') == here.size() - 1) {
+      // An entry line: clear what was typed (a line holds at most 255 characters), then a
+      // value every entry takes.
+      s.send(std::string(256, '\b'));
+      s.settle(80ms, 5s);
+      if (here.find("PRESS Y OR N") != std::string::npos) {
+        s.send("n\r");
+      } else if (here.find("MORTGAGE TYPE") != std::string::npos) {
+        s.send("conv\r");
+      } else {
+        s.send("1\r");
+      }
+    } else if (above == " CHOICE FROM 1 TO 8 ONLY" ||
+               above == "           8. Return to Main Menu.") {
+      s.send("8");
+    } else if (has("CHOOSE THE NUMBER OF YOUR COUNTY") || above == "CHOOSE FROM 1 TO 8 ONLY") {
+      s.send("1");
+    } else if (has("PRESS THE SPACE BAR NOW")) {
+      s.send(" ");
+    } else if (has("WHICH LETTERED ITEM ?")) {
+      s.send("f");
+    } else {
+      s.send("\r");
+    }
+  }
+  return ::testing::AssertionFailure() << "the menu never came back:\n" << s.screenText();
+}
+
+TEST_F(FaultSurvival, AHundredThousandKeysLeaveNoTraceAndMemoryStaysFlat) {
+  // A sanitizer build keeps freed memory aside for a while; keep that small so that what is
+  // measured is the program's own memory.
+  std::string sanitizer = "quarantine_size_mb=1:thread_local_quarantine_size_kb=64";
+  if (const char* given = std::getenv("ASAN_OPTIONS"); given != nullptr && *given != '\0') {
+    sanitizer = std::string(given) + ":" + sanitizer;
+  }
+  start({{"ASAN_OPTIONS", sanitizer}});
+  PtySession& s = *session_;
+  const pid_t pid = s.pid();
+
+  KeyStream keys(20261222);
+  constexpr int kTotal = 100000;
+  constexpr int kChunk = 2500;
+  int typed = 0;
+  std::vector<long> resident;
+  while (typed < kTotal) {
+    std::string chunk;
+    int count = 0;
+    while (count < kChunk && typed + count < kTotal) {
+      auto [text, strokes] = keys.next();
+      chunk += text;
+      count += strokes;
+    }
+    s.send(chunk);
+    typed += count;
+    s.settle(60ms, 20s);
+    ASSERT_FALSE(s.exited()) << "after " << typed << " keys:\n" << s.screenText();
+    const std::string glyph = controlGlyphOnScreen(s);
+    ASSERT_EQ(glyph, "") << "after " << typed << " keys:\n" << s.screenText();
+    resident.push_back(probe::residentKilobytes(pid));
+  }
+  const std::string raw = rawSequenceInOutput(s.output());
+  EXPECT_EQ(raw, "");
+  // After a warm-up of a fifth of the keys, the resident memory grows by less than 256 kB: a
+  // leak of a few bytes a key would pass that.
+  const std::size_t warm = resident.size() / 5;
+  long highest = 0;
+  for (std::size_t i = warm; i < resident.size(); ++i) highest = std::max(highest, resident[i]);
+  std::string trace;
+  for (long kb : resident) trace += std::to_string(kb) + " ";
+  EXPECT_LT(highest - resident[warm], 256) << "resident kB after each chunk: " << trace;
+  RecordProperty("resident_kb", trace);
+
+  ASSERT_TRUE(leaveThroughTheMenu(s));
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+  EXPECT_EQ(s.output().find("Sanitizer"), std::string::npos);
+  EXPECT_EQ(s.output().find("runtime error"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waiting costs nothing: ten seconds at the menu, in an entry line and at the stop's "Hit any
+// key" take less than 0.05 s of processor time. One test each, so that they can run side by
+// side.
+
+struct IdlePlace {
+  const char* name;
+  const char* removedFile;  // a data file taken away first, or nullptr
+  const char* keys;         // typed at the options menu
+  const char* shown;        // what the screen shows once the program waits there
+};
+
+void PrintTo(const IdlePlace& place, std::ostream* out) { *out << place.name; }
+
+class IdleFor10Seconds : public FaultSurvival, public ::testing::WithParamInterface<IdlePlace> {};
+
+TEST_P(IdleFor10Seconds, UsesUnderFiftyMillisecondsOfProcessorTime) {
+  const IdlePlace& place = GetParam();
+  if (place.removedFile != nullptr) office_.removeFile(place.removedFile);
+  start();
+  PtySession& s = *session_;
+  s.send(place.keys);
+  ASSERT_TRUE(s.waitForText(place.shown)) << s.screenText();
+  s.settle();
+  const auto before = s.runningCpuTime();
+  ASSERT_GE(before.count(), 0);
+  // Output is still read (there should be none) while the time passes.
+  s.waitFor([] { return false; }, 10s);
+  ASSERT_FALSE(s.exited()) << s.screenText();
+  const auto used = s.runningCpuTime() - before;
+  EXPECT_LT(used, 50ms);
+  RecordProperty("idle_cpu_microseconds", std::to_string(used.count()));
+}
+
+const IdlePlace kIdlePlaces[] = {
+    {"OptionsMenu", nullptr, "", "O P T I O N S  M E N U"},
+    {"EntryLine", nullptr, "a123", "    ANNUAL SALARY? 123"},
+    {"StopScreen", "VALIMITS.SEQ", "c", "Hit any key to return to system"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AtEachWait, IdleFor10Seconds, ::testing::ValuesIn(kIdlePlaces),
+                         [](const ::testing::TestParamInfo<IdlePlace>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// A data file that is no file to read: the program stops with its fatal message at once, and
+// never waits on it.
+
+enum class Unusable { directory, fifo, fifoWithWriter, unreadable };
+
+struct UnusableFile {
+  const char* name;
+  const char* file;
+  Unusable kind;
+  const char* keys;  // typed at the options menu
+  const char* stop;  // the stop's message row
+};
+
+void PrintTo(const UnusableFile& c, std::ostream* out) { *out << c.name; }
+
+class UnusableDataFile : public FaultSurvival,
+                         public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableDataFile, StopsTheProgramAtOnce) {
+  const UnusableFile& c = GetParam();
+  if (c.kind == Unusable::unreadable && ::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, which reads a file of mode 000 all the same";
+  }
+  const fs::path file = office_.path() / c.file;
+  office_.removeFile(c.file);
+  int writer = -1;
+  switch (c.kind) {
+    case Unusable::directory:
+      fs::create_directory(file);
+      fs::create_directory(file / "inside");
+      break;
+    case Unusable::fifo:
+    case Unusable::fifoWithWriter:
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      // Held open for writing, with nothing written: a read would wait for ever.
+      if (c.kind == Unusable::fifoWithWriter) writer = ::open(file.c_str(), O_RDWR);
+      break;
+    case Unusable::unreadable:
+      office_.writeFile(c.file, "1,2,3,4,5,6,7\r\n");
+      fs::permissions(file, fs::perms::none);
+      break;
+  }
+  start();
+  PtySession& s = *session_;
+  const auto chosen = std::chrono::steady_clock::now();
+  s.send(c.keys);
+  const bool stopped = s.waitForText("Hit any key to return to system", 3s);
+  const auto took = std::chrono::steady_clock::now() - chosen;
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(stopped) << s.screenText();
+  RecordProperty(
+      "milliseconds_to_stop",
+      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_NE(s.screenText().find(std::string("\n") + c.stop + "\n\nHit any key"), std::string::npos)
+      << s.screenText();
+  // Keys during the stop's short pause are discarded; the first one after it ends the program.
+  std::optional<int> status;
+  for (int i = 0; i < 15 && !status; ++i) {
+    s.send("x");
+    status = s.waitForExit(200ms);
+  }
+  EXPECT_EQ(status, 0);
+}
+
+const UnusableFile kUnusableFiles[] = {
+    {"VaLimitsADirectory", "VALIMITS.SEQ", Unusable::directory, "c",
+     "File not found in module PYRELKIN at address 2B00:0110"},
+    {"FhaLimitsAFifo", "FHALIMIT.SEQ", Unusable::fifo, "d",
+     "File not found in module PYRELKIN at address 2B00:0210"},
+    {"CountyTableAFifoHeldOpen", "CFHARRAY.SEQ", Unusable::fifoWithWriter, "e",
+     "File not found in module PYRELKIN at address 2B00:0310"},
+    {"ClosingCostsUnreadable", "CLOSINGS.SEQ", Unusable::unreadable, "f",
+     "Disk-media error in module PYRELKIN at address 2B00:0414"},
+    {"ClosingCostsADirectory", "CLOSINGS.SEQ", Unusable::directory, "g4",
+     "File not found in module PYRELKIN at address 2B00:0410"},
+    {"VaLimitsUnreadable", "VALIMITS.SEQ", Unusable::unreadable, "g1",
+     "Disk-media error in module PYRELKIN at address 2B00:0114"},
+    {"FhaLimitsAFifoHeldOpen", "FHALIMIT.SEQ", Unusable::fifoWithWriter, "g2",
+     "File not found in module PYRELKIN at address 2B00:0210"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableDataFile, ::testing::ValuesIn(kUnusableFiles),
+                         [](const ::testing::TestParamInfo<UnusableFile>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// A thousand printed copies in one run (the form file, limits-menu choice 7): every spooler
+// reaped as it ends, and no descriptor left open by one of them.
+
+TEST_F(FaultSurvival, AThousandPrintedCopiesLeaveNoZombieAndNoOpenDescriptor) {
+  start();
+  PtySession& s = *session_;
+  const pid_t pid = s.pid();
+  s.send("g");
+  ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
+  s.settle();
+  const int descriptorsAtStart = probe::openDescriptors(pid);
+  ASSERT_GT(descriptorsAtStart, 0);
+  constexpr int kCopies = 1000;
+  int mostZombies = 0;
+  for (int copy = 1; copy <= kCopies; ++copy) {
+    s.send("7");
+    ASSERT_TRUE(s.waitForText("PRESS THE SPACE BAR NOW")) << "copy " << copy << "\n"
+                                                          << s.screenText();
+    s.send(" ");
+    ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << "copy " << copy << "\n" << s.screenText();
+    if (copy % 100 == 0) mostZombies = std::max(mostZombies, probe::zombieChildren(pid));
+  }
+  s.settle();
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.count")), "1000\n");
+  EXPECT_EQ(mostZombies, 0);
+  EXPECT_EQ(probe::zombieChildren(pid), 0);
+  const int descriptorsAtEnd = probe::openDescriptors(pid);
+  EXPECT_EQ(descriptorsAtEnd, descriptorsAtStart);
+  RecordProperty("descriptors", std::to_string(descriptorsAtStart) + " at the start, " +
+                                    std::to_string(descriptorsAtEnd) + " at the end");
+  s.send("8");
   waitForMenu();
   s.send("h");
   EXPECT_EQ(s.waitForExit(), 0);
