@@ -126,10 +126,6 @@ bool inputHasEnded(int fd) {
 
 void CursesKeyboard::start(bool utf8) {
   utf8_ = utf8;
-  // Never waiting inside curses, where a resize could not be seen: reads take what curses
-  // already holds, then what the terminal has; the waiting is done by poll below. An escape
-  // sequence still gets curses' escape delay within the read.
-  wtimeout(stdscr, 0);
   for (const KeySequence& sequence : extraKeySequences()) {
     const std::string bytes(sequence.bytes);
     if (key_defined(bytes.c_str()) == 0) define_key(bytes.c_str(), cursesCodeOf(sequence.key));
@@ -165,6 +161,10 @@ void CursesKeyboard::take(int input) {
   }
 }
 
+// Never waiting inside curses, where a resize could not be seen: curses reads only what is
+// there, what it holds already or bytes the terminal has reported; the waiting is done by poll,
+// on the terminal and the resize watch at once. An escape sequence still gets curses' escape
+// delay within the read.
 KeyboardEvent CursesKeyboard::next(bool blocking) {
   // The terminal has reported input that curses has not read yet.
   bool inputReady = false;
@@ -175,6 +175,28 @@ KeyboardEvent CursesKeyboard::next(bool blocking) {
       return event;
     }
     if (resizes_.takeNotice()) return {KeyboardEvent::Kind::resized, {}};
+    if (unreadBytes_ > 0) {
+      // A byte is there for certain: curses reads it at once, without first asking whether
+      // there is one (a system call less for every key of a paste).
+      wtimeout(stdscr, -1);
+      const int input = wgetch(stdscr);
+      if (input == ERR) {
+        unreadBytes_ = 0;
+        continue;
+      }
+      // A named key came in several bytes, how many is not known: ask the terminal again.
+      unreadBytes_ = input >= KEY_MIN ? 0 : unreadBytes_ - 1;
+      take(input);
+      continue;
+    }
+    int waiting = 0;
+    if (::ioctl(inputFd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+      unreadBytes_ = waiting;
+      inputReady = false;
+      continue;
+    }
+    // Nothing in the terminal, but curses may hold bytes it has read ahead (after an Escape).
+    wtimeout(stdscr, 0);
     errno = 0;
     const int input = wgetch(stdscr);
     if (input != ERR) {
@@ -216,9 +238,13 @@ void CursesKeyboard::discard() {
   flushinp();
   characters_.reset();
   ready_.clear();
+  unreadBytes_ = 0;
 }
 
-void CursesKeyboard::forgetCharacter() { characters_.reset(); }
+void CursesKeyboard::forgetCharacter() {
+  characters_.reset();
+  unreadBytes_ = 0;  // the child may have read them
+}
 
 void waitKeyOnShellTerminal(int inputFd) {
   termios shellModes{};

@@ -47,6 +47,9 @@ class CursesKeyboard {
   bool utf8_ = true;
   Utf8Assembly characters_;
   std::deque<KeyboardEvent> ready_;
+  // Bytes the terminal has reported and curses has not read yet, at the least: each plain key
+  // read takes one, a named key an unknown number (then 0).
+  int unreadBytes_ = 0;
 };
 
 // Waits for one key on a terminal that curses has handed over (shell modes), reading straight
