@@ -75,6 +75,9 @@ TEST_F(FaultSurvival, ShrinkingTheTerminalMidEntryLosesNoTypedText) {
   ASSERT_TRUE(s.waitFor([&] { return s.screenText().find("ANNUAL SALARY") == std::string::npos; }))
       << s.screenText();
   s.settle();
+  // A key typed while the screen is hidden is refused aloud, not taken unseen.
+  s.send("9");
+  ASSERT_TRUE(s.waitForBells(1)) << s.screenText();
   s.resize(25, 80);
   ASSERT_TRUE(s.waitForRow(5, "    ANNUAL SALARY? 45")) << s.screenText();
   s.settle();
@@ -85,7 +88,7 @@ TEST_F(FaultSurvival, ShrinkingTheTerminalMidEntryLosesNoTypedText) {
   s.send("000\r");
   ASSERT_TRUE(s.waitForText("    NUMBER OF FAMILY MEMBERS?")) << s.screenText();
   EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 45000");
-  EXPECT_EQ(s.bells(), 0);
+  EXPECT_EQ(s.bells(), 1);
   // The figure taken is the whole of what was typed on both sides of the resize.
   s.send("4\r");
   answer("    MONTHLY CHILD CARE EXPENSES?", "0");
@@ -437,8 +440,8 @@ TEST_P(UnusableDataFile, StopsTheProgramAtOnce) {
   if (writer >= 0) ::close(writer);
   ASSERT_TRUE(stopped) << s.screenText();
   RecordProperty(
-      "milliseconds_to_stop",
-      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+      "microseconds_to_stop",
+      std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
   EXPECT_NE(s.screenText().find(std::string("\n") + c.stop + "\n\nHit any key"), std::string::npos)
       << s.screenText();
   // Keys during the stop's short pause are discarded; the first one after it ends the program.

@@ -231,6 +231,16 @@ std::vector<Place> places() {
          if (done) done = w.see("    VA INTEREST RATE (IN %)?");
          return done;
        }},
+      {"ChfaEntryLine",
+       [](Walk& w) {
+         auto done = w.toMenu();
+         if (done) done = w.enterBuyer("1");
+         w.session().send("e");
+         if (done) done = w.see(kCountyQuestion);
+         w.session().send("4");
+         if (done) done = w.see("    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)?");
+         return done;
+       }},
       {"FhaFamiliesRefusal",
        [](Walk& w) {
          auto done = w.toMenu();
@@ -288,6 +298,39 @@ std::vector<Place> places() {
          if (done) done = w.see("         DO YOU WISH A HARD COPY ?");
          return done;
        }},
+      {"ClosingCorrectionCountyScreen",
+       [](Walk& w) {
+         auto done = closingReview(w);
+         w.session().send("y\r");
+         if (done) done = w.see("WHICH LETTERED ITEM ?");
+         w.session().send("a");
+         if (done) done = w.answer("   MORTGAGE TYPE (CONV VA FHA OR CHFA)  ?", "chfa");
+         if (done) done = w.see(kCountyQuestion);
+         return done;
+       }},
+      {"ClosingPriceRefusal",
+       [](Walk& w) {
+         auto done = w.toMenu();
+         w.session().send("f");
+         if (done) done = w.answer("     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)?", "chfa");
+         if (done) done = w.see(kCountyQuestion);
+         w.session().send("4");
+         if (done) done = w.answer("     SALES PRICE OF HOME?", "99999999");
+         if (done) done = w.see("SALES PRICE EXCEEDS LIMIT FOR Middlesex COUNTY");
+         if (done) done = w.see("   Press the enter or return key to continue.");
+         return done;
+       }},
+      {"PrintingClosingCopy",
+       [](Walk& w) {
+         auto done = closingReview(w);
+         w.session().send("n\r");
+         if (done) done = w.see("         DO YOU WISH A HARD COPY ?");
+         if (done) done = w.answer("             PRESS Y OR N  ?", "y");
+         if (done) done = w.see("MAKE SURE PRINTER IS ON & READY. THEN PRESS ENTER OR RETURN");
+         w.session().send("\r");
+         return done;
+       },
+       "lp.child"},
       {"LimitsMenu", [](Walk& w) { return limitsChoice(w, ""); }},
       {"VaLimitsView",
        [](Walk& w) {
