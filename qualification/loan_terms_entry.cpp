@@ -57,10 +57,21 @@ EntryOutcome refuseRun(Console& console) {
 // The buyer entry accepts no term below 1 year, so a term below 1 means that no buyer
 // statistics have been entered yet. Without a term the payment factor cannot be formed, so
 // the run is refused. Called right after the entry's first clearScreen.
+// A term so long that not even the lowest accepted rate, 1 %, forms a payment factor would
+// leave no interest rate to enter, and the rate prompt could never be left: such a run is
+// refused the same way, pointing to the buyer statistics where the term is corrected.
 bool buyerStatisticsMissing(Console& console, const ProgramState& state) {
-  if (state.buyer.paymentYears >= 1) return false;
+  const float years = state.buyer.paymentYears;
+  std::string_view message;
+  if (!(years >= 1)) {
+    message = "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
+  } else if (!paymentFactorInRange(1, years)) {
+    message = "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
+  } else {
+    return false;
+  }
   blankLines(console, 3);
-  console.printLine("   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)");
+  console.printLine(message);
   console.printLine();
   console.printLine(kPressReturn);
   return true;

@@ -129,6 +129,29 @@ TEST(LoanTermsEntry, EveryProgrammeRefusesARunBeforeTheBuyerStatistics) {
   }
 }
 
+// A term so long that even 1 % cannot form a payment factor (1 + 1 / 1200 raised to 12 x 10000
+// is e^100, past single precision) leaves no rate to enter: the run is refused before the
+// rate prompt, which could otherwise never be left. 8000 years (e^80) still take 1 %.
+TEST(LoanTermsEntry, ATermNoRateCanCarryIsRefusedBeforeTheRatePrompt) {
+  for (LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
+    EntryFixture f;
+    f.state.buyer.paymentYears = 10000;
+    f.screen.terminal.type({"\r"});
+    EXPECT_EQ(f.enter(type), EntryOutcome::refused) << loanTypeText(type);
+    const std::vector<std::string> expected = {
+        "", "",
+        "", "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)",
+        "", "   PRESS RETURN OR ENTER TO CONTINUE"};
+    EXPECT_EQ(f.rows(), expected) << loanTypeText(type);
+    EXPECT_EQ(f.screen.terminal.bells(), 0);
+  }
+  EntryFixture f;
+  f.state.buyer.paymentYears = 8000;
+  f.answer({"0", "1"});
+  EXPECT_EQ(f.enter(LoanType::va), EntryOutcome::completed);
+  EXPECT_EQ(f.state.qualification.termsOf(LoanType::va).interestRate, 1);
+}
+
 struct FamilyCase {
   float familiesInHome;
   bool accepted;
