@@ -299,12 +299,42 @@ void CursesDisplay::placeCursor() {
   wmove(stdscr, g.top + model_.row() - 1, g.left + column - 1);
 }
 
+namespace {
+
+// Whether drawing what changed from shown to now leaves the terminal's cursor where the program's
+// cursor is, with nothing more to send: the one change is a run on the cursor's row that ends
+// just before the cursor, in a character curses cannot leave out or clear instead (the echo of
+// a typed key). Curses writes that character last, and the terminal's cursor moves past it.
+// Only where every byte has a glyph of its own (UTF-8): elsewhere two characters may both be
+// drawn as '?'.
+bool cursorFollowsOutput(const CellScreen& shown, const CellScreen& now) {
+  const ScreenDamage& damage = now.damage();
+  const int row = now.row();
+  const int column = now.column();
+  if (damage.scrolledRows != 0 || damage.borderChanged || column < 2 || column > kScreenColumns) {
+    return false;
+  }
+  for (int other = 1; other <= kScreenRows; ++other) {
+    if (other != row && damage.rowChanged(other)) return false;
+  }
+  if (damage.rows[static_cast<std::size_t>(row - 1)].last != column - 1) return false;
+  // Another character (colours alone may look the same to the terminal), and no blank.
+  const unsigned char written = now.cell(row, column - 1).character;
+  return written != shown.cell(row, column - 1).character && written != ' ' && written != 0;
+}
+
+}  // namespace
+
 void CursesDisplay::show(const CellScreen& screen) {
   const bool sameScreen = &screen == source_;
   if (sameScreen && !wholeDue_ && screen.damage().empty() && screen.row() == model_.row() &&
       screen.column() == model_.column()) {
     return;
   }
+  // Telling curses to leave the cursor where the output leaves it spares a cursor move, which
+  // curses sends in a write of its own: one write a key instead of two.
+  const bool cursorFollows =
+      utf8_ && sameScreen && !wholeDue_ && cursorFollowsOutput(model_, screen);
   model_ = screen;
   source_ = &screen;
   if (!sameScreen) wholeDue_ = true;
@@ -320,6 +350,7 @@ void CursesDisplay::show(const CellScreen& screen) {
     paintDamage(screen.damage());
   }
   placeCursor();
+  leaveok(stdscr, cursorFollows ? TRUE : FALSE);
   wrefresh(stdscr);
 }
 
@@ -335,6 +366,7 @@ void CursesDisplay::forgetTerminalContent() {
 }
 
 void CursesDisplay::repaint() {
+  leaveok(stdscr, FALSE);
   if (tooSmall()) {
     paintNotice();
     wholeDue_ = true;

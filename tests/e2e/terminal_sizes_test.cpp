@@ -1,5 +1,5 @@
 // The real program on terminals of other sizes than 80 x 25, with keys typed before it starts,
-// and where it leaves the terminal's cursor at its end.
+// and where it leaves the terminal's cursor as keys are echoed and at its end.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +170,36 @@ TEST_F(TerminalSizes, ASmallerTerminalShowsTheNoticeAndRefusesKeysUntilEnlarged)
   EXPECT_EQ(s.bells(), 3);
   s.send("h");
   EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST_F(TerminalSizes, TheCursorStandsAfterTheTypedTextAsKeysAreEchoedAndTakenBack) {
+  auto session = start(25, 80);
+  PtySession& s = *session;
+  ASSERT_TRUE(s.waitForRow(16, kPressEnter)) << s.screenText();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText("C H O I C E")) << s.screenText();
+  s.send("a");
+  ASSERT_TRUE(s.waitForText("    ANNUAL SALARY?")) << s.screenText();
+  s.settle();
+  const int row = s.cursor().first;
+  ASSERT_EQ(s.rowText(row), "    ANNUAL SALARY?");
+  // Each step: the keys, then the row and the cursor's column once they are shown.
+  const struct {
+    std::string keys;
+    std::string row;
+    int column;
+  } steps[] = {
+      {"4", "    ANNUAL SALARY? 4", 21},    {"5", "    ANNUAL SALARY? 45", 22},
+      {"\x7f", "    ANNUAL SALARY? 4", 21}, {"\x7f", "    ANNUAL SALARY?", 20},
+      {"4", "    ANNUAL SALARY? 4", 21},    {"45", "    ANNUAL SALARY? 445", 23},
+  };
+  for (const auto& step : steps) {
+    s.send(step.keys);
+    ASSERT_TRUE(s.waitForRow(row, step.row)) << s.screenText();
+    s.settle(100ms);
+    EXPECT_EQ(s.cursor(), std::make_pair(row, step.column)) << step.row;
+  }
+  EXPECT_EQ(s.bells(), 0);
 }
 
 TEST_F(TerminalSizes, EnterTypedBeforeTheProgramStartsPassesTheTitleScreen) {
