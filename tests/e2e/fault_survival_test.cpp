@@ -478,10 +478,68 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnusableDataFile, ::testing::ValuesIn(kUnusableF
                          });
 
 // ---------------------------------------------------------------------------------------------
-// A thousand printed copies in one run (the form file, limits-menu choice 7): every spooler
-// reaped as it ends, and no descriptor left open by one of them.
+// A thousand printed copies in one run, through both ways to the spooler: the report channel
+// writing into lp's input (results-only copies of a conventional run) and the shell command
+// handing lp a file (the form file, limits-menu choice 7). Every spooler is reaped as it ends
+// and no descriptor stays open after one.
 
-TEST_F(FaultSurvival, AThousandPrintedCopiesLeaveNoZombieAndNoOpenDescriptor) {
+class ThousandCopies : public FaultSurvival {
+ protected:
+  void expectNothingLeft(int descriptorsAtStart, int mostZombies) {
+    const pid_t pid = session_->pid();
+    EXPECT_EQ(office_.readFile(office_.recordFile("lp.count")), "1000\n");
+    EXPECT_EQ(mostZombies, 0);
+    EXPECT_EQ(probe::zombieChildren(pid), 0);
+    const int descriptorsAtEnd = probe::openDescriptors(pid);
+    EXPECT_EQ(descriptorsAtEnd, descriptorsAtStart);
+    RecordProperty("descriptors", std::to_string(descriptorsAtStart) + " at the start, " +
+                                      std::to_string(descriptorsAtEnd) + " at the end");
+  }
+};
+
+TEST_F(ThousandCopies, OfTheResultsThroughTheReportChannel) {
+  start();
+  PtySession& s = *session_;
+  s.send("a");
+  answer("    ANNUAL SALARY?", "45000");
+  answer("    NUMBER OF FAMILY MEMBERS?", "4");
+  answer("    MONTHLY CHILD CARE EXPENSES?", "0");
+  answer("    ANNUAL REAL ESTATE TAXES?", "1800");
+  answer("    ESTIMATED ANNUAL COST OF H.O INS.?", "480");
+  answer("    MORTGAGE PAYMENT YEARS?", "30");
+  answer("    NUMBER OF FAMILIES IN HOME?", "1");
+  answer("    PRESS Y OR N  ?", "n");
+  waitForMenu();
+  s.settle();
+  const int descriptorsAtStart = probe::openDescriptors(s.pid());
+  ASSERT_GT(descriptorsAtStart, 0);
+  // The worked example's run with N to the titled copy and Y to the results only, typed ahead
+  // fifty runs at a time.
+  const std::string run = "b200\r10\r28\r36\r10\rn\ry\r";
+  int mostZombies = 0;
+  for (int copies = 50; copies <= 1000; copies += 50) {
+    std::string keys;
+    for (int i = 0; i < 50; ++i) keys += run;
+    s.send(keys);
+    const std::string count = std::to_string(copies) + "\n";
+    ASSERT_TRUE(
+        s.waitFor([&] { return office_.readFile(office_.recordFile("lp.count")) == count; }, 30s))
+        << "copies taken: " << office_.readFile(office_.recordFile("lp.count")) << "\n"
+        << s.screenText();
+    mostZombies = std::max(mostZombies, probe::zombieChildren(s.pid()));
+  }
+  waitForMenu();
+  s.settle();
+  expectNothingLeft(descriptorsAtStart, mostZombies);
+  // The last copy whole: the scenario row and the ratios.
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.input")),
+            "   $835 10      30   CONV       EITHER B/S      10 %              $95,103 MORT \r\n"
+            "                                                                RATIOS 28 & 36 \r\n");
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST_F(ThousandCopies, OfTheFormFileThroughTheShellCommand) {
   start();
   PtySession& s = *session_;
   const pid_t pid = s.pid();
@@ -490,9 +548,8 @@ TEST_F(FaultSurvival, AThousandPrintedCopiesLeaveNoZombieAndNoOpenDescriptor) {
   s.settle();
   const int descriptorsAtStart = probe::openDescriptors(pid);
   ASSERT_GT(descriptorsAtStart, 0);
-  constexpr int kCopies = 1000;
   int mostZombies = 0;
-  for (int copy = 1; copy <= kCopies; ++copy) {
+  for (int copy = 1; copy <= 1000; ++copy) {
     s.send("7");
     ASSERT_TRUE(s.waitForText("PRESS THE SPACE BAR NOW")) << "copy " << copy << "\n"
                                                           << s.screenText();
@@ -501,13 +558,9 @@ TEST_F(FaultSurvival, AThousandPrintedCopiesLeaveNoZombieAndNoOpenDescriptor) {
     if (copy % 100 == 0) mostZombies = std::max(mostZombies, probe::zombieChildren(pid));
   }
   s.settle();
-  EXPECT_EQ(office_.readFile(office_.recordFile("lp.count")), "1000\n");
-  EXPECT_EQ(mostZombies, 0);
-  EXPECT_EQ(probe::zombieChildren(pid), 0);
-  const int descriptorsAtEnd = probe::openDescriptors(pid);
-  EXPECT_EQ(descriptorsAtEnd, descriptorsAtStart);
-  RecordProperty("descriptors", std::to_string(descriptorsAtStart) + " at the start, " +
-                                    std::to_string(descriptorsAtEnd) + " at the end");
+  expectNothingLeft(descriptorsAtStart, mostZombies);
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.input")),
+            office_.readFile(sourceDirectory() / "office" / "PYRFORM"));
   s.send("8");
   waitForMenu();
   s.send("h");

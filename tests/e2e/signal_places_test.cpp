@@ -173,6 +173,8 @@ struct Place {
   const char* child = nullptr;
   // Whether the program has handed the terminal to that child, in the modes it found.
   bool terminalHandedOver = false;
+  // Whether the program is still at work on typed keys when the signal comes.
+  bool busy = false;
 };
 
 std::vector<Place> places() {
@@ -387,6 +389,16 @@ std::vector<Place> places() {
          return done;
        },
        "pager.child", true},
+      {"WhileTakingABurstOfKeys",
+       [](Walk& w) {
+         auto done = w.toMenu();
+         w.session().send("a");
+         if (done) done = w.see("    ANNUAL SALARY?");
+         // More than a line holds: each key past the 255th is refused with a beep.
+         w.session().send(std::string(20000, '7'));
+         return done;
+       },
+       nullptr, false, true},
       {"StopScreen",
        [](Walk& w) {
          w.office().removeFile("VALIMITS.SEQ");
@@ -438,7 +450,7 @@ TEST_P(SignalAtPlace, EndsCleanlyWithTheSignalsStatus) {
     child = walk.recorded(place.child);
     ASSERT_TRUE(child.has_value()) << "the stand-in never started:\n" << s.screenText();
   }
-  s.settle(100ms, 1s);
+  if (!place.busy) s.settle(100ms, 1s);
   ASSERT_FALSE(s.exited()) << s.screenText();
   // The program has the terminal in raw mode, or the child it was handed to has it as found.
   EXPECT_EQ(s.terminalIsCanonicalWithEcho(), place.terminalHandedOver);
