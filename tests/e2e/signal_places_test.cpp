@@ -40,6 +40,14 @@ class Walk {
     options.environment.emplace_back("PYRELKIN_TEST_LP_SLOW", "1");
     session_ = std::make_unique<PtySession>(options);
   }
+  // A failing test leaves no stand-in waiting out its minute either.
+  ~Walk() {
+    const pid_t session = session_->pid();
+    session_.reset();
+    for (pid_t pid : probe::sessionProcesses(session)) ::kill(pid, SIGKILL);
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
 
   PtySession& session() { return *session_; }
   const OfficeFolder& office() const { return office_; }
@@ -470,7 +478,6 @@ TEST_P(SignalAtPlace, EndsCleanlyWithTheSignalsStatus) {
   const std::vector<pid_t> left = probe::sessionLeftovers(s.pid());
   EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the session still run, first "
                             << left.front();
-  for (pid_t pid : left) ::kill(pid, SIGKILL);
   // The spooler never took the half-written job: it was killed before it read it.
   EXPECT_FALSE(fs::exists(walk.office().recordFile("lp.input")));
   EXPECT_FALSE(fs::exists(walk.office().recordFile("lp.count")));
