@@ -8,23 +8,17 @@
 #include <vector>
 
 #include "closing/closing_run.hpp"
+#include "tests/support/recording_printer.hpp"
+#include "tests/support/sample_office.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
 namespace {
 
+using test_support::RecordingPrinter;
 using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
-
-class RecordingPrinter : public PrinterPort {
- public:
-  void open() override { ++opens; }
-  void write(std::string_view) override {}
-  void close() override {}
-  void abandon() noexcept override {}
-  int opens = 0;
-};
 
 // A closing-cost run over a scripted keyboard. The reference loads stand in for the data
 // files: VA 144,000; FHA 124,875 for one family; CHFA county 3, MIDDLESEX, with a sales price
@@ -56,7 +50,7 @@ struct ClosingRun {
     s.console.setScreenColours(kNormalBackground);
     // The fees of CLOSINGS.SEQ, loaded by the options menu before the run: they add up to
     // 1,255 without the fuel oil adjustment of 150.
-    state.reference.fixedClosingCosts = {450, 275, 45, 150, 300, 125, 60};
+    state.reference.fixedClosingCosts = test_support::sampleOfficeFees();
   }
 
   void answer(std::initializer_list<std::string_view> answers) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_printer.hpp"
+#include "tests/support/sample_office.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -13,22 +15,6 @@ namespace pyrelkin {
 namespace {
 
 using test_support::ScriptedConsole;
-
-// A printer that keeps every byte it is sent.
-class RecordingPrinter : public PrinterPort {
- public:
-  void open() override { ++opens; }
-  void write(std::string_view bytes) override { bytes_ += bytes; }
-  void close() override { ++closes; }
-  void abandon() noexcept override {}
-  const std::string& bytes() const { return bytes_; }
-
-  int opens = 0;
-  int closes = 0;
-
- private:
-  std::string bytes_;
-};
 
 // The figures of the conventional example (100,000 at 10 % down, 10 % for 30 years, taxes
 // 1,200, insurance 360, two points to the buyer, one to the seller) and the sample office's
@@ -56,14 +42,7 @@ ProgramState conventionalExample() {
   e.titleInsurance = 247;
   e.prepaidTax = 600;
   e.totalClosingCosts = 4631.90f;
-  FixedClosingCosts& fixed = state.reference.fixedClosingCosts;
-  fixed.attorneyFee = 450;
-  fixed.appraisalFee = 275;
-  fixed.creditReportFee = 45;
-  fixed.fuelOilAdjustment = 150;
-  fixed.lenderApplicationFee = 300;
-  fixed.documentPreparationFee = 125;
-  fixed.recordingFee = 60;
+  state.reference.fixedClosingCosts = test_support::sampleOfficeFees();
   return state;
 }
 
@@ -96,10 +75,7 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-struct ReportFixture {
-  ScriptedConsole screen;
-  RecordingPrinter printer;
-  ReportChannel channel{screen.console, printer};
+struct ReportFixture : test_support::ConsoleWithPrinter {
   ProgramState state = conventionalExample();
 
   // printClosingCostReport on the printer, as printed lines without their line ends.

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +10,14 @@
 #include "reference/reference_loaders.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::extendedKey;
 using test_support::ScriptedConsole;
+using test_support::writeFile;
 
 using Rows = std::vector<std::string>;
 
@@ -37,33 +36,22 @@ class RecordingStarter : public ProcessStarter {
 class LimitsMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "limits-menu-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::current_path(folder_);
-    write("VALIMITS.SEQ", "766550,41\r\n");
-    write("FHALIMIT.SEQ", "498257,637950,771125,1000000,.5,41.5\r\n");
+    writeFile("VALIMITS.SEQ", "766550,41\r\n");
+    writeFile("FHALIMIT.SEQ", "498257,637950,771125,1000000,.5,41.5\r\n");
     std::string counties;
     for (int county = 1; county <= 8; ++county) {
       counties += county == 3 ? "1000000,102600,117300,131900,33,41.5\r\n"
                               : "412000,110400,126200,142000,33,41\r\n";
     }
-    write("CFHARRAY.SEQ", counties);
-    write("CLOSINGS.SEQ", "1250,650,75,325,10000,250,180.5\r\n");
-    write("PYRELKIN.DOC", "INSTRUCTIONS\r\n");
-    write("PYRFORM", "FORM\r\n");
+    writeFile("CFHARRAY.SEQ", counties);
+    writeFile("CLOSINGS.SEQ", "1250,650,75,325,10000,250,180.5\r\n");
+    writeFile("PYRELKIN.DOC", "INSTRUCTIONS\r\n");
+    writeFile("PYRFORM", "FORM\r\n");
     shell.starter = &starter;
     shell.pager = {"pager"};
     s.terminal.recordScreens();
     s.console.setScreenColours(kNormalBackground);  // as the options menu hands over
     state.menuChoice = 'G';
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  static void write(const char* name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
   }
 
   // Every screen shown while waiting for a key is recorded; the fixture must be among them.
@@ -89,8 +77,7 @@ class LimitsMenuTest : public ::testing::Test {
   ShellSurroundings shell;
 
  private:
-  fs::path previous_;
-  fs::path folder_;
+  test_support::TemporaryWorkingFolder folder_{"limits-menu"};
 };
 
 constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
@@ -120,7 +107,7 @@ TEST_F(LimitsMenuTest, EachViewShowsItsFileAsItIsNow) {
   EXPECT_EQ(state.reference.chfaCountyName, "Litchfield");
 
   // A change to a file shows at the next choice, without leaving the menu.
-  write("VALIMITS.SEQ", "800000,39\r\n");
+  writeFile("VALIMITS.SEQ", "800000,39\r\n");
   s.terminal.type({"1", "\r", "8"});
   runLimitsMenu(s.console, state, shell);
   EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 800000);

@@ -11,6 +11,7 @@
 #include "console/stop/program_stop.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/screen_text.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -120,9 +121,8 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
 }
 
 TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
-  const auto folder = std::filesystem::temp_directory_path() / "pyrelkin-office-lines-test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const test_support::TemporaryFolder temporary{"office-lines-test"};
+  const std::filesystem::path& folder = temporary.path();
   EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
   for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
 
@@ -139,7 +139,6 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   // A short file leaves the missing lines empty; bytes that are not UTF-8 stay code page 437.
   std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "\x82t\xE9";
   EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"\x82t\xE9", "", "", ""}));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/stop/program_error.hpp"
 #include "console/devices/report_channel.hpp"
+#include "console/stop/program_error.hpp"
+#include "tests/support/recording_printer.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
@@ -15,21 +16,7 @@ namespace {
 using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
 
-class CountingPrinter : public PrinterPort {
- public:
-  void open() override {}
-  void write(std::string_view) override {}
-  void close() override { ++closes; }
-  void abandon() noexcept override { ++abandons; }
-  int closes = 0;
-  int abandons = 0;
-};
-
-struct StopFixture {
-  ScriptedConsole screen;
-  CountingPrinter printer;
-  ReportChannel channel{screen.console, printer};
-
+struct StopFixture : test_support::ConsoleWithPrinter {
   // Runs the stop and returns the exit status it ends with.
   template <typename Stop>
   int run(Stop stop) {

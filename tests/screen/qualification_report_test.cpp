@@ -7,6 +7,7 @@
 
 #include "qualification/qualification_run.hpp"
 #include "qualification/scenario_table.hpp"
+#include "tests/support/recording_printer.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -16,26 +17,7 @@ namespace {
 using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
 
-// A printer that keeps every byte it is sent.
-class RecordingPrinter : public PrinterPort {
- public:
-  void open() override { ++opens; }
-  void write(std::string_view bytes) override { bytes_ += bytes; }
-  void close() override { ++closes; }
-  void abandon() noexcept override {}
-
-  const std::string& bytes() const { return bytes_; }
-  int opens = 0;
-  int closes = 0;
-
- private:
-  std::string bytes_;
-};
-
-struct ReportFixture {
-  ScriptedConsole screen;
-  RecordingPrinter printer;
-  ReportChannel channel{screen.console, printer};
+struct ReportFixture : test_support::ConsoleWithPrinter {
   ProgramState state;
 
   // The worked example: a conventional buyer of 45000 a year with 150 of taxes and 40 of

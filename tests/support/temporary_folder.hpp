@@ -60,4 +60,21 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+// A temporary folder that is the working directory for the length of one test; the previous
+// working directory comes back before the folder is removed.
+class TemporaryWorkingFolder : public TemporaryFolder {
+ public:
+  explicit TemporaryWorkingFolder(std::string_view prefix = "pyrelkin-test")
+      : TemporaryFolder(prefix), previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
+  }
+  ~TemporaryWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace pyrelkin::test_support

@@ -6,23 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sample_office.hpp"
+
 namespace pyrelkin {
 namespace {
-
-// The sample office's CLOSINGS.SEQ: attorney 450, appraisal 275, credit report 45, fuel oil
-// 150, lender's application 300, document preparation 125, recording 60. The six fees without
-// the fuel oil add up to 1,255.
-FixedClosingCosts officeFees() {
-  FixedClosingCosts fixed;
-  fixed.attorneyFee = 450;
-  fixed.appraisalFee = 275;
-  fixed.creditReportFee = 45;
-  fixed.fuelOilAdjustment = 150;
-  fixed.lenderApplicationFee = 300;
-  fixed.documentPreparationFee = 125;
-  fixed.recordingFee = 60;
-  return fixed;
-}
 
 // The sample office's limits: VA 144,000; FHA 124,875 / 159,700 / 193,000 / 239,950.
 struct Closing {
@@ -30,7 +17,8 @@ struct Closing {
   BuyerProfile buyer;
   VaLimits va{144000, 41};
   FhaLimits fha{{0, 124875, 159700, 193000, 239950}, 29, 41};
-  FixedClosingCosts fixed = officeFees();
+  // The sample office's fees: 1,255 without the fuel oil adjustment of 150.
+  FixedClosingCosts fixed = test_support::sampleOfficeFees();
 
   // The conventional example: 100,000 at 10 % down, 10 % for 30 years, taxes 1,200,
   // insurance 360, two points, no oil heat, one family.

@@ -1,39 +1,24 @@
 #include "reference/reference_loaders.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
+using test_support::writeFile;
 
 // The loaders read from the working directory: each test runs in a folder of its own.
 class ReferenceLoadersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "loaders-test-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  static void writeFile(const char* name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
   // The message of the stop that load raises, or "" when it returns.
   static std::string stopOf(const std::function<void()>& load) {
     try {
@@ -44,12 +29,9 @@ class ReferenceLoadersTest : public ::testing::Test {
     return "";
   }
 
+  test_support::TemporaryWorkingFolder folder_{"loaders-test"};
   ScriptedConsole s;
   ProgramState state;
-
- private:
-  fs::path previous_;
-  fs::path folder_;
 };
 
 std::string values(int count) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.hpp"
+
 namespace pyrelkin {
 namespace {
 
@@ -103,16 +105,13 @@ TEST(ReferenceFileReaderTest, AValueBeyondSinglePrecisionIsAnOverflow) {
 
 // A folder of data files for the cases that need a real file.
 struct FileFolder {
-  FileFolder() {
-    std::string pattern = (fs::temp_directory_path() / "reader-test-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
+  // The locked file is opened up again before the folder goes.
   ~FileFolder() {
     std::error_code ignored;
     fs::permissions(path / "LOCKED.SEQ", fs::perms::owner_all, ignored);
-    fs::remove_all(path, ignored);
   }
-  fs::path path;
+  test_support::TemporaryFolder temporary{"reader-test"};
+  fs::path path = temporary.path();
 };
 
 std::string stopMessage(const fs::path& folder, const char* name) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/stop/program_error.hpp"
+#include "tests/support/recording_printer.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
@@ -13,37 +14,7 @@ namespace {
 
 using test_support::ScriptedConsole;
 
-// A printer that keeps every byte it is sent, and counts how it was opened and closed.
-class RecordingPrinter : public PrinterPort {
- public:
-  void open() override {
-    if (failOpen) throw ProgramError("Device unavailable", ErrorPlace{0x1A00, 0x0030});
-    ++opens;
-  }
-  void write(std::string_view bytes) override {
-    bytes_ += bytes;
-    ++writes;
-  }
-  void close() override { ++closes; }
-  void abandon() noexcept override { ++abandons; }
-
-  const std::string& bytes() const { return bytes_; }
-
-  bool failOpen = false;
-  int opens = 0;
-  int writes = 0;
-  int closes = 0;
-  int abandons = 0;
-
- private:
-  std::string bytes_;
-};
-
-struct ChannelFixture {
-  ScriptedConsole screen;
-  RecordingPrinter printer;
-  ReportChannel channel{screen.console, printer};
-};
+using ChannelFixture = test_support::ConsoleWithPrinter;
 
 std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 
