@@ -7,34 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
 namespace {
 
-constexpr std::string_view kYourChoice =
-    "                        ***** Y O U R  C H O I C E *****";
-
-class BuyerEntry : public ::testing::Test {
+class BuyerEntry : public ProgramTest {
  protected:
   void SetUp() override {
-    session_ = std::make_unique<PtySession>(office_.sessionOptions());
-    ASSERT_TRUE(session_->waitForText("Press the enter or return key to continue."));
-    session_->send("\r");
-    ASSERT_TRUE(session_->waitForRow(23, kYourChoice)) << session_->screenText();
+    ASSERT_NO_FATAL_FAILURE(startAtMenu());
     session_->send("a");
     ASSERT_TRUE(session_->waitForText("    ANNUAL SALARY?")) << session_->screenText();
   }
-
-  // Types an answer and Enter once the prompt is on the screen.
-  void answer(std::string_view prompt, std::string_view text) {
-    ASSERT_TRUE(session_->waitForText(prompt)) << session_->screenText();
-    session_->send(text);
-    session_->send("\r");
-  }
-
-  OfficeFolder office_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(BuyerEntry, ABuyerIsTypedReviewedAndTheMenuComesBack) {

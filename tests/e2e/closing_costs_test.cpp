@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
 namespace {
 
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
-
-class ClosingCosts : public ::testing::Test {
+class ClosingCosts : public ProgramTest {
  protected:
   void SetUp() override {
     // The office's own limits for these tests, whatever the sample folder holds.
@@ -29,19 +28,10 @@ class ClosingCosts : public ::testing::Test {
     }
     office_.writeFile("CFHARRAY.SEQ", counties);
 
-    session_ = std::make_unique<PtySession>(office_.sessionOptions());
-    ASSERT_TRUE(session_->waitForText("Press the enter or return key to continue."));
-    session_->send("\r");
-    ASSERT_TRUE(session_->waitForRow(23, kYourChoice)) << session_->screenText();
+    ASSERT_NO_FATAL_FAILURE(startAtMenu());
     session_->send("f");
     ASSERT_TRUE(session_->waitForText("     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)?"))
         << session_->screenText();
-  }
-
-  void answer(std::string_view prompt, std::string_view text) {
-    ASSERT_TRUE(session_->waitForText(prompt)) << session_->screenText();
-    session_->send(text);
-    session_->send("\r");
   }
 
   // Items C to M of the conventional example: taxes 1,200, insurance 360, no oil heat, 30 years
@@ -72,9 +62,6 @@ class ClosingCosts : public ::testing::Test {
       EXPECT_EQ(s.rowText(title + static_cast<int>(i)), expected[i]) << s.screenText();
     }
   }
-
-  OfficeFolder office_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(ClosingCosts, ConventionalExampleOnTheScreenAndAtThePrinter) {

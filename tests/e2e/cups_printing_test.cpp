@@ -16,14 +16,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/harness/pty_session.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 #ifdef PYRELKIN_CONSOLE_DRIVER
 
@@ -48,14 +49,8 @@ std::optional<fs::path> findProgram(const std::string& name) {
   return std::nullopt;
 }
 
-std::string readWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeWhole(const fs::path& file, const std::string& content) {
-  std::ofstream(file, std::ios::binary) << content;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // The folder of the scheduler's helper programs: cups-config's answer, else Debian's.
 fs::path systemServerBin() {
@@ -75,12 +70,12 @@ fs::path systemServerBin() {
 class PrivateScheduler {
  public:
   PrivateScheduler() {
-    char pattern[] = "/tmp/pyrelkin-cups-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
+    try {
+      root_ = test_support::makeTemporaryFolder("pyrelkin-cups");
+    } catch (const std::system_error&) {
       problem_ = "cannot make a temporary folder";
       return;
     }
-    root_ = pattern;
     socket_ = root_ / "cups.sock";
     capture_ = root_ / "captured";
   }
@@ -148,11 +143,11 @@ class PrivateScheduler {
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
         problem_ =
-            "cupsd cannot run here: " + readWhole(log) + readWhole(root_ / "log" / "error_log");
+            "cupsd cannot run here: " + readFile(log) + readFile(root_ / "log" / "error_log");
         return false;
       }
       if (std::chrono::steady_clock::now() > deadline) {
-        problem_ = "cupsd did not answer in time: " + readWhole(root_ / "log" / "error_log");
+        problem_ = "cupsd did not answer in time: " + readFile(root_ / "log" / "error_log");
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -197,16 +192,16 @@ class PrivateScheduler {
   std::optional<std::string> capturedAfter(int jobs) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-      const std::string done = readWhole(capture_.string() + ".jobs");
+      const std::string done = readFile(capture_.string() + ".jobs");
       int count = 0;
       for (const char c : done) count += c == '\n';
-      if (count >= jobs) return readWhole(capture_);
+      if (count >= jobs) return readFile(capture_);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;
   }
 
-  std::string log() const { return readWhole(root_ / "log" / "error_log"); }
+  std::string log() const { return readFile(root_ / "log" / "error_log"); }
   const std::string& problem() const { return problem_; }
 
  private:
@@ -233,50 +228,49 @@ class PrivateScheduler {
     ::chmod(backend.c_str(), 0700);
 
     const std::string r = root_.string();
-    writeWhole(root_ / "etc" / "cups-files.conf", "ServerRoot " + r +
-                                                      "/etc\n"
-                                                      "RequestRoot " +
-                                                      r +
-                                                      "/spool\n"
-                                                      "TempDir " +
-                                                      r +
-                                                      "/spool/tmp\n"
-                                                      "CacheDir " +
-                                                      r +
-                                                      "/cache\n"
-                                                      "StateDir " +
-                                                      r +
-                                                      "/state\n"
-                                                      "ServerBin " +
-                                                      r +
-                                                      "/serverbin\n"
-                                                      "ServerKeychain " +
-                                                      r +
-                                                      "/etc/ssl\n"
-                                                      "AccessLog " +
-                                                      r +
-                                                      "/log/access_log\n"
-                                                      "ErrorLog " +
-                                                      r +
-                                                      "/log/error_log\n"
-                                                      "PageLog " +
-                                                      r +
-                                                      "/log/page_log\n"
-                                                      "FileDevice No\n"
-                                                      "Sandboxing Relaxed\n");
-    writeWhole(
-        root_ / "etc" / "cupsd.conf",
-        "Listen " + r +
-            "/cups.sock\n"
-            "LogLevel warn\n"
-            "Browsing Off\n"
-            "DefaultAuthType None\n"
-            "WebInterface No\n"
-            "JobRetryLimit 0\n"
-            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    writeFile(root_ / "etc" / "cups-files.conf", "ServerRoot " + r +
+                                                     "/etc\n"
+                                                     "RequestRoot " +
+                                                     r +
+                                                     "/spool\n"
+                                                     "TempDir " +
+                                                     r +
+                                                     "/spool/tmp\n"
+                                                     "CacheDir " +
+                                                     r +
+                                                     "/cache\n"
+                                                     "StateDir " +
+                                                     r +
+                                                     "/state\n"
+                                                     "ServerBin " +
+                                                     r +
+                                                     "/serverbin\n"
+                                                     "ServerKeychain " +
+                                                     r +
+                                                     "/etc/ssl\n"
+                                                     "AccessLog " +
+                                                     r +
+                                                     "/log/access_log\n"
+                                                     "ErrorLog " +
+                                                     r +
+                                                     "/log/error_log\n"
+                                                     "PageLog " +
+                                                     r +
+                                                     "/log/page_log\n"
+                                                     "FileDevice No\n"
+                                                     "Sandboxing Relaxed\n");
+    writeFile(root_ / "etc" / "cupsd.conf",
+              "Listen " + r +
+                  "/cups.sock\n"
+                  "LogLevel warn\n"
+                  "Browsing Off\n"
+                  "DefaultAuthType None\n"
+                  "WebInterface No\n"
+                  "JobRetryLimit 0\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     // An empty client.conf: the clients take CUPS_SERVER and nothing of /etc/cups.
-    writeWhole(root_ / "client" / "client.conf", "");
+    writeFile(root_ / "client" / "client.conf", "");
     return true;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
@@ -23,7 +24,6 @@ const CellLook kHeading{15, 1};
 const CellLook kPlain{7, 0};
 
 constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
 constexpr std::string_view kRefusal = " LETTERS FROM A TO H ONLY";
 
 // Every cell of row from first to last (1-based columns) has look.

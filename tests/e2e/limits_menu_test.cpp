@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
@@ -16,22 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
-constexpr std::string_view kLimitsTitle =
-    "  ***  VERIFY OR CHANGE VA, FHA, CHFA LIMITS OR FIXED CLOSING COST VALUES  ***";
 const CellLook kNormal{15, 4};
 const CellLook kPlain{7, 0};
 
-class LimitsMenu : public ::testing::Test {
+class LimitsMenu : public ProgramTest {
  protected:
   // Starts the program and goes through the title screen and options-menu choice G.
   void start() {
-    SessionOptions options = office_.sessionOptions();
-    options.environment.emplace_back("PAGER", (office_.binDir() / "pager").string());
-    session_ = std::make_unique<PtySession>(options);
-    ASSERT_TRUE(session_->waitForText("Press the enter or return key to continue."));
-    session_->send("\r");
-    ASSERT_TRUE(session_->waitForRow(23, kYourChoice)) << session_->screenText();
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(withStandInPager(office_)));
     session_->send("g");
     ASSERT_TRUE(session_->waitForRow(3, kLimitsTitle)) << session_->screenText();
   }
@@ -60,9 +53,6 @@ class LimitsMenu : public ::testing::Test {
     s.send("x");
     EXPECT_EQ(s.waitForExit(), 0);
   }
-
-  OfficeFolder office_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(LimitsMenu, Choice1ShowsTheLastWholeGroupOfTheFileAsItIsNow) {

@@ -17,21 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_state.hpp"
+
 namespace pyrelkin::e2e::probe {
 
-// The fields of /proc/<pid>/stat after the command name, which may hold blanks and
-// parentheses itself: field 3 (the state) comes first.
-inline std::vector<std::string> statFields(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return {};
-  const auto close = line.rfind(')');
-  if (close == std::string::npos || close + 2 > line.size()) return {};
-  std::istringstream rest(line.substr(close + 2));
-  std::vector<std::string> fields;
-  for (std::string field; rest >> field;) fields.push_back(field);
-  return fields;
-}
+using test_support::statFields;
 
 // Field n (1-based, as proc(5) counts) of the stat line, or empty.
 inline std::string statField(const std::vector<std::string>& fields, int n) {

@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
 namespace {
-
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
 
 std::string lines(std::initializer_list<std::string_view> texts) {
   std::string out;
@@ -24,45 +23,15 @@ std::string lines(std::initializer_list<std::string_view> texts) {
   return out;
 }
 
-class Qualification : public ::testing::Test {
+class Qualification : public ProgramTest {
  protected:
-  void SetUp() override {
-    session_ = std::make_unique<PtySession>(office_.sessionOptions());
-    ASSERT_TRUE(session_->waitForText("Press the enter or return key to continue."));
-    session_->send("\r");
-    waitForMenu();
-  }
-
-  void waitForMenu() {
-    ASSERT_TRUE(session_->waitForRow(23, kYourChoice)) << session_->screenText();
-  }
-
-  // Types an answer and Enter once the prompt is on the screen.
-  void answer(std::string_view prompt, std::string_view text) {
-    ASSERT_TRUE(session_->waitForText(prompt)) << session_->screenText();
-    session_->send(text);
-    session_->send("\r");
-  }
+  void SetUp() override { startAtMenu(); }
 
   // The worked example's buyer: 45000 a year, taxes 1800 (150 a month), insurance 480 (40 a
   // month), 30 years, with the given number of families.
-  void enterBuyer(std::string_view families) {
-    session_->send("a");
-    answer("    ANNUAL SALARY?", "45000");
-    answer("    NUMBER OF FAMILY MEMBERS?", "4");
-    answer("    MONTHLY CHILD CARE EXPENSES?", "0");
-    answer("    ANNUAL REAL ESTATE TAXES?", "1800");
-    answer("    ESTIMATED ANNUAL COST OF H.O INS.?", "480");
-    answer("    MORTGAGE PAYMENT YEARS?", "30");
-    answer("    NUMBER OF FAMILIES IN HOME?", families);
-    answer("    PRESS Y OR N  ?", "n");
-    waitForMenu();
-  }
+  void enterBuyer(std::string_view families) { ASSERT_TRUE(enteredBuyer(*session_, families)); }
 
   std::string printed() const { return office_.readFile(office_.recordFile("lp.input")); }
-
-  OfficeFolder office_;
-  std::unique_ptr<PtySession> session_;
 };
 
 TEST_F(Qualification, ConventionalRunWithATitledCopy) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 #include "tests/e2e/process_probe.hpp"
 
@@ -24,9 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
-constexpr std::string_view kLimitsTitle =
-    "  ***  VERIFY OR CHANGE VA, FHA, CHFA LIMITS OR FIXED CLOSING COST VALUES  ***";
 constexpr std::string_view kCountyQuestion = "  CHOOSE THE NUMBER OF YOUR COUNTY";
 
 // The program in its office folder with a spooler that waits a minute before it reads a job
@@ -34,8 +32,7 @@ constexpr std::string_view kCountyQuestion = "  CHOOSE THE NUMBER OF YOUR COUNTY
 class Walk {
  public:
   Walk() {
-    SessionOptions options = office_.sessionOptions();
-    options.environment.emplace_back("PAGER", (office_.binDir() / "pager").string());
+    SessionOptions options = withStandInPager(office_);
     options.environment.emplace_back("PYRELKIN_TEST_PAGER_SLEEP", "1");
     options.environment.emplace_back("PYRELKIN_TEST_LP_SLOW", "1");
     session_ = std::make_unique<PtySession>(options);
@@ -52,54 +49,18 @@ class Walk {
   PtySession& session() { return *session_; }
   const OfficeFolder& office() const { return office_; }
 
-  ::testing::AssertionResult see(std::string_view text) {
-    if (session_->waitForText(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << text << "\" never came:\n"
-                                         << session_->screenText();
-  }
-
-  ::testing::AssertionResult menu() {
-    if (session_->waitForRow(23, kYourChoice)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no options menu:\n" << session_->screenText();
-  }
-
-  ::testing::AssertionResult toMenu() {
-    auto seen = see("Press the enter or return key to continue.");
-    if (!seen) return seen;
-    session_->send("\r");
-    return menu();
-  }
-
+  ::testing::AssertionResult see(std::string_view text) { return shows(*session_, text); }
+  ::testing::AssertionResult menu() { return atOptionsMenu(*session_); }
+  ::testing::AssertionResult toMenu() { return pastTitleScreen(*session_); }
   // Types an answer and Enter once the prompt shows.
   ::testing::AssertionResult answer(std::string_view prompt, std::string_view text) {
-    auto seen = see(prompt);
-    if (seen) {
-      session_->send(text);
-      session_->send("\r");
-    }
-    return seen;
+    return answered(*session_, prompt, text);
   }
-
   // Menu A with the worked example's buyer, or another salary, and the given number of
   // families.
   ::testing::AssertionResult enterBuyer(std::string_view families,
                                         std::string_view salary = "45000") {
-    session_->send("a");
-    const std::pair<std::string_view, std::string_view> answers[] = {
-        {"    ANNUAL SALARY?", salary},
-        {"    NUMBER OF FAMILY MEMBERS?", "4"},
-        {"    MONTHLY CHILD CARE EXPENSES?", "0"},
-        {"    ANNUAL REAL ESTATE TAXES?", "1800"},
-        {"    ESTIMATED ANNUAL COST OF H.O INS.?", "480"},
-        {"    MORTGAGE PAYMENT YEARS?", "30"},
-        {"    NUMBER OF FAMILIES IN HOME?", families},
-        {"    PRESS Y OR N  ?", "n"},
-    };
-    for (const auto& [prompt, text] : answers) {
-      auto answered = answer(prompt, text);
-      if (!answered) return answered;
-    }
-    return menu();
+    return enteredBuyer(*session_, families, salary);
   }
 
   // A recorded process id of a stand-in, once it is there.

@@ -3,7 +3,6 @@
 // without a pager running.
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
+#include "tests/e2e/process_probe.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace pyrelkin::e2e {
@@ -22,18 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The modes a new pseudo-terminal starts with: what the program's pty had before it started.
-termios freshTerminalModes() {
-  int master = -1;
-  int slave = -1;
-  termios modes{};
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    ::tcgetattr(slave, &modes);
-    ::close(slave);
-    ::close(master);
-  }
-  return modes;
-}
+using probe::freshTerminalModes;
 
 // Flags and control characters compared field by field, so that a failure names the field.
 void expectSameModes(const std::optional<termios>& actual, const termios& expected) {
@@ -50,9 +40,7 @@ void expectSameModes(const std::optional<termios>& actual, const termios& expect
 // The program at its first entry line, menu A's annual salary.
 std::unique_ptr<PtySession> atFirstPrompt(SessionOptions options) {
   auto session = std::make_unique<PtySession>(std::move(options));
-  EXPECT_TRUE(session->waitForText("Press the enter or return key to continue."));
-  session->send("\r");
-  EXPECT_TRUE(session->waitForText("***** Y O U R  C H O I C E *****"));
+  EXPECT_TRUE(pastTitleScreen(*session));
   session->send("a");
   EXPECT_TRUE(session->waitForText("    ANNUAL SALARY?")) << session->screenText();
   session->send("12");
@@ -136,10 +124,9 @@ bool waitUntilEnded(pid_t pid) {
 class RunningPager : public ::testing::Test {
  protected:
   void SetUp() override {
-    SessionOptions options = office_.sessionOptions();
+    SessionOptions options = withStandInPager(office_);
     options.program = PYRELKIN_CONSOLE_DRIVER;
     options.arguments = {"pager"};
-    options.environment.emplace_back("PAGER", (office_.binDir() / "pager").string());
     options.environment.emplace_back("PYRELKIN_TEST_PAGER_SLEEP", "1");
     session_ = std::make_unique<PtySession>(options);
     ASSERT_TRUE(

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
 namespace pyrelkin::e2e {
@@ -16,7 +17,6 @@ const CellLook kNormal{15, 4};
 const CellLook kPlain{7, 0};
 
 constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
-constexpr std::string_view kYourChoice = "                        ***** Y O U R  C H O I C E *****";
 
 class TerminalSizes : public ::testing::Test {
  protected:
