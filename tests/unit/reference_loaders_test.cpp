@@ -167,7 +167,9 @@ TEST_F(ReferenceLoadersTest, EachLoaderShowsItsViewUnlessTheChoiceLoadsForUse) {
         viewed = true;
       }
       EXPECT_EQ(viewed, loader.withoutView.find(choice) == std::string::npos);
-      if (loader.load == loadChfaCountyTable) EXPECT_EQ(run.reference.chfaCounty, 6);
+      if (loader.load == loadChfaCountyTable) {
+        EXPECT_EQ(run.reference.chfaCounty, 6);
+      }
     }
   }
 }
