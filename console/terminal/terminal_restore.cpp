@@ -14,6 +14,15 @@
 #include "console/host/signals.hpp"
 #include "console/host/write_all.hpp"
 
+// Built with AddressSanitizer or UndefinedBehaviorSanitizer (gcc and clang say so differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define PYRELKIN_WITH_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define PYRELKIN_WITH_SANITIZER 1
+#endif
+#endif
+
 namespace pyrelkin::terminal_restore {
 namespace {
 
@@ -48,7 +57,11 @@ std::size_t changedCount = 0;
 alignas(16) std::array<char, 64 * 1024> handlerStack{};
 bool stackInstalled = false;
 
-extern "C" void restoreAndDie(int signalNumber) {
+// A handler that was there before install and wants a fault passed on to it: a sanitizer's,
+// which reports the fault with its stack. Null for a signal sent from outside.
+const struct sigaction* chainedAction(int signalNumber, const siginfo_t* info);
+
+extern "C" void restoreAndDie(int signalNumber, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   // The children first: a pager resets the terminal as it ends, and the program's reset must
   // come after it.
@@ -56,6 +69,10 @@ extern "C" void restoreAndDie(int signalNumber) {
   const ResetBuffer& reset = resetBuffers[static_cast<std::size_t>(activeBuffer.load())];
   if (savedOutputFd >= 0) writeAll(savedOutputFd, {reset.bytes.data(), reset.length});
   if (savedTtyFd >= 0) ::tcsetattr(savedTtyFd, TCSANOW, &savedModes);
+  // The terminal is back; the sanitizer's report of a real fault follows, and its end.
+  if (const struct sigaction* chained = chainedAction(signalNumber, info)) {
+    chained->sa_sigaction(signalNumber, info, context);
+  }
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
@@ -69,10 +86,17 @@ extern "C" void restoreAndDie(int signalNumber) {
 void setAction(int signalNumber, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, previous);
+}
+
+void setRestoreAction(int signalNumber, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_sigaction = restoreAndDie;
   // Nothing else runs while the terminal is being reset; SIGTTOU among them, so that the
   // terminal can be set while a child still has its foreground.
   sigfillset(&action.sa_mask);
-  action.sa_flags = handler == restoreAndDie && stackInstalled ? SA_ONSTACK : 0;
+  action.sa_flags = SA_SIGINFO | (stackInstalled ? SA_ONSTACK : 0);
   ::sigaction(signalNumber, &action, previous);
 }
 
@@ -80,6 +104,22 @@ bool ignoredNow(int signalNumber) {
   struct sigaction current {};
   return ::sigaction(signalNumber, nullptr, &current) == 0 &&
          (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+const struct sigaction* chainedAction(int signalNumber, const siginfo_t* info) {
+  // Only a fault the kernel raised (si_code > 0); a signal sent with kill ends with its default
+  // action, so that the status stays 128 + n.
+  const bool fault = signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
+                     signalNumber == SIGILL;
+  if (!fault || info == nullptr || info->si_code <= 0) return nullptr;
+  for (std::size_t i = 0; i < changedCount; ++i) {
+    const struct sigaction& previous = changed[i].previous;
+    if (changed[i].signalNumber == signalNumber && (previous.sa_flags & SA_SIGINFO) != 0 &&
+        previous.sa_sigaction != nullptr) {
+      return &previous;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -104,7 +144,7 @@ bool install(int ttyFd, int outputFd) {
     }
     Changed& entry = changed[changedCount++];
     entry.signalNumber = signalNumber;
-    setAction(signalNumber, restoreAndDie, &entry.previous);
+    setRestoreAction(signalNumber, &entry.previous);
   }
   // Children are waited for: SIGCHLD ignored (inherited so) would reap them unseen, and a
   // spooler's refusal would pass for success.
@@ -148,3 +188,15 @@ void uninstall() {
 }
 
 }  // namespace pyrelkin::terminal_restore
+
+#if defined(PYRELKIN_WITH_SANITIZER)
+// A sanitizer's report ends the process with a plain _exit that no handler sees; ending it
+// with abort instead lets restoreAndDie give the terminal back. ASAN_OPTIONS and UBSAN_OPTIONS
+// still take precedence.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "abort_on_error=1";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
+  return "abort_on_error=1:print_stacktrace=1";
+}
+#endif
