@@ -19,6 +19,10 @@ namespace pyrelkin {
 // child runs with the terminal handed over, the child has the terminal's foreground
 // (console/devices/child_process.hpp): Ctrl+C and Ctrl+Z typed then are the child's, and a
 // signal sent to the program still ends it, and the child with it.
+//
+// In a sanitizer build, a fault the kernel raised (SIGSEGV, SIGBUS, SIGFPE, SIGILL) is passed on,
+// once the terminal is back, to the sanitizer's own handler, which reports it; and a sanitizer's
+// report ends the process through abort, so that the terminal is given back then too.
 namespace terminal_restore {
 
 // Saves the terminal modes of ttyFd and installs the dispositions; call it before curses
