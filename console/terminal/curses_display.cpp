@@ -378,14 +378,16 @@ void CursesDisplay::repaint() {
 }
 
 bool CursesDisplay::adoptTerminalSize(int fd) {
+  // What the terminal kept of the old screen on resizing is its own affair: draw all anew. So
+  // also when the size has come back to the one known, as after a shrink and an enlargement in
+  // quick succession: the terminal may have cut the screen down in between.
+  forgetTerminalContent();
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0 ||
       (size.ws_row == LINES && size.ws_col == COLS)) {
     return false;
   }
   resize_term(size.ws_row, size.ws_col);
-  // What the terminal kept of the old screen on resizing is its own affair: draw all anew.
-  forgetTerminalContent();
   return true;
 }
 

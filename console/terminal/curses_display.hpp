@@ -38,7 +38,8 @@ class CursesDisplay {
   // Draws everything anew (or the notice) and flushes.
   void repaint();
 
-  // Takes the terminal's size from fd; true when it changed (the content is then forgotten).
+  // Takes the terminal's size from fd after a resize and forgets the terminal's content (also
+  // when the size is back where it was); true when the size changed.
   bool adoptTerminalSize(int fd);
   bool tooSmall() const;
 

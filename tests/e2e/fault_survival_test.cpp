@@ -85,6 +85,25 @@ TEST_F(FaultSurvival, ShrinkingTheTerminalMidEntryLosesNoTypedText) {
   EXPECT_EQ(s.cursor(), cursor);
   EXPECT_EQ(s.look(5, 5), (CellLook{15, 4}));
 
+  // A storm of resizes, too small and large enough in turn, without waiting for a frame in
+  // between: the last size counts, and the screen is whole again, also when the last size is
+  // the one the program knew before (a terminal cut the screen down in between).
+  const std::pair<int, int> sizes[] = {{20, 60}, {24, 80}, {10, 30}, {40, 132}, {23, 80}, {25, 79}};
+  for (int round = 0; round < 5; ++round) {
+    for (const auto& [rows, columns] : sizes) s.resize(rows, columns);
+  }
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitForRow(5, "    ANNUAL SALARY? 45")) << s.screenText();
+  s.settle();
+  EXPECT_EQ(s.screenText(), before);
+  EXPECT_EQ(s.cursor(), cursor);
+  s.resize(10, 30);
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitForRow(5, "    ANNUAL SALARY? 45")) << s.screenText();
+  s.settle();
+  EXPECT_EQ(s.screenText(), before);
+  EXPECT_EQ(s.cursor(), cursor);
+
   s.send("000\r");
   ASSERT_TRUE(s.waitForText("    NUMBER OF FAMILY MEMBERS?")) << s.screenText();
   EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 45000");
