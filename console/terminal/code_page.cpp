@@ -1,85 +1,77 @@
 #include "console/terminal/code_page.hpp"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
 
 namespace pyrelkin {
 namespace {
 
-// The PC shows the bytes below 0x20 as pictures; iconv gives them back as control codes.
+// The PC shows the bytes below 0x20 as pictures, not as control codes.
 constexpr std::array<char32_t, 32> kLowGlyphs = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
 constexpr char32_t kHouse = U'\u2302';  // 0x7F
-constexpr char32_t kUnknown = U'?';     // shown when the system cannot convert a byte
 
-// One byte through iconv, or nothing when the conversion fails.
-std::optional<char32_t> convertByte(iconv_t converter, unsigned char byte) {
-  char in = static_cast<char>(byte);
-  std::array<unsigned char, 8> out{};
-  char* inPointer = &in;
-  std::size_t inLeft = 1;
-  char* outPointer = reinterpret_cast<char*>(out.data());
-  std::size_t outLeft = out.size();
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-  if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
-          static_cast<std::size_t>(-1) ||
-      out.size() - outLeft != 4) {
-    return std::nullopt;
-  }
-  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
-                               (static_cast<std::uint32_t>(out[3]) << 24));
-}
-
-struct CodePage {
-  std::array<char32_t, 256> glyphs{};
-  // The printable bytes by their Unicode character, sorted for binary search.
-  std::array<std::pair<char32_t, unsigned char>, 256> reverse{};
-  std::size_t reverseSize = 0;
-
-  CodePage() {
-    for (int b = 0; b < 32; ++b) glyphs[b] = kLowGlyphs[b];
-    glyphs[0x7F] = kHouse;
-    const iconv_t converter = iconv_open("UTF-32LE", "CP437");
-    for (int b = 0x20; b <= 0xFF; ++b) {
-      if (b == 0x7F) continue;
-      std::optional<char32_t> glyph;
-      if (converter != reinterpret_cast<iconv_t>(-1)) {
-        glyph = convertByte(converter, static_cast<unsigned char>(b));
-      } else if (b < 0x7F) {
-        glyph = static_cast<char32_t>(b);  // ASCII is the same in both
-      }
-      glyphs[b] = glyph.value_or(kUnknown);
-      if (glyph) reverse[reverseSize++] = {*glyph, static_cast<unsigned char>(b)};
-    }
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
-    std::sort(reverse.begin(), reverse.begin() + static_cast<std::ptrdiff_t>(reverseSize));
-  }
+// Bytes 0x80 to 0xFF: accented letters, currency, the frame and shade blocks, Greek and
+// mathematical signs. Built in rather than asked of the C library's converter, whose module
+// would be loaded at every start.
+constexpr std::array<char32_t, 128> kHighGlyphs = {
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-const CodePage& codePage() {
-  static const CodePage table;
-  return table;
+constexpr std::array<char32_t, 256> makeGlyphs() {
+  std::array<char32_t, 256> glyphs{};
+  for (int b = 0; b < 0x20; ++b) glyphs[b] = kLowGlyphs[b];
+  for (int b = 0x20; b < 0x7F; ++b) glyphs[b] = static_cast<char32_t>(b);  // ASCII
+  glyphs[0x7F] = kHouse;
+  for (int b = 0x80; b <= 0xFF; ++b) glyphs[b] = kHighGlyphs[b - 0x80];
+  return glyphs;
 }
+
+constexpr std::array<char32_t, 256> kGlyphs = makeGlyphs();
+
+using ReverseEntry = std::pair<char32_t, unsigned char>;
+
+// The bytes 0x80 to 0xFF by their Unicode character, sorted for binary search (the bytes below
+// 0x7F are ASCII and need no table).
+constexpr std::array<ReverseEntry, 128> makeReverse() {
+  std::array<ReverseEntry, 128> reverse{};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    reverse[b - 0x80] = {kHighGlyphs[b - 0x80], static_cast<unsigned char>(b)};
+  }
+  std::sort(reverse.begin(), reverse.end());
+  return reverse;
+}
+
+constexpr std::array<ReverseEntry, 128> kReverse = makeReverse();
 
 }  // namespace
 
-char32_t glyphOf(unsigned char byte) { return codePage().glyphs[byte]; }
+char32_t glyphOf(unsigned char byte) { return kGlyphs[byte]; }
 
 std::optional<unsigned char> codePageByteOf(char32_t character) {
   if (character < 0x20 || character == 0x7F) return std::nullopt;
   if (character < 0x7F) return static_cast<unsigned char>(character);
-  const CodePage& table = codePage();
-  const auto end = table.reverse.begin() + static_cast<std::ptrdiff_t>(table.reverseSize);
-  const auto found = std::lower_bound(table.reverse.begin(), end,
-                                      std::pair<char32_t, unsigned char>{character, 0});
-  if (found == end || found->first != character) return std::nullopt;
+  const auto found = std::lower_bound(kReverse.begin(), kReverse.end(), ReverseEntry{character, 0});
+  if (found == kReverse.end() || found->first != character) return std::nullopt;
   return found->second;
 }
 

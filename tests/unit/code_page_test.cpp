@@ -1,7 +1,10 @@
 #include "console/terminal/code_page.hpp"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <array>
+#include <cstdint>
 #include <set>
 
 namespace pyrelkin {
@@ -37,6 +40,34 @@ TEST(CodePageTest, FrameCharactersAreTheUnicodeBoxShapes) {
     const char32_t glyph = glyphOf(static_cast<unsigned char>(b));
     EXPECT_TRUE(glyph >= U'\u2500' && glyph <= U'\u257F') << "byte " << b;
   }
+}
+
+// The built-in table against the C library's own code page 437 converter, byte by byte. The
+// converter gives control codes for 0x00 to 0x1F and 0x7F, where the screen shows pictures.
+TEST(CodePageTest, TableAgreesWithTheSystemConverter) {
+  const iconv_t converter = iconv_open("UTF-32LE", "CP437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter here";
+  for (int b = 0; b <= 0xFF; ++b) {
+    char in = static_cast<char>(b);
+    std::array<unsigned char, 8> out{};
+    char* inPointer = &in;
+    std::size_t inLeft = 1;
+    char* outPointer = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size();
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
+              static_cast<std::size_t>(-1))
+        << "byte " << b;
+    ASSERT_EQ(out.size() - outLeft, 4u) << "byte " << b;
+    const auto expected = static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
+                                                (static_cast<std::uint32_t>(out[3]) << 24));
+    if (b < 0x20 || b == 0x7F) {
+      EXPECT_EQ(expected, static_cast<char32_t>(b)) << "byte " << b;  // a control code there
+    } else {
+      EXPECT_EQ(glyphOf(static_cast<unsigned char>(b)), expected) << "byte " << b;
+    }
+  }
+  iconv_close(converter);
 }
 
 TEST(CodePageTest, ControlBytesShowThePcPictures) {
