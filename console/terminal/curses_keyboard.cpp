@@ -20,6 +20,11 @@
 namespace pyrelkin {
 namespace {
 
+constexpr unsigned char kEscapeByte = 27;
+// How long the rest of an escape sequence cut off in the middle is waited for (a terminal
+// sends a sequence in one write; only a very busy line splits it).
+constexpr int kSequenceRestMs = 100;
+
 NamedKey namedKeyOf(int code) {
   switch (code) {
     case KEY_UP:
@@ -134,6 +139,13 @@ void CursesKeyboard::start(bool utf8) {
 
 void CursesKeyboard::take(int input) {
   if (input >= KEY_MIN) {
+    if (input != KEY_RESIZE && escape_.active()) {
+      // A key that curses knows, right behind an Escape (Alt with an arrow): one key that the
+      // PC keyboard has no code for.
+      escape_.reset();
+      ready_.push_back({KeyboardEvent::Kind::refused, {}});
+      return;
+    }
     if (characters_.pending()) {
       characters_.reset();
       ready_.push_back({KeyboardEvent::Kind::refused, {}});  // a character cut short by a key
@@ -146,6 +158,21 @@ void CursesKeyboard::take(int input) {
     return;
   }
   const auto byte = static_cast<unsigned char>(input);
+  if (escape_.active()) {
+    if (escape_.add(byte)) ready_.push_back({KeyboardEvent::Kind::refused, {}});
+    escapeRestAwaited_ = false;
+    return;
+  }
+  if (byte == kEscapeByte) {
+    // The Escape key itself, or the start of a sequence: which, the bytes behind it tell.
+    if (characters_.pending()) {
+      characters_.reset();
+      ready_.push_back({KeyboardEvent::Kind::refused, {}});
+    }
+    escape_.start();
+    escapeRestAwaited_ = false;
+    return;
+  }
   if (utf8_) {
     const Utf8Assembly::Result result = characters_.add(byte);
     for (int i = 0; i < result.broken; ++i) ready_.push_back({KeyboardEvent::Kind::refused, {}});
@@ -204,6 +231,25 @@ KeyboardEvent CursesKeyboard::next(bool blocking) {
       take(input);
       continue;
     }
+    if (escape_.active()) {
+      // Nothing more behind the bytes taken so far. A lone Escape is the Escape key (curses
+      // has already given the escape delay for more to come); a sequence cut off gets one
+      // short wait for its rest, then counts as refused.
+      if (escape_.onlyEscape()) {
+        escape_.reset();
+        ready_.push_back(keyOrRefusal(decodeCharacter(kEscapeByte)));
+        continue;
+      }
+      if (!escapeRestAwaited_) {
+        escapeRestAwaited_ = true;
+        pollfd rest{inputFd_, POLLIN, 0};
+        if (pollRetrying(&rest, 1, kSequenceRestMs) > 0) inputReady = true;
+        continue;
+      }
+      escape_.reset();
+      ready_.push_back({KeyboardEvent::Kind::refused, {}});
+      continue;
+    }
     if (inputReady) {
       // Reported readable, yet nothing to read: at its end the terminal stays readable.
       inputReady = false;
@@ -237,12 +283,14 @@ KeyboardEvent CursesKeyboard::next(bool blocking) {
 void CursesKeyboard::discard() {
   flushinp();
   characters_.reset();
+  escape_.reset();
   ready_.clear();
   unreadBytes_ = 0;
 }
 
 void CursesKeyboard::forgetCharacter() {
   characters_.reset();
+  escape_.reset();
   unreadBytes_ = 0;  // the child may have read them
 }
 

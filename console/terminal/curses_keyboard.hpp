@@ -46,6 +46,9 @@ class CursesKeyboard {
   const ResizeWatch& resizes_;
   bool utf8_ = true;
   Utf8Assembly characters_;
+  // An escape sequence being taken whole, and whether the wait for its rest has been spent.
+  EscapeSequence escape_;
+  bool escapeRestAwaited_ = false;
   std::deque<KeyboardEvent> ready_;
   // Bytes the terminal has reported and curses has not read yet, at the least: each plain key
   // read takes one, a named key an unknown number (then 0).

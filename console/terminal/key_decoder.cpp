@@ -132,4 +132,69 @@ Utf8Assembly::Result Utf8Assembly::add(unsigned char byte) {
   return result;
 }
 
+bool EscapeSequence::add(unsigned char byte) {
+  constexpr int kLongestSequence = 4096;
+  constexpr unsigned char kBell = 0x07;
+  constexpr unsigned char kCancel = 0x18;
+  constexpr unsigned char kSubstitute = 0x1A;
+  constexpr unsigned char kEscape = 0x1B;
+  if (state_ == State::idle) return true;
+  if (++length_ > kLongestSequence || byte == kCancel || byte == kSubstitute) return complete();
+  const bool intermediate = byte >= 0x20 && byte <= 0x2F;
+  switch (state_) {
+    case State::escape:
+      switch (byte) {
+        case '[':
+          state_ = State::controlSequence;
+          return false;
+        case 'O':
+          state_ = State::singleShift;
+          return false;
+        case ']':
+        case 'P':
+        case 'X':
+        case '^':
+        case '_':
+          state_ = State::string;
+          return false;
+        default:
+          break;
+      }
+      if (intermediate) {
+        state_ = State::intermediate;
+        return false;
+      }
+      if (byte >= 0xC0 && byte <= 0xF4) {
+        // Alt with a character of several bytes: its continuation bytes belong to it.
+        continuationBytes_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        state_ = State::character;
+        return false;
+      }
+      return complete();  // Alt with a key, Escape twice
+    case State::controlSequence:
+      // Parameter and intermediate bytes go on; a final byte (or anything else) ends it.
+      if (byte >= 0x20 && byte <= 0x3F) return false;
+      return complete();
+    case State::singleShift:
+      return complete();
+    case State::string:
+      if (byte == kBell) return complete();
+      if (byte == kEscape) state_ = State::stringEscape;
+      return false;
+    case State::stringEscape:
+      if (byte == '\\') return complete();
+      state_ = byte == kEscape ? State::stringEscape : State::string;
+      return false;
+    case State::intermediate:
+      if (intermediate) return false;
+      return complete();
+    case State::character:
+      if ((byte & 0xC0) == 0x80 && --continuationBytes_ > 0) return false;
+      return complete();
+    case State::idle:
+      break;
+  }
+  return complete();
+}
+
 }  // namespace pyrelkin

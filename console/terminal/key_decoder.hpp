@@ -107,4 +107,47 @@ class Utf8Assembly {
   int remaining_ = 0;      // continuation bytes still to come
 };
 
+// What follows an Escape byte when other bytes follow it at once: a control sequence (CSI),
+// a single-shift form (SS3), a string (OSC, DCS, APC, PM, SOS, ended by BEL or ESC \), an
+// Escape with intermediates, or Alt with a key. Terminals send these for keys and reports that
+// the PC keyboard has no code for and that curses does not know; each is taken whole and
+// refused as one key, so that no byte of it acts as a key of its own (the last byte of
+// ESC [ 9 ; 9 H would otherwise be the menu's H).
+class EscapeSequence {
+ public:
+  // The Escape byte has come.
+  void start() {
+    state_ = State::escape;
+    length_ = 0;
+  }
+  bool active() const { return state_ != State::idle; }
+  // Only the Escape byte so far.
+  bool onlyEscape() const { return state_ == State::escape; }
+  // Takes the next byte of the sequence; true when the sequence is complete (and no longer
+  // active). A sequence that grows beyond any a terminal sends, or that CAN or SUB cuts off,
+  // is complete too.
+  bool add(unsigned char byte);
+  void reset() { state_ = State::idle; }
+
+ private:
+  enum class State {
+    idle,
+    escape,
+    controlSequence,
+    singleShift,
+    string,
+    stringEscape,
+    intermediate,
+    character
+  };
+  bool complete() {
+    state_ = State::idle;
+    return true;
+  }
+
+  State state_ = State::idle;
+  int length_ = 0;
+  int continuationBytes_ = 0;  // of Alt with a UTF-8 character
+};
+
 }  // namespace pyrelkin

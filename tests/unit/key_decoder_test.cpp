@@ -150,5 +150,52 @@ TEST(KeyDecoderTest, EveryExtraSequenceGivesItsPcKey) {
   EXPECT_EQ(seen.size(), expected.size());
 }
 
+// The bytes after an Escape, fed one by one: the sequence is complete at its last byte and not
+// before, so none of its bytes is left over to act as a key.
+TEST(KeyDecoderTest, EscapeSequencesAreTakenWholeUpToTheirLastByte) {
+  const std::string_view cases[] = {
+      "h",                    // Alt+H
+      "H",                    // Alt+Shift+H
+      "\x1B",                 // Escape twice
+      "[999;999H",            // cursor position: its final H is no menu choice
+      "[?1049h",              // private mode
+      "[1;5A",                // Ctrl+Up
+      "[200~",                // start of a bracketed paste
+      "OP",                   // SS3 form
+      "]0;title\a",           // window title, ended by BEL
+      "]52;c;aGk=\x1B\\",      // clipboard, ended by ESC backslash
+      "P1$r0m\x1B\\",          // device control string
+      "_hidden\x1B[x\x1B\\",   // a string with an Escape inside that is not its end
+      "(B",                   // character set designation: an intermediate, then the final
+      "\xC3\xA9",             // Alt with a character of two bytes
+  };
+  for (std::string_view bytes : cases) {
+    EscapeSequence sequence;
+    sequence.start();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const bool complete = sequence.add(static_cast<unsigned char>(bytes[i]));
+      EXPECT_EQ(complete, i + 1 == bytes.size())
+          << testing::PrintToString(std::string(bytes)) << " at byte " << i;
+    }
+    EXPECT_FALSE(sequence.active()) << testing::PrintToString(std::string(bytes));
+  }
+}
+
+TEST(KeyDecoderTest, EscapeSequenceIsCutOffByCancelOrWhenTooLong) {
+  EscapeSequence cancelled;
+  cancelled.start();
+  EXPECT_FALSE(cancelled.add('['));
+  EXPECT_FALSE(cancelled.add('1'));
+  EXPECT_TRUE(cancelled.add(0x18));  // CAN
+
+  EscapeSequence endless;
+  endless.start();
+  EXPECT_FALSE(endless.add(']'));
+  int goingOn = 0;
+  while (!endless.add('x')) ++goingOn;
+  // ']' and 4,095 more bytes make the 4,096 a sequence may have; the next byte ends it.
+  EXPECT_EQ(goingOn, 4095);
+}
+
 }  // namespace
 }  // namespace pyrelkin
