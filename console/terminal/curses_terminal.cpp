@@ -105,6 +105,16 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
     terminal_restore::uninstall();
     throw UnusableTerminal(unusableTypeMessage(type));
   }
+  // newterm has already queued the switch to the alternate screen: let it go out, switch back
+  // at once and never again, so that the program's last screen stays in view when it ends.
+  // Ending curses once here and resuming it at once also ends its start-up state, in which it
+  // writes its output out at every cursor move: the first screen goes out in one write instead
+  // of one a line. Resuming before colours are started keeps it from resetting the terminal's
+  // palette. The first screen shown then draws everything anew on the main screen.
+  const std::string leaveAlternate = terminfo::keepMainScreen();
+  endwin();
+  if (!leaveAlternate.empty()) writeAll(kOutputFd, leaveAlternate);
+  wrefresh(stdscr);
 
   start_color();
   // Every cell is drawn with an explicit colour pair. Telling curses that the terminal's default
@@ -120,15 +130,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   set_escdelay(kEscapeDelayMs);
   state->keyboard.start(utf8);
   state->display.start(utf8);
-  // newterm has already queued the switch to the alternate screen: let it go out, switch back
-  // at once and never again, so that the program's last screen stays in view when it ends.
-  // The first screen shown then draws everything anew on the main screen.
-  const std::string leaveAlternate = terminfo::keepMainScreen();
-  if (!leaveAlternate.empty()) {
-    wrefresh(stdscr);
-    writeAll(kOutputFd, leaveAlternate);
-    state->display.forgetTerminalContent();
-  }
+  state->display.forgetTerminalContent();
   state->updateResetSequence();
   terminalOpen = true;
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(state)));
