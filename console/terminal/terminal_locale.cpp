@@ -29,7 +29,11 @@ bool environmentAsksForUtf8() {
 }  // namespace
 
 bool adoptTerminalLocale() {
-  std::setlocale(LC_ALL, "");
+  // Only the categories the program uses: the character set (curses' wide characters) and the
+  // language of the system's error texts. Numbers, dates and sorting are the program's own, and
+  // each further category would be another locale file read and mapped at every start.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   if (!codesetIsUtf8() && environmentAsksForUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   return codesetIsUtf8();
 }
