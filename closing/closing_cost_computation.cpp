@@ -1,6 +1,5 @@
 #include "closing/closing_cost_computation.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace pyrelkin {
@@ -35,11 +34,6 @@ constexpr double kTitleInsuranceFactor = 0.012243398;
 
 constexpr double wide(float value) { return static_cast<double>(value); }
 constexpr float stored(double value) { return static_cast<float>(value); }
-
-// INT(x * 100 + 0.5) / 100: to the cent, halves up.
-float roundToCents(double value) {
-  return stored(std::floor(value * wide(kPercent) + wide(kHalf)) / wide(kPercent));
-}
 
 // INT of a sum that is stored as a single-precision figure first.
 float wholePartOfStored(double value) { return stored(std::floor(wide(stored(value)))); }
@@ -119,10 +113,7 @@ void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buy
 
 }  // namespace
 
-int fhaLimitRow(float familiesInHome) {
-  if (!(familiesInHome >= 1)) return 1;
-  return static_cast<int>(std::min(4.0f, std::floor(familiesInHome)));
-}
+int fhaLimitRow(float familiesInHome) { return wholeCountRow(familiesInHome, 4); }
 
 float titleInsuranceFor(float mortgageAmount) {
   if (!(mortgageAmount > 0)) return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/closing_records.hpp"
+#include "state/figures.hpp"
 #include "state/program_state.hpp"
 #include "state/reference_records.hpp"
 

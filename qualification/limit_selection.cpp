@@ -18,12 +18,6 @@ float countyValue(const ChfaCountyTable& table, float county, int column) {
 
 }  // namespace
 
-int wholeCountRow(float count, int last) {
-  if (!(count >= 2)) return 1;  // below 2, and anything that is not a number
-  if (count >= static_cast<float>(last)) return last;
-  return static_cast<int>(std::floor(count));
-}
-
 float fhaMaximumFor(const FhaLimits& fha, float familiesInHome) {
   return fha.maxMortgage[static_cast<std::size_t>(wholeCountRow(familiesInHome, kFhaFamilyRows))];
 }

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "state/figures.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
 
 // The limits that the FHA and CHFA entries select for the buyer, free of any screen.
-
-// The row of a count of families or family members: its whole part, at least 1 and at most
-// last. A count that is not whole (2.5 families) uses the row of its whole part rather than
-// none, so that a limit is always selected.
-int wholeCountRow(float count, int last);
 
 // FhaLimits.maxMortgage of the row for familiesInHome (1 to 4).
 float fhaMaximumFor(const FhaLimits& fha, float familiesInHome);

@@ -39,8 +39,6 @@ PaymentSteps paymentSteps(float rate, float years) {
 
 }  // namespace
 
-float roundToCents(double x) { return stored(std::floor(x * 100.0 + 0.5) / 100.0); }
-
 float paymentPerThousand(float rate, float years) {
   assert(years > 0);
   const PaymentSteps steps = paymentSteps(rate, years);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/figures.hpp"
 #include "state/loan_records.hpp"
 #include "state/program_state.hpp"
 #include "state/reference_records.hpp"
@@ -9,10 +10,6 @@ namespace pyrelkin {
 // The qualification arithmetic, free of any screen. Every named figure is rounded to single
 // precision when it is stored; inside one formula the arithmetic is done in double, left to
 // right as the formula is written.
-
-// INT(x * 100 + 0.5) / 100, INT being the largest whole number not above its argument: cents,
-// halves rounded up (8.125 gives 8.13, -8.125 gives -8.12).
-float roundToCents(double x);
 
 // The monthly payment that repays 1000 dollars at rate percent a year over years, rounded to
 // cents. The monthly rate i, the number of payments n, (1 + i)^n * i, (1 + i)^n - 1 and the

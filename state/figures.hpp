@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cmath>
+
+namespace pyrelkin {
+
+// Number rules shared by the qualification and closing-cost arithmetic, free of any screen.
+
+// INT(x * 100 + 0.5) / 100, INT being the largest whole number not above its argument: cents,
+// halves rounded up (8.125 gives 8.13, -8.125 gives -8.12), stored at single precision.
+inline float roundToCents(double x) {
+  return static_cast<float>(std::floor(x * 100.0 + 0.5) / 100.0);
+}
+
+// The row of a count of families or family members: its whole part, at least 1 and at most
+// last. A count that is not whole (2.5 families) uses the row of its whole part rather than
+// none, so that a limit is always selected; below 1, or not a number, it uses row 1.
+inline int wholeCountRow(float count, int last) {
+  if (!(count >= 2)) return 1;
+  if (count >= static_cast<float>(last)) return last;
+  return static_cast<int>(std::floor(count));
+}
+
+}  // namespace pyrelkin
