@@ -1,11 +1,13 @@
 #include "app/office_lines.hpp"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
 
+#include "console/devices/file_lookup.hpp"
 #include "console/terminal/code_page.hpp"
 #include "console/text.hpp"
-#include "console/devices/file_lookup.hpp"
 
 namespace pyrelkin {
 
@@ -59,6 +61,10 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
 
 bool isControl(unsigned char byte) { return byte < 32 || byte == 127; }
 
+// Bytes of one line kept before it is cleaned: far more than 40 shown characters can take,
+// and a file without line ends cannot fill the memory.
+constexpr std::size_t kLongestKeptLine = 4096;
+
 }  // namespace
 
 std::string officeLineFrom(std::string_view raw) {
@@ -80,17 +86,33 @@ std::string officeLineFrom(std::string_view raw) {
   return line;
 }
 
-OfficeLines loadOfficeLines(const std::filesystem::path& folder) {
+OfficeLines loadOfficeLines(const std::string& folder) {
   const auto file = findOfficeFile("OFFICE.TXT", folder);
   if (!file) return kBuiltInOfficeLines;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return kBuiltInOfficeLines;
+  const int descriptor = openRegularFile(*file);
+  if (descriptor < 0) return kBuiltInOfficeLines;
+
+  // The first four lines, each ended by a line feed or by the end of the file; the rest of a
+  // long file is never read.
   OfficeLines lines;
+  std::size_t filled = 0;
   std::string raw;
-  for (auto& line : lines) {
-    if (!std::getline(in, raw)) break;
-    line = officeLineFrom(raw);
+  char chunk[512];
+  while (filled < lines.size()) {
+    const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    for (ssize_t i = 0; i < count && filled < lines.size(); ++i) {
+      if (chunk[i] == '\n') {
+        lines[filled++] = officeLineFrom(raw);
+        raw.clear();
+      } else if (raw.size() < kLongestKeptLine) {
+        raw.push_back(chunk[i]);
+      }
+    }
   }
+  if (filled < lines.size() && !raw.empty()) lines[filled] = officeLineFrom(raw);
+  ::close(descriptor);
   return lines;
 }
 

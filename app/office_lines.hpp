@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,7 +15,7 @@ extern const OfficeLines kBuiltInOfficeLines;
 
 // The office lines from OFFICE.TXT in folder (its first four lines; missing lines are empty),
 // or the built-in lines when there is no such file or it cannot be read. See officeLineFrom.
-OfficeLines loadOfficeLines(const std::filesystem::path& folder = ".");
+OfficeLines loadOfficeLines(const std::string& folder = ".");
 
 // One line of OFFICE.TXT as shown: UTF-8 text is turned into code page 437 (characters that
 // have no code page byte are dropped); text that is not UTF-8 is taken as code page 437 bytes;

@@ -1,13 +1,10 @@
 #include "reference/reference_reader.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <system_error>
 
+#include "console/decimal_conversion.hpp"
 #include "console/devices/file_lookup.hpp"
 
 namespace pyrelkin {
@@ -51,15 +48,11 @@ std::optional<float> referenceValue(std::string_view text) {
   }
   if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC"
 
-  float value = 0;
-  const auto [end, error] =
-      std::from_chars(cleaned.data() + start, cleaned.data() + i, value, std::chars_format::fixed);
-  if (error == std::errc::result_out_of_range) {
-    // Too large for single precision; a fraction too small for it is simply 0.
-    if (wholePartNonZero) return std::nullopt;
-    return 0.0f;
-  }
-  if (error != std::errc{} || end != cleaned.data() + i) return 0.0f;
+  const Converted<float> converted =
+      decimalToSingle(std::string_view(cleaned).substr(start, i - start));
+  // Too large for single precision; a fraction too small for it is its nearest tiny value or 0.
+  if (converted.outOfRange && wholePartNonZero) return std::nullopt;
+  const float value = converted.value;
   if (value == 0) return 0.0f;  // no negative zero
   return negative ? -value : value;
 }
@@ -73,7 +66,7 @@ ReferenceFileReader::ReferenceFileReader(std::string_view content,
 ReferenceFileReader::~ReferenceFileReader() { close(); }
 
 void ReferenceFileReader::open(std::string_view name, const ReferenceFilePlaces& places,
-                               const std::filesystem::path& folder) {
+                               const std::string& folder) {
   close();
   places_ = places;
   buffer_.clear();
@@ -82,17 +75,10 @@ void ReferenceFileReader::open(std::string_view name, const ReferenceFilePlaces&
 
   const auto path = findOfficeFile(name, folder);
   if (!path) throw ProgramError("File not found", places_.notFound);
-  // O_NONBLOCK: should the name have been replaced by a FIFO since it was looked up, opening it
-  // must not wait for a writer; the type is checked on the open file below.
-  const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int descriptor = openRegularFile(*path);
   if (descriptor < 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw ProgramError("File not found", places_.notFound);
     throw ProgramError("Disk-media error", places_.unreadable);
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    throw ProgramError("File not found", places_.notFound);
   }
   descriptor_ = descriptor;
 }

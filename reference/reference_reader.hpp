@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +39,7 @@ class ReferenceFileReader {
   // file is taken: anything else (a folder, a FIFO, a device) counts as not found, and is never
   // waited on.
   void open(std::string_view name, const ReferenceFilePlaces& places,
-            const std::filesystem::path& folder = ".");
+            const std::string& folder = ".");
   // True when nothing but the end of the file remains; spaces and line ends still count as
   // something remaining.
   bool atEnd();

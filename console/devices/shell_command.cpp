@@ -122,10 +122,9 @@ void runShellCommand(Console& console, std::string_view commandLine,
   const int reportTo = surroundings.reportDescriptor;
 
   // The file as the command is given it: by its bare name in the working directory.
-  std::optional<std::filesystem::path> file =
-      surroundings.directory.empty() ? findOfficeFile(command->file)
+  const std::optional<std::string> file =
+      surroundings.directory.empty() ? findOfficeFileName(command->file)
                                      : findOfficeFile(command->file, surroundings.directory);
-  if (file && surroundings.directory.empty()) file = file->filename();
 
   HandedOverTerminal terminal(console);
   // The shell's TYPE tells of a missing file itself, before any command runs: the pager
@@ -142,11 +141,11 @@ void runShellCommand(Console& console, std::string_view commandLine,
   NullDevice noOutput(O_WRONLY);
   if (command->action == ShellCommand::Action::page) {
     argv = surroundings.pager.empty() ? pagerCommand(nullptr) : surroundings.pager;
-    argv.push_back(file->string());
+    argv.push_back(*file);
   } else {
     // lp copies the file to the spooler; what it says when it cannot goes to the terminal,
     // as the shell's own complaint would.
-    argv = {"lp", "-s", file->string()};
+    argv = {"lp", "-s", *file};
     if (noInput.fd() >= 0) streams.input = noInput.fd();
     if (noOutput.fd() >= 0) streams.output = noOutput.fd();
   }

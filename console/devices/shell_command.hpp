@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,7 @@ std::vector<std::string> pagerCommand(const char* pagerVariable);
 struct ShellSurroundings {
   std::vector<std::string> pager = {"more", "-e"};  // `more -e` when empty
   ProcessStarter* starter = nullptr;                // the system starter when null
-  std::filesystem::path directory;                  // the working directory when empty
+  std::string directory;                            // the working directory when empty
   int reportDescriptor = STDERR_FILENO;
 };
 

@@ -1,11 +1,11 @@
 #include "console/entry/entry_readers.hpp"
 
 #include <algorithm>
-#include <cassert>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "console/decimal_conversion.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -124,12 +124,10 @@ Magnitude readDecimal(LineScanner& in) {
   digits += 'e';
   digits += std::to_string(exponent);
 
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  assert(error != std::errc::invalid_argument && end == digits.data() + digits.size());
-  (void)end;
-  if (error == std::errc::result_out_of_range) return {0.0, exponent > 0};
-  return {value, false};
+  const Converted<double> converted = decimalToDouble(digits);
+  // Too small for a double: the nearest tiny double or 0, which single precision holds as 0.
+  if (converted.outOfRange && exponent > 0) return {0.0, true};
+  return {converted.value, false};
 }
 
 // Hexadecimal (4 bits a digit) or octal (3 bits) digits, as the whole number they spell.
