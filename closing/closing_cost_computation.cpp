@@ -36,7 +36,7 @@ constexpr double wide(float value) { return static_cast<double>(value); }
 constexpr float stored(double value) { return static_cast<float>(value); }
 
 // INT of a sum that is stored as a single-precision figure first.
-float wholePartOfStored(double value) { return stored(std::floor(wide(stored(value)))); }
+float wholePartOfStored(double value) { return stored(wholeFloor(wide(stored(value)))); }
 
 struct PaymentFactors {
   float monthlyRate;
@@ -50,7 +50,7 @@ PaymentFactors paymentFactors(float interestRate, float paymentYears) {
   f.monthlyRate = stored(wide(interestRate) / wide(kPercentPerMonthlyFraction));
   f.paymentCount = stored(wide(paymentYears) * wide(kMonthsInYear));
   // The exponent need not be whole: mortgage years may carry a fraction.
-  const double growth = std::pow(1.0 + wide(f.monthlyRate), wide(f.paymentCount));
+  const double growth = raisedTo(1.0 + wide(f.monthlyRate), wide(f.paymentCount));
   f.growthFactor = stored(wide(f.monthlyRate) * growth);
   f.annuityDivisor = stored(growth - 1.0);
   return f;
@@ -74,18 +74,18 @@ void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buy
   const float price = inputs.salesPrice;
   e.allowableClosingCosts =
       wholePartOfStored(wide(price) * kAllowableClosingCostShare + kAllowableClosingCostBase);
-  e.acquisitionCost = stored(std::floor(wide(price)) + wide(e.allowableClosingCosts));
+  e.acquisitionCost = stored(wholeFloor(wide(price)) + wide(e.allowableClosingCosts));
 
   // The lendable share rounded down to a multiple of 50: the hundreds below when the last two
   // digits are 50 or less, the fifty above them otherwise (97,333 and 97,350 give 97,300;
   // 97,351 gives 97,350).
   const double m = wide(
       wholePartOfStored(wide(e.acquisitionCost) * wide(kLendableShare) + wide(kLendableAddition)));
-  const double lastTwoDigits = m - 100.0 * std::floor(m / 100.0);
+  const double lastTwoDigits = m - 100.0 * wholeFloor(m / 100.0);
   e.maximumMortgage =
       stored(lastTwoDigits <= kMaximumMortgageStep ? m - lastTwoDigits
                                                    : m - lastTwoDigits + kMaximumMortgageStep);
-  e.minimumDownPayment = stored(std::floor(wide(price) - wide(e.maximumMortgage)));
+  e.minimumDownPayment = stored(wholeFloor(wide(price) - wide(e.maximumMortgage)));
 
   if (e.downPayment <= e.minimumDownPayment) e.downPayment = e.minimumDownPayment;
   e.mortgageAmount = stored(wide(price) - wide(e.downPayment));
@@ -118,7 +118,7 @@ int fhaLimitRow(float familiesInHome) { return wholeCountRow(familiesInHome, 4);
 float titleInsuranceFor(float mortgageAmount) {
   if (!(mortgageAmount > 0)) return 0;
   return wholePartOfStored(kTitleInsuranceFactor *
-                           std::pow(wide(mortgageAmount), kTitleInsuranceExponent));
+                           raisedTo(wide(mortgageAmount), kTitleInsuranceExponent));
 }
 
 bool paymentGrowthFits(float interestRate, float paymentYears) {

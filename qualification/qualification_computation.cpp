@@ -33,7 +33,7 @@ PaymentSteps paymentSteps(float rate, float years) {
   PaymentSteps steps{};
   steps.monthlyRate = stored(static_cast<double>(rate) / 1200.0);
   steps.paymentCount = stored(static_cast<double>(years) * 12.0);
-  steps.growth = std::pow(1.0 + steps.monthlyRate, static_cast<double>(steps.paymentCount));
+  steps.growth = raisedTo(1.0 + steps.monthlyRate, static_cast<double>(steps.paymentCount));
   return steps;
 }
 

@@ -1,7 +1,6 @@
-#include "console/screen/console.hpp"
-
 #include <gtest/gtest.h>
 
+#include "console/screen/console.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
@@ -47,7 +46,8 @@ TEST(KeyIdiomsTest, WaitForAnyKeyEndsOnOneKeyAndBeepsUnlessItIsEnter) {
 TEST(KeyIdiomsTest, LetterChoiceAcceptsLowerCaseAndRefusesTheRestWithTheMessage) {
   ScriptedConsole s;
   s.terminal.type({kUp, "i", "1", " ", Key(1, '\0'), "c"});
-  const int choice = s.console.readChoiceKey(ChoiceForm::letter, 'A', 'H', " LETTERS FROM A TO H ONLY");
+  const int choice =
+      s.console.readChoiceKey(ChoiceForm::letter, 'A', 'H', " LETTERS FROM A TO H ONLY");
   EXPECT_EQ(choice, 'C');
   EXPECT_EQ(s.terminal.bells(), 5);
   // Each refusal: an empty row and the message.
@@ -96,8 +96,19 @@ TEST(ConsoleTest, UpperCasingTouchesOnlyAToZ) {
 }
 
 TEST(ConsoleTest, RoundHalfEvenTakesHalvesToTheEvenNeighbour) {
-  const std::pair<double, int> cases[] = {{4.5, 4},   {11.5, 12}, {28.5, 28}, {-0.5, 0},
-                                          {33.5, 34}, {4.4, 4},   {4.6, 5},   {-1.5, -2}};
+  const std::pair<double, int> cases[] = {{4.5, 4},
+                                          {11.5, 12},
+                                          {28.5, 28},
+                                          {-0.5, 0},
+                                          {33.5, 34},
+                                          {4.4, 4},
+                                          {4.6, 5},
+                                          {-1.5, -2},
+                                          {-2.5, -2},
+                                          {0.0, 0},
+                                          {0.49999999999999994, 0},
+                                          {-39.5, -40},
+                                          {2147483646.5, 2147483646}};
   for (auto [x, expected] : cases) EXPECT_EQ(roundHalfEven(x), expected) << x;
 }
 

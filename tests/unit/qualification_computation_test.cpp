@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
+#include "state/figures.hpp"
+
 namespace pyrelkin {
 namespace {
 
@@ -17,6 +22,26 @@ TEST(PaymentPerThousand, RoundsThePaymentToCents) {
   EXPECT_EQ(paymentPerThousand(9.5f, 30), 8.41f);
   EXPECT_EQ(paymentPerThousand(10, 15), 10.75f);
   EXPECT_EQ(paymentPerThousand(1, 30), 3.22f);
+}
+
+TEST(Figures, WholeFloorIsTheLargestWholeNumberNotAbove) {
+  const std::pair<double, double> cases[] = {{2.5, 2.0},
+                                             {-2.5, -3.0},
+                                             {7.0, 7.0},
+                                             {-7.0, -7.0},
+                                             {0.3, 0.0},
+                                             {-0.3, -1.0},
+                                             {-1e-300, -1.0},
+                                             {0.999999999999999889, 0.0},
+                                             {4503599627370495.5, 4503599627370495.0},
+                                             {-4503599627370495.5, -4503599627370496.0},
+                                             {9007199254740993.0, 9007199254740992.0},
+                                             {1e300, 1e300}};
+  for (auto [x, expected] : cases) EXPECT_EQ(wholeFloor(x), expected) << x;
+  EXPECT_TRUE(std::signbit(wholeFloor(-0.0)));
+  EXPECT_FALSE(std::signbit(wholeFloor(0.25)));
+  EXPECT_EQ(wholeFloor(-HUGE_VAL), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(wholeFloor(std::nan(""))));
 }
 
 TEST(PaymentPerThousand, CentsRoundHalvesUpByTheWholePart) {
