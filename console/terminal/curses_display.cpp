@@ -170,8 +170,26 @@ short CursesDisplay::cursesColour(int pcColour) const {
   return (pcColour & 8) && sixteenColours_ ? static_cast<short>(base + 8) : base;
 }
 
+// The run being drawn: in UTF-8 its cells wait here and go to curses as one string of cells,
+// which curses copies into its line as they stand, without placing and wrapping each one.
+struct CursesDisplay::Run {
+  int y = 0;
+  int x = 0;
+  std::vector<cchar_t> cells;
+};
+
+CursesDisplay::CursesDisplay() : run_(std::make_unique<Run>()) {}
+
+CursesDisplay::~CursesDisplay() = default;
+
+void CursesDisplay::startRun(int y, int x) {
+  run_->y = y;
+  run_->x = x;
+  run_->cells.clear();
+}
+
 // One cell of the terminal: a code page 437 byte in PC colours.
-void CursesDisplay::drawCell(int y, int x, unsigned char byte, int foreground, int background) {
+void CursesDisplay::addToRun(unsigned char byte, int foreground, int background) {
   attr_t attributes = A_NORMAL;
   if (foreground & 16) attributes |= A_BLINK;
   foreground &= 15;
@@ -184,40 +202,57 @@ void CursesDisplay::drawCell(int y, int x, unsigned char byte, int foreground, i
   const short pair = pairFor(cursesColour(foreground), cursesColour(background));
   const char32_t glyph = glyphOf(byte);
   if (!utf8_ && glyph >= 0x80) {
+    // A single character of another kind: the cells before it go first, it follows alone.
+    const int x = run_->x + static_cast<int>(run_->cells.size());
+    endRun();
+    chtype shown = static_cast<chtype>('?');
     if (const auto line = lineDrawingOf(byte)) {
-      mvaddch(y, x, *line | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+      shown = *line;
+    } else if (readableInLocale(glyph)) {
+      shown = 0;
+    }
+    if (shown != 0) {
+      mvaddch(run_->y, x, shown | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+      startRun(run_->y, x + 1);
       return;
     }
-    if (!readableInLocale(glyph)) {
-      mvaddch(y, x, static_cast<chtype>('?') | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
-      return;
-    }
+    startRun(run_->y, x);
   }
   const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
   cchar_t cell;
   setcchar(&cell, text, attributes, pair, nullptr);
-  mvadd_wch(y, x, &cell);
+  run_->cells.push_back(cell);
 }
 
-void CursesDisplay::drawModelCell(int row, int column, const Geometry& g) {
+void CursesDisplay::endRun() {
+  if (!run_->cells.empty()) {
+    mvadd_wchnstr(run_->y, run_->x, run_->cells.data(), static_cast<int>(run_->cells.size()));
+  }
+  run_->x += static_cast<int>(run_->cells.size());
+  run_->cells.clear();
+}
+
+void CursesDisplay::addModelCellToRun(int row, int column) {
   const Cell& cell = model_.cell(row, column);
   // The key-label line is switched off: only its colours show.
   const unsigned char byte = row == kScreenRows ? ' ' : cell.character;
-  drawCell(g.top + row - 1, g.left + column - 1, byte, cell.foreground, cell.background);
+  addToRun(byte, cell.foreground, cell.background);
 }
 
 // One whole line of the terminal: the border and, within the screen's rows, its cells.
 void CursesDisplay::drawTerminalLine(int y, const Geometry& g) {
   const int row = y - g.top + 1;
   const bool screenRow = row >= 1 && row <= g.shownRows;
+  startRun(y, 0);
   for (int x = 0; x < COLS; ++x) {
     const int column = x - g.left + 1;
     if (screenRow && column >= 1 && column <= kScreenColumns) {
-      drawModelCell(row, column, g);
+      addModelCellToRun(row, column);
     } else {
-      drawCell(y, x, ' ', 7, model_.border());
+      addToRun(' ', 7, model_.border());
     }
   }
+  endRun();
 }
 
 void CursesDisplay::paintAll() {
@@ -259,9 +294,10 @@ void CursesDisplay::paintDamage(const ScreenDamage& damage) {
       continue;
     }
     const ScreenDamage::Span& span = damage.rows[static_cast<std::size_t>(row - 1)];
-    for (int column = span.first; span.first != 0 && column <= span.last; ++column) {
-      drawModelCell(row, column, g);
-    }
+    if (span.first == 0) continue;
+    startRun(g.top + row - 1, g.left + span.first - 1);
+    for (int column = span.first; column <= span.last; ++column) addModelCellToRun(row, column);
+    endRun();
   }
 }
 
@@ -274,13 +310,15 @@ void CursesDisplay::paintNotice() {
                                   ? &lines[static_cast<std::size_t>(index)]
                                   : nullptr;
     const int start = line ? (COLS - static_cast<int>(line->size())) / 2 : 0;
+    startRun(y, 0);
     for (int x = 0; x < COLS; ++x) {
       unsigned char byte = ' ';
       if (line && x >= start && x < start + static_cast<int>(line->size())) {
         byte = static_cast<unsigned char>((*line)[static_cast<std::size_t>(x - start)]);
       }
-      drawCell(y, x, byte, kNoticeForeground, kNoticeBackground);
+      addToRun(byte, kNoticeForeground, kNoticeBackground);
     }
+    endRun();
   }
   setCursorVisible(false);
   noticeShown_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,11 @@ std::string tooSmallNotice(int rows, int columns);
 // 80 x 24 a notice takes the screen's place until the terminal is enlarged.
 class CursesDisplay {
  public:
+  CursesDisplay();
+  ~CursesDisplay();
+  CursesDisplay(const CursesDisplay&) = delete;
+  CursesDisplay& operator=(const CursesDisplay&) = delete;
+
   // Curses has started: takes what the terminal offers (colours; UTF-8 or not).
   void start(bool utf8);
 
@@ -56,10 +62,16 @@ class CursesDisplay {
   };
   Geometry geometry() const;
 
+  struct Run;
+
   short pairFor(short foreground, short background);
   short cursesColour(int pcColour) const;
-  void drawCell(int y, int x, unsigned char byte, int foreground, int background);
-  void drawModelCell(int row, int column, const Geometry& g);
+  // Cells of one terminal line are drawn as a run: started at a place, added to from left to
+  // right, and handed to curses together when it ends.
+  void startRun(int y, int x);
+  void addToRun(unsigned char byte, int foreground, int background);
+  void endRun();
+  void addModelCellToRun(int row, int column);
   void drawTerminalLine(int y, const Geometry& g);
   void paintAll();
   void paintDamage(const ScreenDamage& damage);
@@ -73,6 +85,7 @@ class CursesDisplay {
   // Colour pairs made on first use, by curses foreground * 16 + curses background; 0: none yet.
   std::array<short, 256> pairs_{};
   int nextPair_ = 1;
+  std::unique_ptr<Run> run_;
 
   // The last screen shown, to draw from after a resize or a hand-over.
   CellScreen model_;
