@@ -13,6 +13,9 @@
 //     medians.
 //
 // Usage: terminal_footprint [--program PATH] [--minimal PATH] [--office DIR] [--runs N]
+//                           [--memory-detail]
+// --memory-detail also lists, for the last run, each program's private memory by mapping (its
+// own file, each library, heap, stack, anonymous), to show where a difference comes from.
 // dialog is looked for on PATH and left out with a note when it is missing.
 
 #include <fcntl.h>
@@ -32,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -193,6 +197,39 @@ std::optional<Memory> memoryOf(pid_t pid) {
   return memory;
 }
 
+// Private KiB (clean + dirty) of each mapping with any, by the file mapped or [heap], [stack],
+// [anon]; in the order of /proc/PID/smaps.
+std::vector<std::pair<std::string, double>> privateByMapping(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::vector<std::pair<std::string, double>> mappings;
+  std::string line;
+  std::string name;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string permissions, offset, device, inode;
+      name.clear();
+      fields >> permissions >> offset >> device >> inode >> name;
+      if (name.empty()) name = "[anon]";
+      continue;
+    }
+    if (first != "Private_Clean:" && first != "Private_Dirty:") continue;
+    double kib = 0;
+    fields >> kib;
+    if (kib == 0) continue;
+    auto found = std::find_if(mappings.begin(), mappings.end(),
+                              [&](const auto& mapping) { return mapping.first == name; });
+    if (found == mappings.end()) {
+      mappings.emplace_back(name, kib);
+    } else {
+      found->second += kib;
+    }
+  }
+  return mappings;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -215,6 +252,7 @@ struct Target {
 struct Figures {
   std::vector<double> startMs, firstBytes, menuBytes, echoBytes, residentKiB, privateKiB,
       privateDirtyKiB;
+  std::vector<std::pair<std::string, double>> lastPrivateByMapping;
   std::string failure;
 };
 
@@ -231,6 +269,7 @@ void measureOnce(const Target& target, const std::string& office, bool echoes, F
     figures.privateKiB.push_back(memory->privateKiB);
     figures.privateDirtyKiB.push_back(memory->privateDirtyKiB);
   }
+  figures.lastPrivateByMapping = privateByMapping(session.pid());
   if (!target.menuKeys.empty()) {
     const std::size_t before = session.mark();
     session.send(target.menuKeys);
@@ -308,6 +347,7 @@ int main(int argc, char** argv) {
   std::string minimal = PYRELKIN_MINIMAL_FRAME;
   std::string office = std::string(PYRELKIN_SOURCE_DIR) + "/office";
   int runs = 11;
+  bool memoryDetail = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (i + 1 < argc && option == "--program") {
@@ -318,9 +358,12 @@ int main(int argc, char** argv) {
       office = argv[++i];
     } else if (i + 1 < argc && option == "--runs") {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (option == "--memory-detail") {
+      memoryDetail = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--program PATH] [--minimal PATH] [--office DIR] [--runs N]\n",
+                   "usage: %s [--program PATH] [--minimal PATH] [--office DIR] [--runs N] "
+                   "[--memory-detail]\n",
                    argv[0]);
       return 2;
     }
@@ -399,6 +442,15 @@ int main(int argc, char** argv) {
     printRatio("private memory / dialog --infobox", ourFigures.privateKiB, infobox.privateKiB);
     printRatio("private dirty / dialog --infobox", ourFigures.privateDirtyKiB,
                infobox.privateDirtyKiB);
+  }
+  if (memoryDetail) {
+    auto printDetail = [](const std::string& label, const Figures& f) {
+      std::printf("\nPrivate KiB by mapping, %s (last run):\n", label.c_str());
+      for (const auto& [name, kib] : f.lastPrivateByMapping)
+        std::printf("  %6.0f  %s\n", kib, name.c_str());
+    };
+    printDetail(ours.label, ourFigures);
+    for (std::size_t i = 0; i < others.size(); ++i) printDetail(others[i].label, otherFigures[i]);
   }
   bool failed = !ourFigures.failure.empty();
   for (const Figures& f : otherFigures) failed = failed || !f.failure.empty();
