@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,10 @@ class CellScreen {
 
   // Rows and columns count from 1.
   const Cell& cell(int row, int column) const;
+  // The 80 cells of a row (1 to 25), column 1 first.
+  const std::array<Cell, kScreenColumns>& rowCells(int row) const {
+    return cells_[static_cast<std::size_t>(std::clamp(row, 1, kScreenRows) - 1)];
+  }
   // The 80 character bytes of a row.
   std::string rowText(int row) const;
   // The row with trailing blanks removed.

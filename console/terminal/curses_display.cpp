@@ -176,6 +176,9 @@ struct CursesDisplay::Run {
   int y = 0;
   int x = 0;
   std::vector<cchar_t> cells;
+  // What the last cell of the run was made from: a neighbour mostly shares its colours, and
+  // often its character, and is then a copy of it.
+  Cell lastMadeFrom;
 };
 
 CursesDisplay::CursesDisplay() : run_(std::make_unique<Run>()) {}
@@ -190,7 +193,15 @@ void CursesDisplay::startRun(int y, int x) {
 
 // One cell of the terminal: a code page 437 byte in PC colours.
 void CursesDisplay::addToRun(unsigned char byte, int foreground, int background) {
+  const Cell& last = run_->lastMadeFrom;
+  if (!run_->cells.empty() && last.character == byte && last.foreground == foreground &&
+      last.background == background) {
+    run_->cells.push_back(run_->cells.back());
+    return;
+  }
   attr_t attributes = A_NORMAL;
+  const Cell madeFrom{byte, static_cast<std::uint8_t>(foreground),
+                      static_cast<std::uint8_t>(background)};
   if (foreground & 16) attributes |= A_BLINK;
   foreground &= 15;
   if (!colours_) {
@@ -222,6 +233,7 @@ void CursesDisplay::addToRun(unsigned char byte, int foreground, int background)
   cchar_t cell;
   setcchar(&cell, text, attributes, pair, nullptr);
   run_->cells.push_back(cell);
+  run_->lastMadeFrom = madeFrom;
 }
 
 void CursesDisplay::endRun() {
@@ -232,11 +244,13 @@ void CursesDisplay::endRun() {
   run_->cells.clear();
 }
 
-void CursesDisplay::addModelCellToRun(int row, int column) {
-  const Cell& cell = model_.cell(row, column);
-  // The key-label line is switched off: only its colours show.
-  const unsigned char byte = row == kScreenRows ? ' ' : cell.character;
-  addToRun(byte, cell.foreground, cell.background);
+void CursesDisplay::addModelCellsToRun(int row, int first, int last) {
+  const auto& cells = model_.rowCells(row);
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = cells[static_cast<std::size_t>(column - 1)];
+    // The key-label line is switched off: only its colours show.
+    addToRun(row == kScreenRows ? ' ' : cell.character, cell.foreground, cell.background);
+  }
 }
 
 // One whole line of the terminal: the border and, within the screen's rows, its cells.
@@ -244,13 +258,14 @@ void CursesDisplay::drawTerminalLine(int y, const Geometry& g) {
   const int row = y - g.top + 1;
   const bool screenRow = row >= 1 && row <= g.shownRows;
   startRun(y, 0);
-  for (int x = 0; x < COLS; ++x) {
-    const int column = x - g.left + 1;
-    if (screenRow && column >= 1 && column <= kScreenColumns) {
-      addModelCellToRun(row, column);
-    } else {
-      addToRun(' ', 7, model_.border());
-    }
+  if (!screenRow) {
+    for (int x = 0; x < COLS; ++x) addToRun(' ', 7, model_.border());
+  } else {
+    // The border left of the screen, the screen's columns that the terminal shows, the border
+    // right of it.
+    for (int x = 0; x < g.left; ++x) addToRun(' ', 7, model_.border());
+    addModelCellsToRun(row, 1, std::min(kScreenColumns, COLS - g.left));
+    for (int x = g.left + kScreenColumns; x < COLS; ++x) addToRun(' ', 7, model_.border());
   }
   endRun();
 }
@@ -296,7 +311,7 @@ void CursesDisplay::paintDamage(const ScreenDamage& damage) {
     const ScreenDamage::Span& span = damage.rows[static_cast<std::size_t>(row - 1)];
     if (span.first == 0) continue;
     startRun(g.top + row - 1, g.left + span.first - 1);
-    for (int column = span.first; column <= span.last; ++column) addModelCellToRun(row, column);
+    addModelCellsToRun(row, span.first, span.last);
     endRun();
   }
 }

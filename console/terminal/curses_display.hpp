@@ -71,7 +71,8 @@ class CursesDisplay {
   void startRun(int y, int x);
   void addToRun(unsigned char byte, int foreground, int background);
   void endRun();
-  void addModelCellToRun(int row, int column);
+  // The model's cells of a row, columns first to last.
+  void addModelCellsToRun(int row, int first, int last);
   void drawTerminalLine(int y, const Geometry& g);
   void paintAll();
   void paintDamage(const ScreenDamage& damage);
