@@ -197,6 +197,10 @@ void uninstall() {
   installed = 0;
 }
 
+void restoreModes() {
+  if (installed) ::tcsetattr(savedTtyFd, TCSADRAIN, &savedModes);
+}
+
 }  // namespace pyrelkin::terminal_restore
 
 #if defined(PYRELKIN_WITH_SANITIZER)

@@ -15,22 +15,7 @@ bool present(const char* capability) {
 
 }  // namespace
 
-bool typeIsUsable(const char* type) {
-  TERMINAL* const previous = cur_term;
-  int status = 0;
-  // setupterm only reads the description (fd 1 is asked nothing more than its size here).
-  if (setupterm(type, 1, &status) != OK) {
-    set_curterm(previous);
-    return false;
-  }
-  TERMINAL* const probe = cur_term;
-  // The screen is drawn by placing the cursor; a terminal without colours shows the heading
-  // colours in reverse video instead.
-  const bool usable = present(cursor_address);
-  set_curterm(previous);
-  del_curterm(probe);
-  return usable;
-}
+bool addressesTheCursor() { return present(cursor_address); }
 
 std::string keepMainScreen() {
   // curses reads its own copy of the capability table, so setting enter_ca_mode to nothing

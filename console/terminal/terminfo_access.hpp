@@ -7,9 +7,10 @@ namespace pyrelkin::terminfo {
 // Terminal-description questions that need curses' term.h, whose capability macros (bell,
 // lines, columns, ...) must stay out of every other file. Only the curses terminal uses these.
 
-// Whether the terminal type can show the program: it is known, addresses the cursor and has
-// colours. Looks the type up without touching the terminal and without writing anything.
-bool typeIsUsable(const char* type);
+// Whether the terminal curses has just started on can show the program: the screen is drawn
+// by placing the cursor (a terminal without colours shows the heading colours in reverse
+// video instead). Asked of the description curses has read, so that it is read once a start.
+bool addressesTheCursor();
 
 // Makes the curses terminal just started stay on the main screen, so that what the program
 // leaves at the end stays in view: the alternate-screen switch (enter and exit "cup mode") is

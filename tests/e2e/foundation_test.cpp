@@ -296,10 +296,18 @@ TEST_F(Foundation, RefusesToStartWithoutAUsableTerminal) {
   EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
 
   // A terminal that cannot show the screen, or no terminal type at all.
+  // Nothing but the message reaches the terminal, and the line modes are as before (curses,
+  // started on "dumb", had turned off the CR/NL translations).
   for (std::string term : {"dumb", ""}) {
     auto session = start({{"TERM", term}});
     EXPECT_EQ(session->waitForExit(), 2) << "TERM=" << term << "\n" << session->screenText();
     EXPECT_TRUE(session->terminalIsCanonicalWithEcho()) << "TERM=" << term;
+    EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << session->output();
+    EXPECT_NE(session->screenText().find("pyrelkin: the terminal type"), std::string::npos)
+        << session->screenText();
+    const auto modes = session->terminalModes();
+    ASSERT_TRUE(modes.has_value());
+    EXPECT_TRUE((modes->c_iflag & ICRNL) && (modes->c_oflag & ONLCR)) << "TERM=" << term;
   }
 }
 
