@@ -353,20 +353,24 @@ void ClosingCostEntry::writeChfaLimitLine() {
 }
 
 void ClosingCostEntry::correctSalesPrice() {
-  state_.closingInputs.salesPrice =
-      askNumber(console_, "   SALES PRICE OF HOME              ", [&](float value) {
-        if (!(value > 0)) {
-          refuse(console_, kSalesPriceZero);
-          return true;
-        }
-        if (state_.closingInputs.mortgageType == "CHFA" && value > chfaLimit()) {
-          console_.beep();
-          console_.printLine();
-          writeChfaLimitLine();
-          return true;
-        }
-        return false;
-      });
+  bool noPriceCanPass = false;
+  const float price = askNumber(console_, "   SALES PRICE OF HOME              ", [&](float value) {
+    if (!(value > 0)) {
+      refuse(console_, kSalesPriceZero);
+      return true;
+    }
+    if (state_.closingInputs.mortgageType == "CHFA" && value > chfaLimit()) {
+      console_.beep();
+      console_.printLine();
+      writeChfaLimitLine();
+      // A county limit of 0 or less (damaged data in CFHARRAY.SEQ) refuses every price:
+      // asking again would never end, so the price stays as it was.
+      noPriceCanPass = !(chfaLimit() > 0);
+      return !noPriceCanPass;
+    }
+    return false;
+  });
+  if (!noPriceCanPass) state_.closingInputs.salesPrice = price;
 }
 
 void ClosingCostEntry::correctMortgageType() {

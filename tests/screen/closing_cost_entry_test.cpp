@@ -29,6 +29,7 @@ struct ClosingRun {
   ReportChannel channel{s.console, printer};
   ProgramState state;
   std::vector<std::string> loadsMade;
+  float chfaPriceLimit = 172000;
   ReferenceLoads loads{[this](Console&, ProgramState& st) {
                          loadsMade.push_back("VA");
                          st.reference.va.maxNoDownPaymentMortgage = 144000;
@@ -40,7 +41,8 @@ struct ClosingRun {
                        [this](Console& console, ProgramState& st) {
                          loadsMade.push_back("CHFA");
                          console.printLine("COUNTY CHOSEN");
-                         st.reference.chfaCounties[3][chfa_column::kSalesPriceLimit] = 172000;
+                         st.reference.chfaCounties[3][chfa_column::kSalesPriceLimit] =
+                             chfaPriceLimit;
                          st.reference.chfaCounty = 3;
                          st.reference.chfaCountyName = "MIDDLESEX";
                        }};
@@ -367,6 +369,24 @@ TEST(ClosingCostCorrectionTest, ChfaPriceCorrectedAboveTheLimitIsAskedAgain) {
       "   SALES PRICE OF HOME              ?"};
   expectRows(r.rowsFrom(tail.front(), tail.size()), tail, r.s.text());
   EXPECT_EQ(r.state.closingInputs.salesPrice, 150000);
+}
+
+// A county limit of 0 in the office's data refuses every price: the forced correction refuses
+// once and keeps the price, rather than asking for ever.
+TEST(ClosingCostCorrectionTest, ChfaLimitOfZeroRefusesOnceAndKeepsThePrice) {
+  ClosingRun r;
+  r.chfaPriceLimit = 0;
+  runCorrection(r, {"A", "chfa\r", "150000\r"}, "conv", "180000", "1");
+  const std::vector<std::string> tail = {"   SALES PRICE CANNOT EXCEED  0  FOR MIDDLESEX COUNTY",
+                                         "   SALES PRICE OF HOME              ? 150000"};
+  expectRows(rowsFrom(lastScreenWith(r, tail.front()), tail.front(), tail.size()), tail,
+             r.s.text());
+  EXPECT_EQ(r.state.closingInputs.salesPrice, 180000);
+  EXPECT_EQ(r.state.closingInputs.mortgageType, "CHFA");
+  // One bell for the type's price, one for the refused price; the run goes on to the review,
+  // with the price as it was.
+  EXPECT_EQ(r.s.terminal.bells(), 2);
+  EXPECT_TRUE(r.shows("          B-SALES PRICE OF HOME--------------- $180,000")) << r.s.text();
 }
 
 TEST(ClosingCostCorrectionTest, EachItemHasItsCorrectionPromptAndChecks) {
