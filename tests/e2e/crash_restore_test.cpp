@@ -2,7 +2,6 @@
 // sanitizer's own report of the fault after the terminal has been given back.
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "tests/e2e/harness/pty_session.hpp"
+#include "tests/e2e/process_probe.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PYRELKIN_TEST_SANITIZED 1
@@ -24,18 +24,6 @@
 
 namespace pyrelkin::e2e {
 namespace {
-
-termios freshTerminalModes() {
-  int master = -1;
-  int slave = -1;
-  termios modes{};
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    ::tcgetattr(slave, &modes);
-    ::close(slave);
-    ::close(master);
-  }
-  return modes;
-}
 
 struct Outcome {
   std::optional<int> status;
@@ -57,7 +45,7 @@ Outcome crash(const char* mode) {
   session.settle();
   outcome.output = session.output();
   const std::optional<termios> modes = session.terminalModes();
-  const termios fresh = freshTerminalModes();
+  const termios fresh = probe::freshTerminalModes();
   outcome.modesGivenBack = modes && modes->c_iflag == fresh.c_iflag &&
                            modes->c_oflag == fresh.c_oflag && modes->c_lflag == fresh.c_lflag &&
                            modes->c_cflag == fresh.c_cflag;
