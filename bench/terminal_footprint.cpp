@@ -18,15 +18,7 @@
 // own file, each library, heap, stack, anonymous), to show where a difference comes from.
 // dialog is looked for on PATH and left out with a note when it is missing.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,140 +30,39 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "pty_program.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace pyrelkin::bench;
 using namespace std::chrono_literals;
 
 // Nothing more arrives for this long: the screen is complete.
 constexpr auto kQuiet = 300ms;
 constexpr int kEchoes = 5;
 
-std::vector<std::string> childEnvironment() {
-  std::vector<std::string> variables;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    const std::string_view name = entry.substr(0, entry.find('='));
-    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "LANG" ||
-        name == "LANGUAGE" || name == "ESCDELAY" || name.substr(0, 3) == "LC_" ||
-        name.substr(0, 7) == "NCURSES" || name == "DIALOGRC") {
-      continue;
-    }
-    variables.emplace_back(entry);
-  }
-  variables.emplace_back("TERM=xterm-256color");
-  variables.emplace_back("LANG=C.UTF-8");
-  return variables;
-}
-
-// One program in a pseudo-terminal.
-class Session {
+// One program in a pseudo-terminal, its output counted screen by screen.
+class Session : public PtyProgram {
  public:
-  Session(std::vector<std::string> arguments, const std::string& workingDirectory) {
-    std::vector<std::string> environment = childEnvironment();
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-      std::perror("forkpty");
-      std::exit(1);
-    }
-    if (pid_ == 0) {
-      if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      environ = envp.data();
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
+  using PtyProgram::PtyProgram;
 
-  ~Session() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    ::close(master_);
-  }
-
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  pid_t pid() const { return pid_; }
-  std::size_t bytes() const { return total_; }
-  double msToLastByte() const {
-    return std::chrono::duration<double, std::milli>(lastOutput_ - started_).count();
-  }
+  std::size_t bytes() const { return outputBytes(); }
+  double msToLastByte() const { return msSince(started(), lastOutput()); }
 
   // Reads until text has come (since the last mark) and then nothing for kQuiet. False when
   // the text never came.
   bool awaitScreen(std::string_view text, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    while (sinceMark_.find(text) == std::string::npos) {
-      if (Clock::now() >= deadline) return false;
-      pump(20ms);
-    }
-    while (pump(kQuiet)) {
-    }
+    if (!waitForText(text, timeout)) return false;
+    settle(kQuiet);
     return true;
   }
 
   // Starts counting afresh: what comes after this belongs to the next screen.
   std::size_t mark() {
-    const std::size_t before = total_;
-    sinceMark_.clear();
+    const std::size_t before = outputBytes();
+    forget();
     return before;
   }
-
-  void send(std::string_view keys) {
-    while (!keys.empty()) {
-      const ssize_t n = ::write(master_, keys.data(), keys.size());
-      if (n > 0) {
-        keys.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-        return;
-      }
-    }
-  }
-
- private:
-  bool pump(std::chrono::milliseconds wait) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
-    bool got = false;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        got = true;
-        total_ += static_cast<std::size_t>(n);
-        sinceMark_.append(buffer, static_cast<std::size_t>(n));
-        lastOutput_ = Clock::now();
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      // EAGAIN: all read; EIO: the child has gone and the terminal is closed.
-      return got;
-    }
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  Clock::time_point started_;
-  Clock::time_point lastOutput_;
-  std::size_t total_ = 0;
-  std::string sinceMark_;
 };
 
 struct Memory {
@@ -228,13 +119,6 @@ std::vector<std::pair<std::string, double>> privateByMapping(pid_t pid) {
     }
   }
   return mappings;
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // How one program is driven: its command, the text its first screen ends with, the keys that
@@ -300,26 +184,6 @@ void measureOnce(const Target& target, const std::string& office, bool echoes, F
   }
 }
 
-std::optional<std::string> onPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
-
-std::string absolute(const std::string& path) {
-  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-    std::string result = resolved;
-    std::free(resolved);
-    return result;
-  }
-  return path;
-}
-
 void printRow(const char* label, const Figures& f) {
   auto cell = [](const std::vector<double>& values, const char* format) {
     char text[32];
@@ -368,9 +232,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  program = absolute(program);
-  minimal = absolute(minimal);
-  office = absolute(office);
+  program = absolutePath(program);
+  minimal = absolutePath(minimal);
+  office = absolutePath(office);
   // A freshly built binary's pages are still dirty in the page cache and would count as the
   // process's own private dirty memory: written back first.
   ::sync();

@@ -17,33 +17,25 @@
 // Without --program the program built beside this one is measured. dialog is looked for on
 // PATH and left out with a note when it is missing.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "pty_program.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace pyrelkin::bench;
 using namespace std::chrono_literals;
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 constexpr int kRounds = 3;
 constexpr int kStartupsPerRound = 5;
 constexpr int kPacedDigits = 100;
@@ -68,163 +60,17 @@ struct Figures {
   std::string failure;
 };
 
-double msSince(Clock::time_point start, Clock::time_point end) {
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-std::vector<std::string> childEnvironment() {
-  std::vector<std::string> variables;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    const std::string_view name = entry.substr(0, entry.find('='));
-    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "LANG" ||
-        name == "LANGUAGE" || name == "ESCDELAY" || name.substr(0, 3) == "LC_" ||
-        name.substr(0, 7) == "NCURSES" || name == "DIALOGRC") {
-      continue;
-    }
-    variables.emplace_back(entry);
-  }
-  variables.emplace_back("TERM=xterm-256color");
-  variables.emplace_back("LANG=C.UTF-8");
-  return variables;
-}
-
-// One program in a pseudo-terminal of 80 x 25.
-class Session {
+// One target in a pseudo-terminal, with the signals that end or stop it put back to their default
+// actions whatever this benchmark was started with.
+class Session : public PtyProgram {
  public:
-  Session(const Target& target, const std::string& workingDirectory) {
-    std::vector<std::string> environment = childEnvironment();
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arguments = target.argv;
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kColumns;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-      std::perror("forkpty");
-      std::exit(1);
-    }
-    if (pid_ == 0) {
-      if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP}) ::signal(sig, SIG_DFL);
-      environ = envp.data();
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-
-  ~Session() {
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      reap();
-    }
-    ::close(master_);
-  }
-
-  Clock::time_point started() const { return started_; }
-  Clock::time_point lastOutput() const { return lastOutput_; }
-  std::size_t outputBytes() const { return total_; }
-  const std::string& recent() const { return recent_; }
-  void forget() { recent_.clear(); }
-
-  // Reads what has arrived, waiting up to wait for it. True when bytes came.
-  bool pump(std::chrono::milliseconds wait) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
-    return drain();
-  }
+  Session(const Target& target, const std::string& workingDirectory)
+      : PtyProgram(target.argv, workingDirectory,
+                   {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP}) {}
 
   bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s) {
-    const auto deadline = Clock::now() + timeout;
-    while (recent_.find(text) == std::string::npos) {
-      if (Clock::now() >= deadline) return false;
-      pump(20ms);
-    }
-    return true;
+    return PtyProgram::waitForText(text, timeout);
   }
-
-  // Reads until nothing has come for quiet.
-  void settle(std::chrono::milliseconds quiet) {
-    while (pump(quiet)) {
-    }
-  }
-
-  void send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && errno == EAGAIN) {
-        // The program has not read yet: take its output meanwhile, so neither side blocks.
-        pollfd p[1] = {{master_, POLLIN | POLLOUT, 0}};
-        if (::poll(p, 1, 1000) > 0 && (p[0].revents & POLLIN)) drain();
-      } else {
-        return;
-      }
-    }
-  }
-
-  // Ends the program and returns the processor time it used, in microseconds.
-  double finish() {
-    ::kill(pid_, SIGTERM);
-    const auto deadline = Clock::now() + 3s;
-    while (!reaped_ && Clock::now() < deadline) {
-      pump(10ms);
-      reap(WNOHANG);
-    }
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      reap();
-    }
-    return static_cast<double>(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) * 1e6 +
-           static_cast<double>(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec);
-  }
-
- private:
-  bool drain() {
-    bool got = false;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        got = true;
-        total_ += static_cast<std::size_t>(n);
-        recent_.append(buffer, static_cast<std::size_t>(n));
-        if (recent_.size() > (1u << 20)) recent_.erase(0, recent_.size() - 4096);
-        lastOutput_ = Clock::now();
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      return got;
-    }
-  }
-
-  void reap(int flags = 0) {
-    int status = 0;
-    if (::wait4(pid_, &status, flags, &usage_) == pid_) reaped_ = true;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  Clock::time_point started_;
-  Clock::time_point lastOutput_;
-  std::size_t total_ = 0;
-  std::string recent_;
-  bool reaped_ = false;
-  struct rusage usage_ {};
 };
 
 bool reachPrompt(Session& session, const Target& target, Figures& figures) {
@@ -283,11 +129,6 @@ std::string pastedKeys(int digits) {
     keys.append(static_cast<std::size_t>(run), '\x7f');
   }
   return keys;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // One start: the time to the last byte of the first complete screen.
@@ -358,20 +199,6 @@ std::vector<Figures> measureAll(const std::vector<Target>& targets, const std::s
   return figures;
 }
 
-std::optional<std::string> onPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "/usr/bin:/bin";
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::string dir(rest.substr(0, colon));
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -400,12 +227,7 @@ int main(int argc, char** argv) {
   }
   if (programs.empty()) programs.emplace_back("pyrelkin", PYRELKIN_BINARY);
   // The programs start in the office folder: their paths must not depend on where we are.
-  for (auto& program : programs) {
-    if (char* absolute = ::realpath(program.second.c_str(), nullptr)) {
-      program.second = absolute;
-      std::free(absolute);
-    }
-  }
+  for (auto& program : programs) program.second = absolutePath(program.second);
 
   std::vector<Target> targets;
   for (const auto& [label, path] : programs) {
