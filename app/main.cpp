@@ -9,8 +9,9 @@
 int main(int argc, char* argv[]) {
   using namespace pyrelkin;
   if (const auto answered = answerCommandLine(argc, argv, stdout, stderr)) return *answered;
-  const ShellSurroundings shell = shellSurroundingsFromEnvironment();
-  return runOnRealTerminal([&shell](Console& console, ReportChannel& channel) {
+  return runOnRealTerminal(shellSurroundingsFromEnvironment(), [](Console& console,
+                                                                  ReportChannel& channel,
+                                                                  const ShellSurroundings& shell) {
     ProgramState state;
     showTitleScreen(console);
     runOptionsMenu(console, channel, state, shell);

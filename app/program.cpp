@@ -30,10 +30,17 @@ int runGuarded(Console& console, ReportChannel& channel, const Activity& activit
 ShellSurroundings shellSurroundingsFromEnvironment() {
   ShellSurroundings surroundings;
   surroundings.pager = pagerCommand(std::getenv("PAGER"));
+  if (const char* limit = std::getenv("PYRELKIN_SPOOLER_TIMEOUT_MS")) {
+    char* end = nullptr;
+    const long milliseconds = std::strtol(limit, &end, 10);
+    if (end != limit && *end == '\0' && milliseconds > 0) {
+      surroundings.spoolerLimit = std::chrono::milliseconds(milliseconds);
+    }
+  }
   return surroundings;
 }
 
-int runOnRealTerminal(const Activity& activity) {
+int runOnRealTerminal(ShellSurroundings shell, const TerminalActivity& activity) {
   std::unique_ptr<CursesTerminal> terminal;
   try {
     terminal = CursesTerminal::open();
@@ -45,9 +52,13 @@ int runOnRealTerminal(const Activity& activity) {
   int status = 1;
   try {
     Console console(*terminal);
-    SpoolerPrinter printer;
+    TerminalKeyWatch keys(*terminal);
+    shell.keys = &keys;
+    SpoolerPrinter printer({"lp", "-s"}, systemProcessStarter(), &keys, shell.spoolerLimit);
     ReportChannel channel(console, printer);
-    status = runGuarded(console, channel, activity);
+    status = runGuarded(console, channel, [&](Console& c, ReportChannel& r) {
+      activity(c, r, shell);
+    });
   } catch (const TerminalGone&) {
     // Nothing more can be shown; what can be given back is given back below, and no child is
     // left running without its terminal.

@@ -26,19 +26,19 @@ void viewProgramInformation(Console& console, const ShellSurroundings& shell) {
   console.printLine();
   console.printLine("      PRESS THE SPACE BAR NOW ");
   console.waitForSpace();
-  runShellCommand(console, "TYPE PYRELKIN.DOC |MORE", shell);
+  runShellCommand(console, kViewDocumentation, shell);
   // The screen is left as the pager left it; the menu clears it when it draws itself again.
   console.setScreenColours(kNormalBackground);
 }
 
 void printProgramInformation(Console& console, const ShellSurroundings& shell) {
   printerNotice(console);
-  runShellCommand(console, "TYPE PYRELKIN.DOC > PRN", shell);
+  runShellCommand(console, kPrintDocumentation, shell);
 }
 
 void printFormFile(Console& console, const ShellSurroundings& shell) {
   printerNotice(console);
-  runShellCommand(console, "TYPE PYRFORM > PRN", shell);
+  runShellCommand(console, kPrintForm, shell);
 }
 
 }  // namespace pyrelkin

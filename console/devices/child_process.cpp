@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <array>
 #include <cerrno>
+#include <map>
 
 #include "console/host/running_children.hpp"
 #include "console/host/signals.hpp"
@@ -42,7 +44,7 @@ class SpawnSetup {
   bool actionsOk_ = false;
 };
 
-// Copies of low descriptors made so that moving one stream onto 0, 1 or 2 cannot overwrite
+// Copies of low descriptors made so that moving one stream onto 0 to 3 cannot overwrite
 // another stream that still has to be moved; closed again once the child has started.
 class LowDescriptorCopies {
  public:
@@ -52,17 +54,151 @@ class LowDescriptorCopies {
     }
   }
 
-  // The descriptor to move onto target: source itself, or a copy above 2 when source is one
-  // of 0 to 2 but not target. -1 when no copy could be made.
+  // The descriptor to move onto target: source itself, or a copy above 3 when source is one
+  // of 0 to 3 that a move could overwrite. The handed-over file is always moved from a copy, so
+  // that the move clears its close-on-exec flag. -1 when no copy could be made.
   int sourceFor(int source, int target) {
-    if (source == target || source > STDERR_FILENO) return source;
-    const int copy = ::fcntl(source, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const bool movedLast = target == kHandedOverFileDescriptor;
+    if (source > kHandedOverFileDescriptor || (source == target && !movedLast)) return source;
+    const int copy = ::fcntl(source, F_DUPFD_CLOEXEC, kHandedOverFileDescriptor + 1);
     copies_[static_cast<std::size_t>(target)] = copy;
     return copy;
   }
 
  private:
-  std::array<int, 3> copies_{-1, -1, -1};
+  std::array<int, 4> copies_{-1, -1, -1, -1};
+};
+
+// SIGCHLD, SIGTSTP and SIGCONT held back while a command with the terminal is waited for, and
+// taken in one at a time with sigwaitinfo: the wait sleeps until one of them comes, and none is
+// missed between a look at the child and the sleep.
+class JobControlSignalsHeld {
+ public:
+  JobControlSignalsHeld() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGCHLD);
+    sigaddset(&signals_, SIGTSTP);
+    sigaddset(&signals_, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+  }
+  ~JobControlSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  JobControlSignalsHeld(const JobControlSignalsHeld&) = delete;
+  JobControlSignalsHeld& operator=(const JobControlSignalsHeld&) = delete;
+
+  // The next of the three, or 0 when another signal (a terminating one) interrupted the sleep.
+  int next() const {
+    const int number = ::sigwaitinfo(&signals_, nullptr);
+    return number > 0 ? number : 0;
+  }
+
+ private:
+  sigset_t signals_;
+  sigset_t previous_;
+};
+
+// Takes a stop of the child in (and only the stop), so that it is not seen again.
+void takeStopIn(pid_t pid) {
+  siginfo_t stop{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &stop, WSTOPPED | WNOHANG) != 0 &&
+         errno == EINTR) {
+  }
+}
+
+// Sets the terminal modes, and its foreground, from the background as well: SIGTTOU held.
+class TerminalOutputStopHeld {
+ public:
+  TerminalOutputStopHeld() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &ttou, &previous_);
+  }
+  ~TerminalOutputStopHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  TerminalOutputStopHeld(const TerminalOutputStopHeld&) = delete;
+  TerminalOutputStopHeld& operator=(const TerminalOutputStopHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Stops the program itself, as the shell's Ctrl+Z would: SIGTSTP at its default action for the
+// moment. Returns when the program is continued; at once when no shell could continue it (the
+// system does not stop a process group that has no shell above it).
+void stopTheProgram() {
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  struct sigaction previous {};
+  ::sigaction(SIGTSTP, &defaults, &previous);
+  ::raise(SIGTSTP);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t held;
+  pthread_sigmask(SIG_UNBLOCK, &tstp, &held);  // stopped here until continued
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  ::sigaction(SIGTSTP, &previous, nullptr);
+}
+
+// A command that has the terminal, as the wait sees it: stopped or running, with the terminal
+// modes it had when it was last stopped, and the modes the program handed the terminal over in.
+class TerminalCommand {
+ public:
+  TerminalCommand(pid_t pid, int terminal, const termios& handedOverModes)
+      : pid_(pid), terminal_(terminal), handedOverModes_(handedOverModes) {}
+
+  void stopped() { stopped_ = true; }
+
+  // The program is to stop, the command with it: the command is stopped (if it is not yet),
+  // its modes are kept, the terminal goes back to the program in the modes it was handed over
+  // in, and the program stops. False when the command ended meanwhile.
+  bool stopWithTheProgram() {
+    if (!stopped_) {
+      ::kill(-pid_, SIGSTOP);
+      siginfo_t info{};
+      while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+        if (errno != EINTR) return false;
+      }
+      if (info.si_code != CLD_STOPPED) return false;
+      takeStopIn(pid_);
+      stopped_ = true;
+    }
+    if (terminal_ >= 0) {
+      haveCommandModes_ = ::tcgetattr(terminal_, &commandModes_) == 0;
+      TerminalOutputStopHeld held;
+      running_children::takeForegroundBack(terminal_);
+      ::tcsetattr(terminal_, TCSADRAIN, &handedOverModes_);
+    }
+    stopTheProgram();
+    return true;
+  }
+
+  // Continues a stopped command, when it can go on: a command with the terminal only while the
+  // program is in the terminal's foreground (continued in the background, the program waits
+  // for the next SIGCONT), with its modes and the foreground given back first.
+  void resumeIfPossible() {
+    if (!stopped_) return;
+    if (terminal_ >= 0) {
+      if (::tcgetpgrp(terminal_) != ::getpgrp()) return;
+      TerminalOutputStopHeld held;
+      if (haveCommandModes_) ::tcsetattr(terminal_, TCSADRAIN, &commandModes_);
+      if (::tcsetpgrp(terminal_, pid_) != 0) {
+        // The terminal cannot be given back: a command that cannot have it is ended instead of
+        // being stopped by the terminal again and again.
+        ::kill(-pid_, SIGTERM);
+      }
+    }
+    ::kill(-pid_, SIGCONT);
+    stopped_ = false;
+  }
+
+ private:
+  pid_t pid_;
+  int terminal_;
+  termios handedOverModes_;
+  termios commandModes_{};
+  bool haveCommandModes_ = false;
+  bool stopped_ = false;
 };
 
 class SystemProcessStarter : public ProcessStarter {
@@ -95,12 +231,16 @@ class SystemProcessStarter : public ProcessStarter {
                              : -1;
 
     LowDescriptorCopies copies;
-    const std::array<int, 3> sources{copies.sourceFor(streams.input, STDIN_FILENO),
-                                     copies.sourceFor(streams.output, STDOUT_FILENO),
-                                     copies.sourceFor(streams.errors, STDERR_FILENO)};
-    for (int target = 0; target < 3; ++target) {
+    const std::array<int, 4> wanted{streams.input, streams.output, streams.errors, streams.file};
+    const int targets = streams.file >= 0 ? 4 : 3;
+    std::array<int, 4> sources{-1, -1, -1, -1};
+    for (int target = 0; target < targets; ++target) {
+      const auto at = static_cast<std::size_t>(target);
+      sources[at] = copies.sourceFor(wanted[at], target);
+      if (sources[at] < 0) return {-1, errno};
+    }
+    for (int target = 0; target < targets; ++target) {
       const int source = sources[static_cast<std::size_t>(target)];
-      if (source < 0) return {-1, errno};
       if (source != target) {
         error = posix_spawn_file_actions_adddup2(setup.actions(), source, target);
         if (error != 0) return {-1, error};
@@ -111,8 +251,8 @@ class SystemProcessStarter : public ProcessStarter {
       error = posix_spawn_file_actions_addtcsetpgrp_np(setup.actions(), STDIN_FILENO);
       if (error != 0) return {-1, error};
     }
-    // Only 0 to 2 reach the child: not the terminal's own descriptors, not other pipes.
-    error = posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1);
+    // Only these reach the child: not the terminal's own descriptors, not other pipes.
+    error = posix_spawn_file_actions_addclosefrom_np(setup.actions(), targets);
     if (error != 0) return {-1, error};
 
     std::vector<char*> arguments;
@@ -136,39 +276,74 @@ class SystemProcessStarter : public ProcessStarter {
                           role == ChildRole::spoolerJob ? running_children::Ending::killed
                                                         : running_children::Ending::asked,
                           terminal);
+    if (terminal >= 0) {
+      // The modes the terminal was handed over in: what it gets back while the program is
+      // stopped with the command.
+      termios modes{};
+      if (::tcgetattr(terminal, &modes) == 0) handedOverModes_[pid] = modes;
+    }
     return {pid, 0};
   }
 
   ChildEnd wait(pid_t pid) override {
+    const auto modes = handedOverModes_.find(pid);
+    const int terminal = modes != handedOverModes_.end() ? running_children::terminalOf(pid) : -1;
+    TerminalCommand command(pid, terminal, modes != handedOverModes_.end() ? modes->second
+                                                                           : termios{});
+    if (modes != handedOverModes_.end()) handedOverModes_.erase(modes);
+
+    JobControlSignalsHeld jobControl;
     for (;;) {
-      // Learn how the child ended without reaping it yet: it is reaped and forgotten with the
+      // Learn how the child is without reaping it yet: it is reaped and forgotten with the
       // terminating signals held, so that a handler never signals a process id set free.
       siginfo_t info{};
-      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info,
+                   WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0) {
         if (errno == EINTR) continue;
         // Already reaped (the program never lets SIGCHLD reap its children): nothing is left.
         host_signals::TerminatingSignalsHeld held;
         running_children::forget(pid);
         return {false, 0};
       }
-      if (info.si_code == CLD_STOPPED) {
-        // Take the stop (and only the stop) in, then let the child go on.
-        siginfo_t stop{};
-        while (::waitid(P_PID, static_cast<id_t>(pid), &stop, WSTOPPED | WNOHANG) != 0 &&
-               errno == EINTR) {
+      if (info.si_pid == pid && info.si_code == CLD_STOPPED) {
+        takeStopIn(pid);
+        command.stopped();
+        // Stopped from its terminal or by hand, the command takes the program with it; stopped
+        // for touching the terminal from the background, it only needs the terminal back.
+        if (terminal >= 0 && (info.si_status == SIGTSTP || info.si_status == SIGSTOP)) {
+          command.stopWithTheProgram();
         }
-        ::kill(-pid, SIGCONT);
+        command.resumeIfPossible();
         continue;
       }
-      host_signals::TerminatingSignalsHeld held;
-      int status = 0;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      if (info.si_pid == pid) {
+        host_signals::TerminatingSignalsHeld held;
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        running_children::forget(pid);
+        if (info.si_code == CLD_EXITED) return {false, info.si_status};
+        return {true, info.si_status};
       }
-      running_children::forget(pid);
-      if (info.si_code == CLD_EXITED) return {false, info.si_status};
-      return {true, info.si_status};
+      switch (jobControl.next()) {
+        case SIGTSTP:
+          if (command.stopWithTheProgram()) command.resumeIfPossible();
+          break;
+        case SIGCONT:
+          command.resumeIfPossible();
+          break;
+        default:
+          break;  // SIGCHLD, or another signal: look at the child again
+      }
     }
   }
+
+  int endNotice(pid_t pid) override {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  }
+
+ private:
+  std::map<pid_t, termios> handedOverModes_;
 };
 
 }  // namespace

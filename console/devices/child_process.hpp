@@ -8,13 +8,19 @@
 
 namespace pyrelkin {
 
-// The descriptors of ours that become a child's standard input, output and error. The child
-// gets these three and nothing else.
+// The descriptors of ours that become a child's standard input, output and error, and
+// optionally its descriptor 3 (a file handed over open, named to the child as /dev/fd/3). The
+// child gets these and nothing else.
 struct ChildStreams {
   int input = STDIN_FILENO;
   int output = STDOUT_FILENO;
   int errors = STDERR_FILENO;
+  int file = -1;
 };
+
+// The descriptor number a handed-over file has in the child, and the name it opens it by.
+inline constexpr int kHandedOverFileDescriptor = 3;
+inline constexpr const char* kHandedOverFileName = "/dev/fd/3";
 
 // The outcome of starting a child: its process id, or the errno value that kept it from
 // starting (ENOENT when the program is not on PATH, ENOMEM or EAGAIN when the system has no
@@ -49,9 +55,15 @@ class ProcessStarter {
   virtual ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams,
                            ChildRole role) = 0;
   // Waits until the child has ended and reaps it; the terminal's foreground is the program's
-  // again. A child that stops (Ctrl+Z in a pager) is continued: the program offers no job
-  // control to bring it back later.
+  // again. Job control goes through the program: a command stopped from its terminal (Ctrl+Z in
+  // the pager) stops the program with it, and the program stopped (SIGTSTP) stops the command
+  // first; when the program is continued in the foreground, the command gets the terminal and
+  // its modes back and is continued. Nothing runs meanwhile: the wait blocks on signals.
   virtual ChildEnd wait(pid_t pid) = 0;
+  // A descriptor that becomes readable when the child has ended (a process descriptor), for
+  // waits that also watch the keyboard and the clock; the caller closes it. -1 when there is
+  // none: wait() is then the only way to learn of the end.
+  virtual int endNotice(pid_t) { return -1; }
 };
 
 // The starter over posix_spawnp and waitpid. Every child it starts is recorded among the

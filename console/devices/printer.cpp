@@ -2,14 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 #include <utility>
 
-#include "console/host/write_all.hpp"
 #include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
 
@@ -20,18 +18,15 @@ constexpr const char* kDeviceUnavailable = "Device unavailable";
 constexpr const char* kDeviceTimeout = "Device timeout";
 constexpr const char* kDeviceIoError = "Device I/O error";
 
-// The most of the spooler's messages that is kept.
-constexpr std::size_t kMessagesKept = 4096;
-
 void closeDescriptor(int& fd) noexcept {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
-// Writes all the bytes, with SIGPIPE held back for the time of the write: a spooler that has
-// stopped reading must show as EPIPE, even where the program has not set SIGPIPE aside.
-// Returns 0 or the errno value of the failed write.
-int writeHoldingBrokenPipe(int fd, std::string_view bytes) noexcept {
+// Writes what the spooler's input takes at once, with SIGPIPE held back for the time of the
+// write: a spooler that has stopped reading must show as EPIPE, even where the program has not
+// set SIGPIPE aside. The count written, or -1 with errno set.
+ssize_t writeHoldingBrokenPipe(int fd, std::string_view bytes) noexcept {
   sigset_t pipeSignal;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -41,7 +36,11 @@ int writeHoldingBrokenPipe(int fd, std::string_view bytes) noexcept {
   sigpending(&pending);
   const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
 
-  const int error = writeAll(fd, bytes);
+  ssize_t written = -1;
+  do {
+    written = ::write(fd, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  const int error = written < 0 ? errno : 0;
 
   if (error == EPIPE && !alreadyPending) {
     // Take away the SIGPIPE that this write raised, so that unblocking does not deliver it.
@@ -50,7 +49,8 @@ int writeHoldingBrokenPipe(int fd, std::string_view bytes) noexcept {
     }
   }
   pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-  return error;
+  errno = error;
+  return written;
 }
 
 }  // namespace
@@ -63,91 +63,90 @@ std::string spoolerVerdict(ChildEnd end, bool writeFailed) {
   return {};
 }
 
-SpoolerPrinter::SpoolerPrinter() : SpoolerPrinter({"lp", "-s"}) {}
-
-SpoolerPrinter::SpoolerPrinter(std::vector<std::string> command, ProcessStarter& starter)
-    : command_(std::move(command)), starter_(starter) {}
+SpoolerPrinter::SpoolerPrinter(std::vector<std::string> command, ProcessStarter& starter,
+                               KeyWatch* keys, std::chrono::milliseconds quietLimit)
+    : command_(std::move(command)), job_(starter, keys, quietLimit) {}
 
 SpoolerPrinter::~SpoolerPrinter() {
   // A job neither closed nor abandoned is one the program was torn away from (its terminal went
-  // away): the spooler is killed before its input ends, so that it never prints half a report.
-  if (pid_ >= 0) {
-    ::kill(pid_, SIGKILL);
-    endJob();
-  }
+  // away): the job kills the spooler before its input ends, so that it never prints half a
+  // report.
+  job_.cancel();
+  closeDescriptor(input_);
 }
 
 void SpoolerPrinter::open() {
   abandon();
-  spoolerMessages_.clear();
-
   int pipeEnds[2] = {-1, -1};
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
     throw ProgramError(kDeviceUnavailable, places::kPrinterStart);
   int readEnd = pipeEnds[0];
   input_ = pipeEnds[1];
-  int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  // lp's messages go to a file in memory, read back when the job has ended; a pipe would
-  // need reading while the report is being written.
-  messages_ = ::memfd_create("lp-messages", MFD_CLOEXEC);
-
-  ChildStart started{-1, EBADF};
-  if (nowhere >= 0) {
-    started = starter_.start(command_, {readEnd, nowhere, messages_ >= 0 ? messages_ : nowhere},
-                             ChildRole::spoolerJob);
-  }
+  // Our end never blocks: a spooler that takes nothing is waited for with the time limit.
+  ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
+  const int error = job_.start(command_, readEnd);
   closeDescriptor(readEnd);
-  closeDescriptor(nowhere);
-  if (started.error != 0) {
+  if (error != 0) {
     closeDescriptor(input_);
-    closeDescriptor(messages_);
     throw ProgramError(kDeviceUnavailable, places::kPrinterStart);
   }
-  pid_ = started.pid;
 }
 
 void SpoolerPrinter::write(std::string_view bytes) {
-  if (pid_ < 0) throw ProgramError(kDeviceIoError, places::kPrinterWrite);
-  if (writeHoldingBrokenPipe(input_, bytes) == 0) return;
-  // The write failed: lp's exit status tells a refused job (lp exits without reading) from a
-  // spooler that broke off.
-  const ChildEnd end = endJob();
-  const std::string verdict = spoolerVerdict(end, true);
-  const bool fromStatus = spoolerVerdict(end, false) == verdict;
-  throw ProgramError(verdict, fromStatus ? places::kPrinterJob : places::kPrinterWrite);
+  if (!job_.running()) throw ProgramError(kDeviceIoError, places::kPrinterWrite);
+  while (!bytes.empty()) {
+    const ssize_t written = writeHoldingBrokenPipe(input_, bytes);
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      job_.tookInput();
+      continue;
+    }
+    if (written < 0 && errno == EAGAIN) {
+      const SpoolerWait wait = job_.waitForRoom(input_);
+      if (wait != SpoolerWait::ready) giveUp(wait, places::kPrinterWrite);
+      continue;
+    }
+    // The write failed: lp's exit status tells a refused job (lp exits without reading) from a
+    // spooler that broke off.
+    const ChildEnd end = endJob(places::kPrinterWrite);
+    const std::string verdict = spoolerVerdict(end, true);
+    const bool fromStatus = spoolerVerdict(end, false) == verdict;
+    throw ProgramError(verdict, fromStatus ? places::kPrinterJob : places::kPrinterWrite,
+                       job_.firstMessageLine());
+  }
 }
 
 void SpoolerPrinter::close() {
-  if (pid_ < 0) return;
-  const ChildEnd end = endJob();
+  if (!job_.running()) return;
+  const ChildEnd end = endJob(places::kPrinterJob);
   const std::string verdict = spoolerVerdict(end, false);
-  if (!verdict.empty()) throw ProgramError(verdict, places::kPrinterJob);
+  if (!verdict.empty()) throw ProgramError(verdict, places::kPrinterJob, job_.firstMessageLine());
 }
 
 void SpoolerPrinter::abandon() noexcept {
-  if (pid_ >= 0) endJob();
+  // The program is ending: what was written is let go to the spooler, but not waited for
+  // longer than the limit.
+  closeDescriptor(input_);
+  if (!job_.running()) return;
+  if (job_.waitForEnd() == SpoolerWait::ready) {
+    job_.finish();
+  } else {
+    job_.cancel();
+  }
 }
 
-ChildEnd SpoolerPrinter::endJob() noexcept {
+ChildEnd SpoolerPrinter::endJob(ErrorPlace place) {
   closeDescriptor(input_);
-  const ChildEnd end = starter_.wait(pid_);
-  pid_ = -1;
-  if (messages_ >= 0) {
-    try {
-      char buffer[512];
-      ::lseek(messages_, 0, SEEK_SET);
-      for (;;) {
-        const ssize_t got = ::read(messages_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || spoolerMessages_.size() >= kMessagesKept) break;
-        spoolerMessages_.append(buffer, static_cast<std::size_t>(got));
-      }
-    } catch (...) {
-      // Out of memory for the messages: they are only kept for the curious.
-    }
-    closeDescriptor(messages_);
-  }
-  return end;
+  const SpoolerWait wait = job_.waitForEnd();
+  if (wait != SpoolerWait::ready) giveUp(wait, place);
+  return job_.finish();
+}
+
+void SpoolerPrinter::giveUp(SpoolerWait wait, ErrorPlace place) {
+  job_.cancel();
+  closeDescriptor(input_);
+  if (wait == SpoolerWait::interrupted) throw BreakRequested{};
+  throw ProgramError(kDeviceTimeout, place, job_.firstMessageLine());
 }
 
 }  // namespace pyrelkin

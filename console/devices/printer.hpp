@@ -2,11 +2,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/devices/child_process.hpp"
+#include "console/devices/spooler_job.hpp"
+#include "console/stop/program_error.hpp"
 
 namespace pyrelkin {
 
@@ -28,15 +31,19 @@ class PrinterPort {
 };
 
 // The system print spooler: `lp -s`, found on PATH, is started for each report and fed the
-// bytes as they are written; closing ends its input and waits for it. What lp says on its
-// error stream is kept, never shown over the program's screen.
+// bytes as they are written; closing ends its input and waits for it. What lp says goes with
+// the error it causes, never over the program's screen. While the program waits for the
+// spooler (it does not take the report's bytes, or does not end), Ctrl+C cancels the job and
+// breaks off as Ctrl+C in an entry line does; a spooler quiet for the whole limit is given up
+// as a printer that does not answer ("Device timeout"). Either way nothing is queued.
 class SpoolerPrinter : public PrinterPort {
  public:
-  SpoolerPrinter();
-  // The command to run in place of `lp -s`, and the starter to run it with.
-  explicit SpoolerPrinter(std::vector<std::string> command,
-                          ProcessStarter& starter = systemProcessStarter());
-  // Kills a job still open: the program is being torn away from it.
+  // The command to run in place of `lp -s`, the starter to run it with, the keys watched while
+  // waiting for it (none when null) and the time limit.
+  explicit SpoolerPrinter(std::vector<std::string> command = {"lp", "-s"},
+                          ProcessStarter& starter = systemProcessStarter(),
+                          KeyWatch* keys = nullptr,
+                          std::chrono::milliseconds quietLimit = kSpoolerQuietLimit);
   ~SpoolerPrinter() override;
   SpoolerPrinter(const SpoolerPrinter&) = delete;
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
@@ -46,19 +53,15 @@ class SpoolerPrinter : public PrinterPort {
   void close() override;
   void abandon() noexcept override;
 
-  // What the spooler wrote to its error stream during the last job that has ended.
-  const std::string& spoolerMessages() const { return spoolerMessages_; }
-
  private:
-  // Ends the spooler's input, reaps it and keeps its messages; returns how it ended.
-  ChildEnd endJob() noexcept;
+  // Ends the spooler's input and waits for the job to end; Ctrl+C and the time limit as above.
+  ChildEnd endJob(ErrorPlace place);
+  // Gives the job up (killed, nothing queued) and raises what the wait came to.
+  [[noreturn]] void giveUp(SpoolerWait wait, ErrorPlace place);
 
   std::vector<std::string> command_;
-  ProcessStarter& starter_;
-  pid_t pid_ = -1;
-  int input_ = -1;     // our end of the pipe to the spooler's standard input
-  int messages_ = -1;  // the spooler's standard error, a file in memory
-  std::string spoolerMessages_;
+  SpoolerJob job_;
+  int input_ = -1;  // our end of the pipe to the spooler's standard input
 };
 
 // The message for a spooler job that has ended: empty when it went well. A spooler that could

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "console/devices/file_lookup.hpp"
 #include "console/host/write_all.hpp"
@@ -28,12 +30,59 @@ std::vector<std::string> words(std::string_view text) {
   return result;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return upperCase(a) == upperCase(b);
+// The office file a command works on, opened: closed again when the command has ended.
+class OpenedFile {
+ public:
+  OpenedFile(const std::string& name, const std::string& directory) {
+    const std::optional<std::string> path =
+        directory.empty() ? findOfficeFileName(name) : findOfficeFile(name, directory);
+    if (path) fd_ = openRegularFile(*path);
+  }
+  ~OpenedFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  int fd() const { return fd_; }
+  // How far a reader of the descriptor has come: the file position it shares with us.
+  long long position() const { return static_cast<long long>(::lseek(fd_, 0, SEEK_CUR)); }
+
+ private:
+  int fd_ = -1;
+};
+
+// What a shell says of a command that could not start: nothing when it started.
+std::string startFailure(const std::string& program, int error) {
+  switch (error) {
+    case 0:
+      return {};
+    case ENOMEM:
+    case EAGAIN:
+      throw ProgramError("Out of memory", places::kShellStart);
+    case ENOENT:
+      return program + ": not found";
+    case EACCES:
+    case ENOEXEC:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      // Found, but not a program that can run: the shell would name the reason.
+      return program + ": " + std::strerror(error);
+    default:
+      throw ProgramError("Illegal function call", places::kShellStart);
+  }
 }
 
-// Gives the terminal back to the program however the command ends, so that a stop message
-// that follows is shown on the program's own screen.
+// What a shell says of a command that ended badly: nothing when it went well.
+std::string endFailure(const std::string& program, ChildEnd end) {
+  if (end.killed) return program + ": killed by signal " + std::to_string(end.code);
+  if (end.code != 0) return program + ": exit status " + std::to_string(end.code);
+  return {};
+}
+
+// Gives the terminal back to the program however the pager ends, so that a stop message that
+// follows is shown on the program's own screen.
 class HandedOverTerminal {
  public:
   explicit HandedOverTerminal(Console& console) : terminal_(console.terminal()) {
@@ -44,148 +93,109 @@ class HandedOverTerminal {
   HandedOverTerminal(const HandedOverTerminal&) = delete;
   HandedOverTerminal& operator=(const HandedOverTerminal&) = delete;
 
-  void waitForKey() { terminal_.waitKeyHandedOver(); }
+  // The report on its own line, the notice, and the wait for Enter. A report that cannot be
+  // written is lost, as the shell's would be.
+  void reportAndWait(int descriptor, const std::string& report) {
+    writeAll(descriptor, report + "\n" + kContinueNotice + "\n");
+    terminal_.waitEnterHandedOver();
+  }
 
  private:
   Terminal& terminal_;
 };
 
-// What a shell says about a command, on its own line. A report that cannot be written is
-// lost, as the shell's would be.
-void report(int descriptor, const std::string& line) { writeAll(descriptor, line + "\n"); }
-
-// A descriptor opened on /dev/null, closed again when the command has ended.
-class NullDevice {
- public:
-  explicit NullDevice(int flags) : fd_(::open("/dev/null", flags | O_CLOEXEC)) {}
-  ~NullDevice() {
-    if (fd_ >= 0) ::close(fd_);
+void page(Console& console, const ShellCommand& command, const ShellSurroundings& surroundings,
+          ProcessStarter& starter) {
+  const OpenedFile file(command.file, surroundings.directory);
+  HandedOverTerminal terminal(console);
+  const int reportTo = surroundings.reportDescriptor;
+  // The shell's TYPE tells of a missing file itself, before any command runs.
+  if (file.fd() < 0) {
+    terminal.reportAndWait(reportTo, "File not found");
+    return;
   }
-  NullDevice(const NullDevice&) = delete;
-  NullDevice& operator=(const NullDevice&) = delete;
-  int fd() const { return fd_; }
+  std::vector<std::string> argv = surroundings.pager.empty() ? pagerCommand(nullptr)
+                                                             : surroundings.pager;
+  argv.emplace_back(kHandedOverFileName);
+  ChildStreams streams;
+  streams.file = file.fd();
+  const ChildStart started = starter.start(argv, streams, ChildRole::command);
+  if (const std::string failure = startFailure(argv.front(), started.error); !failure.empty()) {
+    terminal.reportAndWait(reportTo, failure);
+    return;
+  }
+  const ChildEnd end = starter.wait(started.pid);
+  // Ctrl+C in the pager is how the user leaves it: nothing to report.
+  if (end.killed && end.code == SIGINT) return;
+  if (const std::string failure = endFailure(argv.front(), end); !failure.empty()) {
+    terminal.reportAndWait(reportTo, failure);
+  }
+}
 
- private:
-  int fd_;
-};
+// Sends the file to the spooler; what went wrong, as a shell would say it (empty: printed).
+std::string sendToSpooler(const OpenedFile& file, const std::string& title,
+                          const ShellSurroundings& surroundings, ProcessStarter& starter) {
+  if (file.fd() < 0) return "File not found";
+  SpoolerJob job(starter, surroundings.keys, surroundings.spoolerLimit);
+  const std::vector<std::string> argv{"lp", "-s", "-t", title};
+  if (const std::string failure = startFailure(argv.front(), job.start(argv, file.fd()));
+      !failure.empty()) {
+    return failure;
+  }
+  switch (job.waitForEnd([&file] { return file.position(); })) {
+    case SpoolerWait::interrupted:
+      job.cancel();
+      return "lp: cancelled";
+    case SpoolerWait::timedOut:
+      job.cancel();
+      return "lp: no answer in " +
+             std::to_string(
+                 std::chrono::duration_cast<std::chrono::seconds>(surroundings.spoolerLimit)
+                     .count()) +
+             " seconds";
+    case SpoolerWait::ready:
+      break;
+  }
+  const ChildEnd end = job.finish();
+  std::string failure = endFailure(argv.front(), end);
+  const std::string words = job.firstMessageLine();
+  if (!failure.empty() && !words.empty()) failure = words;
+  return failure;
+}
+
+void print(Console& console, const ShellCommand& command, const ShellSurroundings& surroundings,
+           ProcessStarter& starter) {
+  const OpenedFile file(command.file, surroundings.directory);
+  console.refresh();
+  const std::string failure = sendToSpooler(file, command.file, surroundings, starter);
+  // Keys typed while the file printed are dropped.
+  if (surroundings.keys != nullptr) surroundings.keys->dropKeys();
+  if (failure.empty()) return;
+  console.printLine();
+  console.printLine(failure);
+  console.printLine();
+  console.printLine(kContinueNotice);
+  console.waitForEnter();
+}
 
 }  // namespace
-
-std::optional<ShellCommand> parseShellCommand(std::string_view commandLine) {
-  std::size_t at = 0;
-  while (at < commandLine.size() && isBlank(commandLine[at])) ++at;
-  constexpr std::string_view kType = "TYPE";
-  if (commandLine.size() - at <= kType.size() ||
-      !sameIgnoringCase(commandLine.substr(at, kType.size()), kType) ||
-      !isBlank(commandLine[at + kType.size()])) {
-    return std::nullopt;
-  }
-  at += kType.size();
-  while (at < commandLine.size() && isBlank(commandLine[at])) ++at;
-  const std::size_t fileStart = at;
-  while (at < commandLine.size() && !isBlank(commandLine[at]) && commandLine[at] != '|' &&
-         commandLine[at] != '>') {
-    ++at;
-  }
-  ShellCommand command;
-  command.file = std::string(commandLine.substr(fileStart, at - fileStart));
-  if (command.file.empty()) return std::nullopt;
-
-  std::string redirection;
-  for (char c : commandLine.substr(at)) {
-    if (!isBlank(c)) redirection.push_back(upperCase(c));
-  }
-  if (redirection == "|MORE") {
-    command.action = ShellCommand::Action::page;
-  } else if (redirection == ">PRN") {
-    command.action = ShellCommand::Action::print;
-  } else {
-    return std::nullopt;
-  }
-  return command;
-}
 
 std::vector<std::string> pagerCommand(const char* pagerVariable) {
   if (pagerVariable != nullptr) {
     std::vector<std::string> pager = words(pagerVariable);
     if (!pager.empty()) return pager;
   }
-  return {"more", "-e"};
+  return {"more"};
 }
 
-void runShellCommand(Console& console, std::string_view commandLine,
+void runShellCommand(Console& console, const ShellCommand& command,
                      const ShellSurroundings& surroundings) {
-  const std::optional<ShellCommand> command = parseShellCommand(commandLine);
-  if (!command) throw ProgramError("Illegal function call", places::kShellCommandLine);
   ProcessStarter& starter =
       surroundings.starter != nullptr ? *surroundings.starter : systemProcessStarter();
-  const int reportTo = surroundings.reportDescriptor;
-
-  // The file as the command is given it: by its bare name in the working directory.
-  const std::optional<std::string> file =
-      surroundings.directory.empty() ? findOfficeFileName(command->file)
-                                     : findOfficeFile(command->file, surroundings.directory);
-
-  HandedOverTerminal terminal(console);
-  // The shell's TYPE tells of a missing file itself, before any command runs: the pager
-  // would say little about it and end well.
-  if (!file) {
-    report(reportTo, "File not found");
-    terminal.waitForKey();
-    return;
-  }
-
-  std::vector<std::string> argv;
-  ChildStreams streams;
-  NullDevice noInput(O_RDONLY);
-  NullDevice noOutput(O_WRONLY);
-  if (command->action == ShellCommand::Action::page) {
-    argv = surroundings.pager.empty() ? pagerCommand(nullptr) : surroundings.pager;
-    argv.push_back(*file);
+  if (command.action == ShellCommand::Action::page) {
+    page(console, command, surroundings, starter);
   } else {
-    // lp copies the file to the spooler; what it says when it cannot goes to the terminal,
-    // as the shell's own complaint would.
-    argv = {"lp", "-s", *file};
-    if (noInput.fd() >= 0) streams.input = noInput.fd();
-    if (noOutput.fd() >= 0) streams.output = noOutput.fd();
-  }
-
-  ChildEnd end;
-  {
-    const ChildStart started = starter.start(argv, streams, ChildRole::command);
-    switch (started.error) {
-      case 0:
-        break;
-      case ENOMEM:
-      case EAGAIN:
-        throw ProgramError("Out of memory", places::kShellStart);
-      case ENOENT:
-        report(reportTo, argv.front() + ": not found");
-        terminal.waitForKey();
-        return;
-      case EACCES:
-      case ENOEXEC:
-      case ENOTDIR:
-      case ELOOP:
-      case ENAMETOOLONG:
-        // Found, but not a program that can run: the shell would name the reason.
-        report(reportTo, argv.front() + ": " + std::strerror(started.error));
-        terminal.waitForKey();
-        return;
-      default:
-        throw ProgramError("Illegal function call", places::kShellStart);
-    }
-    end = starter.wait(started.pid);
-  }
-
-  if (end.killed) {
-    // Ctrl+C in the pager is how the user leaves it: nothing to report.
-    if (end.code == SIGINT) return;
-    report(reportTo, argv.front() + ": killed by signal " + std::to_string(end.code));
-    terminal.waitForKey();
-  } else if (end.code != 0) {
-    report(reportTo, argv.front() + ": exit status " + std::to_string(end.code));
-    terminal.waitForKey();
+    print(console, command, surroundings, starter);
   }
 }
 

@@ -2,49 +2,64 @@
 
 #include <unistd.h>
 
-#include <optional>
+#include <chrono>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "console/devices/child_process.hpp"
+#include "console/devices/spooler_job.hpp"
 #include "console/screen/console.hpp"
 
 namespace pyrelkin {
 
-// What a command line asks for: show a file page by page ("TYPE <file> |MORE") or send it to
-// the printer ("TYPE <file> > PRN").
+// A command the program hands to the system: a file of the office folder shown page by page
+// through the pager, or sent unchanged to the print spooler.
 struct ShellCommand {
   enum class Action { page, print };
-  std::string file;
   Action action = Action::page;
+  std::string file;
 };
 
-// Reads "TYPE <file> |MORE" or "TYPE <file> > PRN" (words in any letter case, the blanks
-// around | and > optional); nullopt for anything else.
-std::optional<ShellCommand> parseShellCommand(std::string_view commandLine);
+// The program's three commands, each what its DOS command line stood for:
+// "TYPE PYRELKIN.DOC |MORE", "TYPE PYRELKIN.DOC > PRN" and "TYPE PYRFORM > PRN".
+inline const ShellCommand kViewDocumentation{ShellCommand::Action::page, "PYRELKIN.DOC"};
+inline const ShellCommand kPrintDocumentation{ShellCommand::Action::print, "PYRELKIN.DOC"};
+inline const ShellCommand kPrintForm{ShellCommand::Action::print, "PYRFORM"};
 
-// The pager: the words of the PAGER variable's value when it holds any, else `more -e`
-// (which returns at the end of the file instead of waiting there).
+// The pager: the words of the PAGER variable's value when it holds any, else `more`, which
+// waits at the end of the file, so that the last page stays until a key.
 std::vector<std::string> pagerCommand(const char* pagerVariable);
 
+// The line that tells, after a command that failed, which key goes on.
+inline constexpr const char* kContinueNotice = "   PRESS RETURN OR ENTER TO CONTINUE";
+
 // Where a shell command runs: the pager, the process starter, the folder its file is looked up
-// in, and the descriptor on which it reports a missing file or a failed command. The program
-// fills the pager in once, from its environment, when it starts.
+// in, the descriptor on which the pager's failures are reported, the keys watched while a file
+// prints, and the spooler's time limit. The program fills the pager in once, from its
+// environment, when it starts.
 struct ShellSurroundings {
-  std::vector<std::string> pager = {"more", "-e"};  // `more -e` when empty
-  ProcessStarter* starter = nullptr;                // the system starter when null
-  std::string directory;                            // the working directory when empty
+  std::vector<std::string> pager = {"more"};  // `more` when empty
+  ProcessStarter* starter = nullptr;          // the system starter when null
+  std::string directory;                      // the working directory when empty
   int reportDescriptor = STDERR_FILENO;
+  KeyWatch* keys = nullptr;
+  std::chrono::milliseconds spoolerLimit = kSpoolerQuietLimit;
 };
 
-// Runs one of the program's command lines with the terminal handed over to the command, and
-// takes the terminal back afterwards; the caller redraws its screen. A missing file or a
-// command that cannot be found or fails is reported the way a shell would report it, and one
-// key is awaited so that the user can read it; the program then goes on. A command that
-// cannot be started at all throws "Out of memory" or "Illegal function call", as does a
-// command line of another form.
-void runShellCommand(Console& console, std::string_view commandLine,
+// Runs one of the program's commands; the caller redraws its screen afterwards. The file is
+// looked up (letter case aside), opened, and handed to the command open, so that the command
+// gets the file that was checked.
+//
+// The pager gets the terminal (its foreground and modes) and the file as /dev/fd/3; the
+// terminal is taken back when it ends. A print keeps the program's screen and keyboard: the
+// spooler reads the file in the background; Ctrl+C cancels it, other keys are dropped, and a
+// spooler quiet for the time limit is given up, with nothing queued.
+//
+// A missing file, or a command that cannot be found, fails or is cancelled, is reported as a
+// shell would report it (on the terminal for the pager, on the program's screen for a print),
+// followed by kContinueNotice and a wait for Enter; the program then goes on. A command that
+// cannot be started at all throws "Out of memory" or "Illegal function call".
+void runShellCommand(Console& console, const ShellCommand& command,
                      const ShellSurroundings& surroundings);
 
 }  // namespace pyrelkin

@@ -125,6 +125,13 @@ void endAll() noexcept {
   }
 }
 
+int terminalOf(pid_t pid) noexcept {
+  for (const Slot& slot : slots) {
+    if (slot.pid.load() == pid) return slot.terminal.load();
+  }
+  return -1;
+}
+
 bool any() noexcept {
   for (const Slot& slot : slots) {
     if (slot.pid.load() != 0) return true;

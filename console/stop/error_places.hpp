@@ -15,8 +15,6 @@ inline constexpr ErrorPlace kPrinterClose{0x1A00, 0x0050};
 inline constexpr ErrorPlace kShellStart{0x1A00, 0x0060};
 // The spooler's verdict on a print job (its exit status), wherever it was learned.
 inline constexpr ErrorPlace kPrinterJob{0x1A00, 0x0070};
-// A command line that is none of the forms the shell commands know.
-inline constexpr ErrorPlace kShellCommandLine{0x1A00, 0x0080};
 
 // The office's data files, one block of offsets per file: +0 not found, +4 unreadable, +8 a
 // value read past the end, +C a value too large.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pyrelkin {
 
@@ -15,15 +16,18 @@ struct ErrorPlace {
 };
 
 // An error of a file, a device or the shell. Nothing catches it but main, which ends the
-// program through fatalStop with the message.
+// program through fatalStop with the message. The detail is what another program said about
+// it (the spooler's first message line), shown above the message; often empty.
 class ProgramError : public std::runtime_error {
  public:
-  ProgramError(const std::string& message, ErrorPlace place)
-      : std::runtime_error(message), place_(place) {}
+  ProgramError(const std::string& message, ErrorPlace place, std::string detail = {})
+      : std::runtime_error(message), place_(place), detail_(std::move(detail)) {}
   ErrorPlace place() const { return place_; }
+  const std::string& detail() const { return detail_; }
 
  private:
   ErrorPlace place_;
+  std::string detail_;
 };
 
 // Ctrl+C typed into an entry line. main answers it with stopOnBreak; the cursor still stands

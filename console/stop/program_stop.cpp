@@ -46,6 +46,11 @@ void endProgram(ReportChannel& channel) {
 
 void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error) {
   console.endLine();
+  // What the spooler said of a refused job, on its own row above the program's message.
+  if (!error.detail().empty()) {
+    console.write(error.detail());
+    console.endLine();
+  }
   console.write(std::string(error.what()) + " in " + "module " + "PYRELKIN" + " at address " +
                 placeText(error.place()));
   console.endLine();

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <string>
 
+#include "console/host/write_all.hpp"
 #include "console/terminal/resize_watch.hpp"
 
 // Last, and without its function-like macros (clear, move, refresh, timeout, ...), which would
@@ -288,13 +289,19 @@ void CursesKeyboard::discard() {
   unreadBytes_ = 0;
 }
 
+void CursesKeyboard::putBack(const std::vector<Key>& keys) {
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    ready_.push_front({KeyboardEvent::Kind::key, *key});
+  }
+}
+
 void CursesKeyboard::forgetCharacter() {
   characters_.reset();
   escape_.reset();
   unreadBytes_ = 0;  // the child may have read them
 }
 
-void waitKeyOnShellTerminal(int inputFd) {
+void waitEnterOnShellTerminal(int inputFd) {
   termios shellModes{};
   if (::tcgetattr(inputFd, &shellModes) != 0) return;
   termios keyModes = shellModes;
@@ -305,12 +312,19 @@ void waitKeyOnShellTerminal(int inputFd) {
   ::tcsetattr(inputFd, TCSANOW, &keyModes);
   std::array<char, 64> bytes{};
   pollfd input{inputFd, POLLIN, 0};
-  if (pollRetrying(&input, 1, -1) > 0 && (input.revents & POLLIN) &&
-      ::read(inputFd, bytes.data(), bytes.size()) > 0) {
+  for (;;) {
+    if (pollRetrying(&input, 1, -1) <= 0 || !(input.revents & POLLIN)) break;
+    const ssize_t got = ::read(inputFd, bytes.data(), bytes.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the terminal has gone: nothing more to wait for
+    // Enter, or keys typed ahead ending in Enter; an escape sequence is one other key.
+    const char last = bytes[static_cast<std::size_t>(got - 1)];
+    if (bytes[0] != '\x1b' && (last == '\r' || last == '\n')) break;
     // The rest of an escape sequence follows at once; it belongs to the same key.
     while (::poll(&input, 1, 30) > 0 && (input.revents & POLLIN) &&
            ::read(inputFd, bytes.data(), bytes.size()) > 0) {
     }
+    writeAll(STDOUT_FILENO, "\a");
   }
   ::tcsetattr(inputFd, TCSANOW, &shellModes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "console/terminal/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
@@ -36,6 +37,8 @@ class CursesKeyboard {
   KeyboardEvent next(bool blocking);
   // Drops every key typed so far and any character begun.
   void discard();
+  // Puts keys already taken back in front of those waiting, in their order.
+  void putBack(const std::vector<Key>& keys);
   // Forgets a character begun (the terminal was handed over in between).
   void forgetCharacter();
 
@@ -55,8 +58,8 @@ class CursesKeyboard {
   int unreadBytes_ = 0;
 };
 
-// Waits for one key on a terminal that curses has handed over (shell modes), reading straight
-// from it in raw mode, and puts the shell modes back. The key itself is not decoded.
-void waitKeyOnShellTerminal(int inputFd);
+// Waits for Enter on a terminal that curses has handed over (shell modes), reading straight
+// from it in raw mode, ringing the bell at every other key, and puts the shell modes back.
+void waitEnterOnShellTerminal(int inputFd);
 
 }  // namespace pyrelkin

@@ -276,15 +276,21 @@ void CursesTerminal::takeBack() {
   s.display.repaint();
 }
 
-void CursesTerminal::waitKeyHandedOver() {
+void CursesTerminal::putBackKeys(const std::vector<Key>& keys) { state_->keyboard.putBack(keys); }
+
+std::vector<int> CursesTerminal::inputDescriptors() {
+  return {kInputFd, state_->resizeWatch.fd()};
+}
+
+void CursesTerminal::waitEnterHandedOver() {
   if (!state_->handedOver) {
     try {
-      readKey(true);
+      while (readKey(true) != "\r") bell();
     } catch (const TerminalGone&) {
     }
     return;
   }
-  waitKeyOnShellTerminal(kInputFd);
+  waitEnterOnShellTerminal(kInputFd);
 }
 
 void CursesTerminal::endWithCursorAtTop() { state_->cursorAtTopAtEnd = true; }

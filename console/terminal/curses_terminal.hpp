@@ -36,7 +36,9 @@ class CursesTerminal final : public Terminal {
   void pause(std::chrono::milliseconds duration) override;
   void handOver() override;
   void takeBack() override;
-  void waitKeyHandedOver() override;
+  void waitEnterHandedOver() override;
+  void putBackKeys(const std::vector<Key>& keys) override;
+  std::vector<int> inputDescriptors() override;
   void endWithCursorAtTop() override;
 
  private:

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/screen/cell_screen.hpp"
 
@@ -34,15 +35,23 @@ class Terminal {
   virtual Key waitKey() = 0;
   // Drop every key typed so far.
   virtual void discardKeys() = 0;
+  // Put keys taken with pollKey back in front of those waiting, in their order: a look at the
+  // keys typed ahead that acts on none of them.
+  virtual void putBackKeys(const std::vector<Key>& keys) = 0;
   // Let time pass without reading keys; keys typed meanwhile stay in the buffer.
   virtual void pause(std::chrono::milliseconds duration) = 0;
 
+  // The descriptors that become readable when a key (or a resize) comes in, for waits that
+  // watch other things too; none where keys do not come from a descriptor.
+  virtual std::vector<int> inputDescriptors() { return {}; }
+
   // Hand the terminal over to a child process, and take it back. While it is handed over,
-  // waitKeyHandedOver reads one key straight from the terminal (the program's screen is
-  // not shown), for the pause after a command that failed.
+  // waitEnterHandedOver reads keys straight from the terminal (the program's screen is not
+  // shown) until Enter comes, ringing the bell at any other key: the pause after a command
+  // that failed.
   virtual void handOver() = 0;
   virtual void takeBack() = 0;
-  virtual void waitKeyHandedOver() = 0;
+  virtual void waitEnterHandedOver() = 0;
 
   // The program ends on the cleared screen now shown: when the terminal is given back, its
   // cursor stands at the top left, where the shell's prompt then starts, as after clearing the

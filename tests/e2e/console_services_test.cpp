@@ -82,10 +82,13 @@ TEST(ConsoleServices, RefusedPrintJobStopsWithDeviceTimeout) {
   SessionOptions options = driver(office, "print");
   options.environment.emplace_back("PYRELKIN_TEST_LP_FAIL", "1");
   PtySession session(options);
-  expectStopScreenAndEnd(session, "Device timeout");
-  // What lp said went to its captured error stream, not over the screen.
-  EXPECT_EQ(session.screenText().find("No default destination"), std::string::npos);
+  ASSERT_TRUE(session.waitForText("Hit any key to return to system")) << session.screenText();
+  // What lp said stands on its own row, above the stop line.
+  const int notice = rowHolding(session, "Hit any key to return to system");
+  EXPECT_EQ(session.rowText(notice - 3), "lp: Error - No default destination.")
+      << session.screenText();
   EXPECT_EQ(session.screenText().find("DONE"), std::string::npos);
+  expectStopScreenAndEnd(session, "Device timeout");
 }
 
 TEST(ConsoleServices, MissingSpoolerStopsWithDeviceUnavailable) {
@@ -104,7 +107,8 @@ TEST(ConsoleServices, PagerGetsTheDocumentationOnTheHandedOverTerminal) {
   office.writeFile("PYRELKIN.DOC", kDocumentation);
   PtySession session(driver(office, "pager"));
   ASSERT_EQ(session.waitForExit(), 0) << session.screenText();
-  EXPECT_EQ(office.readFile(office.recordFile("pager.args")), "PYRELKIN.DOC\n");
+  // The file that was checked is handed over open.
+  EXPECT_EQ(office.readFile(office.recordFile("pager.args")), "/dev/fd/3\n");
   EXPECT_EQ(office.readFile(office.recordFile("pager.input")), kDocumentation);
   // The pager found the terminal as a shell leaves it: line editing and echo on.
   const std::string modes = office.readFile(office.recordFile("pager.stty"));
@@ -118,19 +122,23 @@ TEST(ConsoleServices, PrintedDocumentationGoesToLpAsAFile) {
   office.writeFile("PYRELKIN.DOC", kDocumentation);
   PtySession session(driver(office, "print-doc"));
   ASSERT_EQ(session.waitForExit(), 0) << session.screenText();
-  EXPECT_EQ(office.readFile(office.recordFile("lp.args")), "-s\nPYRELKIN.DOC\n");
+  // The file that was checked is lp's standard input; the job keeps its name as its title.
+  EXPECT_EQ(office.readFile(office.recordFile("lp.args")), "-s\n-t\nPYRELKIN.DOC\n");
   EXPECT_EQ(office.readFile(office.recordFile("lp.input")), kDocumentation);
 }
 
-TEST(ConsoleServices, MissingDocumentationIsReportedAndAwaitsOneKey) {
+TEST(ConsoleServices, MissingDocumentationIsReportedAndAwaitsEnter) {
   OfficeFolder office;
   office.removeFile("PYRELKIN.DOC");
   PtySession session(driver(office, "pager"));
   ASSERT_TRUE(session.waitForText("File not found")) << session.screenText();
-  EXPECT_FALSE(session.waitForExit(500ms).has_value());
-  // No pager was started for a file that is not there.
+  ASSERT_TRUE(session.waitForText("   PRESS RETURN OR ENTER TO CONTINUE")) << session.screenText();
+  // No pager was started for a file that is not there; only Enter goes on.
   EXPECT_FALSE(fs::exists(office.recordFile("pager.args")));
   session.send(" ");
+  ASSERT_TRUE(session.waitForBells(1));
+  EXPECT_FALSE(session.waitForExit(300ms).has_value());
+  session.send("\r");
   EXPECT_TRUE(session.waitForText("DONE")) << session.screenText();
   EXPECT_EQ(session.waitForExit(), 0);
 }
@@ -141,10 +149,11 @@ TEST(ConsoleServices, FailingPrintCommandReportsItselfAndTheProgramGoesOn) {
   SessionOptions options = driver(office, "print-doc");
   options.environment.emplace_back("PYRELKIN_TEST_LP_FAIL", "1");
   PtySession session(options);
-  ASSERT_TRUE(session.waitForText("lp: exit status 1")) << session.screenText();
-  // lp's own complaint is the shell command's report: it stays on the terminal.
-  EXPECT_TRUE(session.waitForText("No default destination")) << session.screenText();
-  EXPECT_FALSE(session.waitForExit(500ms).has_value());
+  // lp's own complaint is told on the program's screen, and which key goes on.
+  ASSERT_TRUE(session.waitForText("   PRESS RETURN OR ENTER TO CONTINUE")) << session.screenText();
+  const int notice = rowHolding(session, "   PRESS RETURN OR ENTER TO CONTINUE");
+  EXPECT_EQ(session.rowText(notice - 2), "lp: Error - No default destination.");
+  EXPECT_FALSE(session.waitForExit(300ms).has_value());
   session.send("\r");
   EXPECT_TRUE(session.waitForText("DONE")) << session.screenText();
   EXPECT_EQ(session.waitForExit(), 0);
@@ -159,7 +168,7 @@ TEST(ConsoleServices, MissingPagerIsReportedAndTheProgramGoesOn) {
   options.environment.emplace_back("PAGER", "pyrelkin-no-such-pager -x");
   PtySession session(options);
   ASSERT_TRUE(session.waitForText("pyrelkin-no-such-pager: not found")) << session.screenText();
-  session.send(" ");
+  session.send("\r");
   EXPECT_TRUE(session.waitForText("DONE")) << session.screenText();
   EXPECT_EQ(session.waitForExit(), 0);
   EXPECT_TRUE(session.terminalIsCanonicalWithEcho());

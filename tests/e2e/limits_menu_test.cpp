@@ -107,7 +107,7 @@ TEST_F(LimitsMenu, Choice5RunsThePagerAndTheMenuComesBackInNormalColours) {
   s.send(" ");
   ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
   s.settle();
-  EXPECT_EQ(office_.readFile(office_.recordFile("pager.args")), "PYRELKIN.DOC\n");
+  EXPECT_EQ(office_.readFile(office_.recordFile("pager.args")), "/dev/fd/3\n");
   EXPECT_EQ(office_.readFile(office_.recordFile("pager.input")),
             office_.readFile(sourceDirectory() / "office" / "PYRELKIN.DOC"));
   EXPECT_EQ(s.look(3, 5), kNormal);
@@ -124,7 +124,7 @@ TEST_F(LimitsMenu, Choice7SendsTheFormFileToTheSpoolerByteForByte) {
   EXPECT_EQ(s.look(3, 6), kNormal);
   s.send(" ");
   ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
-  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")), "-s\nPYRFORM\n");
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")), "-s\n-t\nPYRFORM\n");
   EXPECT_EQ(office_.readFile(office_.recordFile("lp.input")),
             office_.readFile(sourceDirectory() / "office" / "PYRFORM"));
   leave();

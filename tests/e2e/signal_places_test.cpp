@@ -349,7 +349,7 @@ std::vector<Place> places() {
          w.session().send(" ");
          return done;
        },
-       "lp.child", true},
+       "lp.child", false},
       {"PagerRunning",
        [](Walk& w) {
          auto done = limitsChoice(w, "5");

@@ -146,7 +146,7 @@ TEST_F(LimitsMenuTest, Choice5ShowsTheDocumentationInPlainColoursAndComesBackInN
   expectShown("limits_information_screen.txt", "      PRESS THE SPACE BAR NOW");
   EXPECT_EQ(s.terminal.bells(), 3);  // Enter, a letter and a digit only beep
   ASSERT_EQ(starter.started.size(), 1u);
-  EXPECT_EQ(starter.started[0], (std::vector<std::string>{"pager", "PYRELKIN.DOC"}));
+  EXPECT_EQ(starter.started[0], (std::vector<std::string>{"pager", "/dev/fd/3"}));
 
   // Back at the menu, drawn again in bright white on blue with the light blue border.
   const CellScreen& screen = s.console.screen();
@@ -176,8 +176,8 @@ TEST_F(LimitsMenuTest, Choices6And7PrintThroughTheSpoolerInTheMenusColours) {
   expectShown("limits_printer_notice.txt", "           PRESS THE SPACE BAR NOW");
   EXPECT_EQ(s.terminal.bells(), 1);
   ASSERT_EQ(starter.started.size(), 2u);
-  EXPECT_EQ(starter.started[0], (std::vector<std::string>{"lp", "-s", "PYRELKIN.DOC"}));
-  EXPECT_EQ(starter.started[1], (std::vector<std::string>{"lp", "-s", "PYRFORM"}));
+  EXPECT_EQ(starter.started[0], (std::vector<std::string>{"lp", "-s", "-t", "PYRELKIN.DOC"}));
+  EXPECT_EQ(starter.started[1], (std::vector<std::string>{"lp", "-s", "-t", "PYRFORM"}));
   EXPECT_EQ(s.console.screen().cell(1, 1).background, 1);
   EXPECT_EQ(s.console.screen().foreground(), 15);
 }

@@ -24,7 +24,8 @@ using test_support::ScriptedConsole;
 using test_support::ScriptedTerminal;
 using test_support::ScriptExhausted;
 
-// Records the commands it is asked to start and answers with a prepared outcome; nothing runs.
+// Records the commands it is asked to start, and what the file handed over holds, and answers
+// with a prepared outcome; nothing runs.
 class RecordingStarter : public ProcessStarter {
  public:
   ChildStart start(const std::vector<std::string>& argv, const ChildStreams& streams,
@@ -32,6 +33,8 @@ class RecordingStarter : public ProcessStarter {
     started.push_back(argv);
     lastStreams = streams;
     lastRole = role;
+    const int file = role == ChildRole::command ? streams.file : streams.input;
+    handedOver = contentOf(file);
     if (startError != 0) return {-1, startError};
     return {4242, 0};
   }
@@ -41,9 +44,18 @@ class RecordingStarter : public ProcessStarter {
     return end;
   }
 
+  static std::string contentOf(int fd) {
+    if (fd < 0) return "(none)";
+    std::string text(256, '\0');
+    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+  }
+
   std::vector<std::vector<std::string>> started;
   ChildStreams lastStreams;
   ChildRole lastRole = ChildRole::spoolerJob;
+  std::string handedOver;
   int startError = 0;
   ChildEnd end;
   int waits = 0;
@@ -64,9 +76,9 @@ class TrackingTerminal : public ScriptedTerminal {
     handedOver = false;
     ++takeBacks;
   }
-  void waitKeyHandedOver() override {
+  void waitEnterHandedOver() override {
     EXPECT_TRUE(handedOver) << "a key read while the program's screen is shown";
-    ScriptedTerminal::waitKeyHandedOver();
+    ScriptedTerminal::waitEnterHandedOver();
   }
   bool handedOver = false;
   int takeBacks = 0;
@@ -74,7 +86,7 @@ class TrackingTerminal : public ScriptedTerminal {
 };
 
 // An office folder with the documentation and, spelt in small letters, the form file; what
-// the command reports goes to a file in memory.
+// the pager's failures report goes to a file in memory.
 struct ShellFixture {
   ShellFixture() {
     std::ofstream(folder / "PYRELKIN.DOC") << "DOCUMENTATION\n";
@@ -86,14 +98,9 @@ struct ShellFixture {
   }
   ~ShellFixture() { ::close(reports); }
 
-  void run(std::string_view commandLine) { runShellCommand(console, commandLine, surroundings); }
+  void run(const ShellCommand& command) { runShellCommand(console, command, surroundings); }
 
-  std::string reported() const {
-    std::string text(1024, '\0');
-    const ssize_t got = ::pread(reports, text.data(), text.size(), 0);
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
-  }
+  std::string reported() const { return RecordingStarter::contentOf(reports); }
 
   TrackingTerminal terminal;
   Console console{terminal};
@@ -104,15 +111,17 @@ struct ShellFixture {
   ShellSurroundings surroundings;
 };
 
-TEST(PagerCommand, WordsOfThePagerVariableElseMoreThatEndsAtTheEnd) {
+const std::string kNotice = "   PRESS RETURN OR ENTER TO CONTINUE";
+
+TEST(PagerCommand, WordsOfThePagerVariableElseMoreThatWaitsAtTheEnd) {
   struct Case {
     const char* variable;
     std::vector<std::string> argv;
   };
   const Case cases[] = {
-      {nullptr, {"more", "-e"}},
-      {"", {"more", "-e"}},
-      {" \t ", {"more", "-e"}},
+      {nullptr, {"more"}},
+      {"", {"more"}},
+      {" \t ", {"more"}},
       {"less", {"less"}},
       {" less -R  -X\t", {"less", "-R", "-X"}},
   };
@@ -121,93 +130,138 @@ TEST(PagerCommand, WordsOfThePagerVariableElseMoreThatEndsAtTheEnd) {
   }
 }
 
-TEST(RunShellCommand, ThreeCommandLinesBecomeArgumentVectors) {
+TEST(RunShellCommand, PagerGetsTheTerminalAndTheCheckedFileAsDescriptorThree) {
   struct Case {
-    const char* commandLine;
     std::vector<std::string> pager;  // as the program read it; empty for none
     std::vector<std::string> argv;
   };
   const Case cases[] = {
-      {"TYPE PYRELKIN.DOC |MORE", {}, {"more", "-e", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC |MORE", {"more", "-e"}, {"more", "-e", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC |MORE", {"less", "-R", "-X"}, {"less", "-R", "-X", "PYRELKIN.DOC"}},
-      {"TYPE PYRELKIN.DOC > PRN", {"less"}, {"lp", "-s", "PYRELKIN.DOC"}},
-      // The form file is found under a name that differs only in letter case.
-      {"TYPE PYRFORM > PRN", {"less"}, {"lp", "-s", "pyrform"}},
+      {{}, {"more", "/dev/fd/3"}},
+      {{"less", "-R", "-X"}, {"less", "-R", "-X", "/dev/fd/3"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.commandLine);
     ShellFixture f;
     f.surroundings.pager = c.pager;
-    f.run(c.commandLine);
+    f.run(kViewDocumentation);
     ASSERT_EQ(f.starter.started.size(), 1u);
-    std::vector<std::string> argv = f.starter.started.front();
-    // The file is passed by its path in the folder it was found in.
-    ASSERT_FALSE(argv.empty());
-    EXPECT_EQ(fs::path(argv.back()).parent_path(), f.folder);
-    argv.back() = fs::path(argv.back()).filename().string();
-    EXPECT_EQ(argv, c.argv);
-    // Both are the user's commands: they get the terminal's foreground, not a spooler's place.
+    EXPECT_EQ(f.starter.started.front(), c.argv);
+    EXPECT_EQ(f.starter.handedOver, "DOCUMENTATION\n");
+    EXPECT_EQ(f.starter.lastStreams.input, STDIN_FILENO);
+    EXPECT_EQ(f.starter.lastStreams.output, STDOUT_FILENO);
     EXPECT_EQ(f.starter.lastRole, ChildRole::command);
     EXPECT_EQ(f.starter.waits, 1);
     EXPECT_EQ(f.terminal.handOvers(), 1);
     EXPECT_EQ(f.terminal.takeBacks, 1);
-    // A command that went well is not followed by a wait for a key.
+    // A pager that went well is not followed by a wait for a key.
     EXPECT_EQ(f.reported(), "");
   }
 }
 
-TEST(RunShellCommand, PagerHasTheTerminalAndLpDoesNotReadIt) {
-  ShellFixture f;
-  f.run("TYPE PYRELKIN.DOC |MORE");
-  EXPECT_EQ(f.starter.lastStreams.input, STDIN_FILENO);
-  EXPECT_EQ(f.starter.lastStreams.output, STDOUT_FILENO);
-  f.run("TYPE PYRELKIN.DOC > PRN");
-  EXPECT_NE(f.starter.lastStreams.input, STDIN_FILENO);
-  EXPECT_NE(f.starter.lastStreams.output, STDOUT_FILENO);
-  // lp's own complaint reaches the user, as the shell's would.
-  EXPECT_EQ(f.starter.lastStreams.errors, STDERR_FILENO);
+// A print keeps the program's screen: lp reads the file (found whatever its letter case) from
+// its standard input, in the background, titled with the file's name.
+TEST(RunShellCommand, PrintFeedsTheCheckedFileToTheSpoolerWithoutHandingTheTerminalOver) {
+  struct Case {
+    const ShellCommand* command;
+    std::vector<std::string> argv;
+    const char* content;
+  };
+  const Case cases[] = {
+      {&kPrintDocumentation, {"lp", "-s", "-t", "PYRELKIN.DOC"}, "DOCUMENTATION\n"},
+      {&kPrintForm, {"lp", "-s", "-t", "PYRFORM"}, "FORM\n"},
+  };
+  for (const Case& c : cases) {
+    ShellFixture f;
+    f.run(*c.command);
+    ASSERT_EQ(f.starter.started.size(), 1u);
+    EXPECT_EQ(f.starter.started.front(), c.argv);
+    EXPECT_EQ(f.starter.handedOver, c.content);
+    EXPECT_EQ(f.starter.lastRole, ChildRole::spoolerJob);
+    EXPECT_NE(f.starter.lastStreams.output, STDOUT_FILENO);
+    EXPECT_NE(f.starter.lastStreams.errors, STDERR_FILENO);
+    EXPECT_EQ(f.terminal.handOvers(), 0);
+    EXPECT_EQ(f.terminal.bells(), 0);
+  }
 }
 
-// Failures inside the command are reported as a shell reports them, then one key is awaited
-// with the terminal still handed over, and the program goes on.
-TEST(RunShellCommand, FailedCommandReportsItselfAndWaitsForOneKey) {
+// The pager's failures are reported on the terminal it had, as a shell reports them, followed
+// by the notice; only Enter goes on (other keys ring the bell).
+TEST(RunShellCommand, FailedPagerReportsItselfAndWaitsForEnter) {
   struct Case {
-    const char* commandLine;
     int startError;
     ChildEnd end;
     const char* report;
   };
   const Case cases[] = {
-      {"TYPE PYRELKIN.DOC |MORE", ENOENT, {}, "more: not found\n"},
-      {"TYPE PYRFORM > PRN", ENOENT, {}, "lp: not found\n"},
-      {"TYPE PYRELKIN.DOC |MORE", EACCES, {}, "more: Permission denied\n"},
-      {"TYPE PYRELKIN.DOC > PRN", 0, {false, 1}, "lp: exit status 1\n"},
-      {"TYPE PYRELKIN.DOC |MORE", 0, {true, SIGKILL}, "more: killed by signal 9\n"},
+      {ENOENT, {}, "more: not found\n"},
+      {EACCES, {}, "more: Permission denied\n"},
+      {0, {false, 1}, "more: exit status 1\n"},
+      {0, {true, SIGKILL}, "more: killed by signal 9\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
     ShellFixture f;
     f.starter.startError = c.startError;
     f.starter.end = c.end;
-    f.terminal.type({"x", "y"});
-    f.run(c.commandLine);
-    EXPECT_EQ(f.reported(), c.report);
+    f.terminal.type({"x", "\r", "y"});
+    f.run(kViewDocumentation);
+    EXPECT_EQ(f.reported(), c.report + kNotice + "\n");
+    EXPECT_EQ(f.terminal.bells(), 1);
     EXPECT_EQ(f.terminal.keysLeft(), 1u);
     EXPECT_EQ(f.terminal.takeBacks, 1);
   }
 }
 
+// A failed print is told on the program's screen, under what it showed, with the spooler's
+// own words when it said any.
+TEST(RunShellCommand, FailedPrintIsToldOnTheProgramsScreenAndWaitsForEnter) {
+  struct Case {
+    int startError;
+    ChildEnd end;
+    const char* line;
+  };
+  const Case cases[] = {
+      {ENOENT, {}, "lp: not found"},
+      {0, {false, 1}, "lp: exit status 1"},
+      {0, {true, SIGKILL}, "lp: killed by signal 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ShellFixture f;
+    f.starter.startError = c.startError;
+    f.starter.end = c.end;
+    f.console.printLine("     PRESS THE SPACE BAR NOW");
+    f.terminal.type({"x", "\r", "y"});
+    f.run(kPrintForm);
+    const CellScreen& screen = f.console.screen();
+    EXPECT_EQ(screen.trimmedRowText(1), "     PRESS THE SPACE BAR NOW");
+    EXPECT_EQ(screen.trimmedRowText(2), "");
+    EXPECT_EQ(screen.trimmedRowText(3), c.line);
+    EXPECT_EQ(screen.trimmedRowText(4), "");
+    EXPECT_EQ(screen.trimmedRowText(5), kNotice);
+    EXPECT_EQ(f.terminal.bells(), 1);
+    EXPECT_EQ(f.terminal.keysLeft(), 1u);
+    EXPECT_EQ(f.terminal.handOvers(), 0);
+  }
+}
+
 TEST(RunShellCommand, MissingFileIsReportedBeforeAnyCommandRuns) {
-  for (const char* commandLine : {"TYPE PYRELKIN.DOC |MORE", "TYPE PYRELKIN.DOC > PRN"}) {
+  {
     ShellFixture f;
     fs::remove(f.folder / "PYRELKIN.DOC");
-    f.terminal.type({" "});
-    f.run(commandLine);
+    f.terminal.type({"\r"});
+    f.run(kViewDocumentation);
     EXPECT_TRUE(f.starter.started.empty());
-    EXPECT_EQ(f.reported(), "File not found\n");
-    EXPECT_EQ(f.terminal.keysLeft(), 0u);
+    EXPECT_EQ(f.reported(), "File not found\n" + kNotice + "\n");
     EXPECT_EQ(f.terminal.takeBacks, 1);
+  }
+  {
+    ShellFixture f;
+    fs::remove(f.folder / "pyrform");
+    f.terminal.type({"\r"});
+    f.run(kPrintForm);
+    EXPECT_TRUE(f.starter.started.empty());
+    EXPECT_EQ(f.console.screen().trimmedRowText(2), "File not found");
+    EXPECT_EQ(f.terminal.keysLeft(), 0u);
   }
 }
 
@@ -215,58 +269,30 @@ TEST(RunShellCommand, MissingFileIsReportedBeforeAnyCommandRuns) {
 TEST(RunShellCommand, PagerLeftWithControlCIsNotReported) {
   ShellFixture f;
   f.starter.end = {true, SIGINT};
-  f.run("TYPE PYRELKIN.DOC |MORE");
+  f.run(kViewDocumentation);
   EXPECT_EQ(f.reported(), "");
 }
 
 TEST(RunShellCommand, CommandThatCannotStartStopsTheProgram) {
   struct Case {
+    const ShellCommand* command;
     int startError;
     const char* message;
   };
-  for (const Case& c : {Case{ENOMEM, "Out of memory"}, Case{EAGAIN, "Out of memory"},
-                        Case{EMFILE, "Illegal function call"}}) {
+  for (const Case& c : {Case{&kPrintDocumentation, ENOMEM, "Out of memory"},
+                        Case{&kViewDocumentation, EAGAIN, "Out of memory"},
+                        Case{&kPrintForm, EMFILE, "Illegal function call"}}) {
     ShellFixture f;
     f.starter.startError = c.startError;
     try {
-      f.run("TYPE PYRELKIN.DOC > PRN");
+      f.run(*c.command);
       ADD_FAILURE() << "no stop for error " << c.startError;
     } catch (const ProgramError& error) {
       EXPECT_STREQ(error.what(), c.message);
     }
     // The stop message is shown on the program's screen, so the terminal is back.
-    EXPECT_EQ(f.terminal.takeBacks, 1);
+    EXPECT_EQ(f.terminal.takeBacks, f.terminal.handOvers());
     EXPECT_EQ(f.reported(), "");
-  }
-}
-
-TEST(RunShellCommand, OtherCommandLinesAreAnIllegalFunctionCall) {
-  for (const char* commandLine : {"DIR", "TYPE", "TYPE PYRELKIN.DOC", "TYPE PYRELKIN.DOC > LPT2",
-                                  "COPY PYRELKIN.DOC PRN", "TYPE |MORE"}) {
-    ShellFixture f;
-    EXPECT_THROW(f.run(commandLine), ProgramError) << commandLine;
-    EXPECT_EQ(f.terminal.handOvers(), 0);
-  }
-}
-
-TEST(ParseShellCommand, ReadsBothFormsInAnyLetterCaseAndSpacing) {
-  struct Case {
-    const char* commandLine;
-    const char* file;
-    ShellCommand::Action action;
-  };
-  const Case cases[] = {
-      {"TYPE PYRELKIN.DOC |MORE", "PYRELKIN.DOC", ShellCommand::Action::page},
-      {"type pyrelkin.doc|more", "pyrelkin.doc", ShellCommand::Action::page},
-      {"TYPE PYRELKIN.DOC | MORE", "PYRELKIN.DOC", ShellCommand::Action::page},
-      {"TYPE PYRELKIN.DOC > PRN", "PYRELKIN.DOC", ShellCommand::Action::print},
-      {"  TYPE  PYRFORM >prn  ", "PYRFORM", ShellCommand::Action::print},
-  };
-  for (const Case& c : cases) {
-    const std::optional<ShellCommand> command = parseShellCommand(c.commandLine);
-    ASSERT_TRUE(command.has_value()) << c.commandLine;
-    EXPECT_EQ(command->file, c.file);
-    EXPECT_EQ(command->action, c.action) << c.commandLine;
   }
 }
 
@@ -274,7 +300,7 @@ TEST(ParseShellCommand, ReadsBothFormsInAnyLetterCaseAndSpacing) {
 TEST(RunShellCommand, ScreenIsShownBeforeTheTerminalIsHandedOver) {
   ShellFixture f;
   f.console.printText("     PRESS THE SPACE BAR NOW ");
-  f.run("TYPE PYRELKIN.DOC |MORE");
+  f.run(kViewDocumentation);
   ASSERT_TRUE(f.terminal.lastShownBeforeHandOver.has_value());
   EXPECT_EQ(*f.terminal.lastShownBeforeHandOver, "     PRESS THE SPACE BAR NOW");
 }

@@ -33,6 +33,14 @@ Key ScriptedTerminal::waitKey() {
   return pollKey();
 }
 
+void ScriptedTerminal::waitEnterHandedOver() {
+  while (waitKey() != "\r") bell();
+}
+
+void ScriptedTerminal::putBackKeys(const std::vector<Key>& keys) {
+  keys_.insert(keys_.begin(), keys.begin(), keys.end());
+}
+
 void ScriptedTerminal::discardKeys() {
   keys_.clear();
   keys_.swap(keysAfterDiscard_);

@@ -39,10 +39,11 @@ class ScriptedTerminal : public Terminal {
   Key pollKey() override;
   Key waitKey() override;
   void discardKeys() override;
+  void putBackKeys(const std::vector<Key>& keys) override;
   void pause(std::chrono::milliseconds) override { ++pauses_; }
   void handOver() override { ++handOvers_; }
   void takeBack() override {}
-  void waitKeyHandedOver() override { waitKey(); }
+  void waitEnterHandedOver() override;
 
  private:
   std::deque<Key> keys_;

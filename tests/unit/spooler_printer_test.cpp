@@ -90,10 +90,89 @@ TEST(SpoolerPrinter, SpoolerFailuresBecomeDeviceErrors) {
   }
 }
 
-TEST(SpoolerPrinter, KeepsWhatTheSpoolerSaysOffTheScreen) {
-  SpoolerPrinter printer(shell("echo 'lp: Error - No default destination.' >&2; exit 1"));
-  EXPECT_EQ(printJob(printer, "REPORT\r\n"), "Device timeout");
-  EXPECT_NE(printer.spoolerMessages().find("No default destination."), std::string::npos);
+// What lp says goes with the error, for the stop screen: its first line, without the control
+// characters that could act on the terminal.
+TEST(SpoolerPrinter, TheSpoolersFirstMessageLineGoesWithTheError) {
+  SpoolerPrinter printer(
+      shell("printf 'lp: Error - \\033[7mNo default destination.\\r\\nsecond line\\n' >&2; exit 1"));
+  try {
+    printer.open();
+    printer.write("REPORT\r\n");
+    printer.close();
+    ADD_FAILURE() << "the refused job passed";
+  } catch (const ProgramError& error) {
+    EXPECT_STREQ(error.what(), "Device timeout");
+    EXPECT_EQ(error.detail(), "lp: Error - [7mNo default destination.");
+  }
+}
+
+// Keys for the waits: bytes written into a pipe, Ctrl+C among them or not.
+class PipeKeys : public KeyWatch {
+ public:
+  PipeKeys() { EXPECT_EQ(::pipe2(ends_, O_CLOEXEC | O_NONBLOCK), 0); }
+  ~PipeKeys() override {
+    ::close(ends_[0]);
+    ::close(ends_[1]);
+  }
+  void type(std::string_view keys) {
+    EXPECT_EQ(::write(ends_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  std::vector<int> descriptors() override { return {ends_[0]}; }
+  bool interruptTyped() override {
+    bool interrupt = false;
+    char byte = 0;
+    while (::read(ends_[0], &byte, 1) == 1) interrupt = interrupt || byte == 3;
+    return interrupt;
+  }
+  void dropKeys() override {}
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+// A spooler that neither takes its input nor ends is given up after the quiet limit (made short
+// here), as a printer that does not answer; Ctrl+C typed while it is waited for breaks off.
+// Either way the spooler is killed before its input ends: nothing is queued.
+TEST(SpoolerPrinter, QuietSpoolerIsGivenUpAndControlCBreaksOff) {
+  struct Case {
+    const char* what;
+    const char* spooler;  // %s: the file a finished job is moved to
+    std::size_t size;
+    const char* keys;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"never reads", "sleep 20; cat > %s", 300000, "", "Device timeout"},
+      {"reads, never ends", "cat > %s.part; sleep 20; mv %s.part %s", 10, "", "Device timeout"},
+      {"Ctrl+C while it does not read", "sleep 20; cat > %s", 300000, "x\x03", "*Break*"},
+      {"Ctrl+C while it does not end", "cat > %s.part; sleep 20; mv %s.part %s", 10, "\x03",
+       "*Break*"},
+      {"other keys only", "sleep 20; cat > %s", 300000, "abc\r", "Device timeout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryFolder scratch("spooler-test");
+    const std::string out = scratch.file("job").string();
+    std::string script = c.spooler;
+    for (std::size_t at; (at = script.find("%s")) != std::string::npos;) script.replace(at, 2, out);
+    PipeKeys keys;
+    keys.type(c.keys);
+    SpoolerPrinter printer(shell(script), systemProcessStarter(), &keys,
+                           std::chrono::milliseconds(300));
+    std::string outcome;
+    try {
+      printer.open();
+      printer.write(std::string(c.size, 'x'));
+      printer.close();
+    } catch (const ProgramError& error) {
+      outcome = error.what();
+    } catch (const BreakRequested&) {
+      outcome = "*Break*";
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(noChildLeft());
+  }
 }
 
 TEST(SpoolerPrinter, AbandonAndSecondCloseAreHarmless) {

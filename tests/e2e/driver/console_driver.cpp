@@ -50,11 +50,11 @@ void runScenario(std::string_view scenario, Console& console, ReportChannel& cha
     console.printLine("PRINTING");
     printReport(channel);
   } else if (scenario == "pager") {
-    runShellCommand(console, "TYPE PYRELKIN.DOC |MORE", shell);
+    runShellCommand(console, kViewDocumentation, shell);
   } else if (scenario == "print-doc") {
-    runShellCommand(console, "TYPE PYRELKIN.DOC > PRN", shell);
+    runShellCommand(console, kPrintDocumentation, shell);
   } else if (scenario == "print-form") {
-    runShellCommand(console, "TYPE PYRFORM > PRN", shell);
+    runShellCommand(console, kPrintForm, shell);
   }
   console.printLine("DONE");
   console.refresh();
@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s print|pager|print-doc|print-form\n", argv[0]);
     return 2;
   }
-  const ShellSurroundings shell = shellSurroundingsFromEnvironment();
-  return runOnRealTerminal([scenario, &shell](Console& console, ReportChannel& channel) {
+  return runOnRealTerminal(shellSurroundingsFromEnvironment(), [scenario](
+                                                                  Console& console,
+                                                                  ReportChannel& channel,
+                                                                  const ShellSurroundings& shell) {
     console.setScreenColours(kNormalBackground);
     console.clearScreen();
     runScenario(scenario, console, channel, shell);
