@@ -9,11 +9,11 @@
 int main(int argc, char* argv[]) {
   using namespace pyrelkin;
   if (const auto answered = answerCommandLine(argc, argv, stdout, stderr)) return *answered;
-  return runOnRealTerminal(shellSurroundingsFromEnvironment(), [](Console& console,
-                                                                  ReportChannel& channel,
-                                                                  const ShellSurroundings& shell) {
-    ProgramState state;
-    showTitleScreen(console);
-    runOptionsMenu(console, channel, state, shell);
-  });
+  return runOnRealTerminal(
+      shellSurroundingsFromEnvironment(),
+      [](Console& console, ReportChannel& channel, const ShellSurroundings& shell) {
+        ProgramState state;
+        showTitleScreen(console);
+        runOptionsMenu(console, channel, state, shell);
+      });
 }

@@ -56,9 +56,8 @@ int runOnRealTerminal(ShellSurroundings shell, const TerminalActivity& activity)
     shell.keys = &keys;
     SpoolerPrinter printer({"lp", "-s"}, systemProcessStarter(), &keys, shell.spoolerLimit);
     ReportChannel channel(console, printer);
-    status = runGuarded(console, channel, [&](Console& c, ReportChannel& r) {
-      activity(c, r, shell);
-    });
+    status =
+        runGuarded(console, channel, [&](Console& c, ReportChannel& r) { activity(c, r, shell); });
   } catch (const TerminalGone&) {
     // Nothing more can be shown; what can be given back is given back below, and no child is
     // left running without its terminal.

@@ -123,13 +123,17 @@ class TerminalOutputStopHeld {
 
 // Stops the program itself, as the shell's Ctrl+Z would: SIGTSTP at its default action for the
 // moment. Returns when the program is continued; at once when no shell could continue it (the
-// system does not stop a process group that has no shell above it).
+// system does not stop a process group that has no shell above it) or when the program was
+// started with SIGTSTP ignored.
 void stopTheProgram() {
+  struct sigaction previous {};
+  ::sigaction(SIGTSTP, nullptr, &previous);
+  // Started with the stop ignored, the program is not to be stopped.
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
-  struct sigaction previous {};
-  ::sigaction(SIGTSTP, &defaults, &previous);
+  ::sigaction(SIGTSTP, &defaults, nullptr);
   ::raise(SIGTSTP);
   sigset_t tstp;
   sigemptyset(&tstp);
@@ -288,8 +292,8 @@ class SystemProcessStarter : public ProcessStarter {
   ChildEnd wait(pid_t pid) override {
     const auto modes = handedOverModes_.find(pid);
     const int terminal = modes != handedOverModes_.end() ? running_children::terminalOf(pid) : -1;
-    TerminalCommand command(pid, terminal, modes != handedOverModes_.end() ? modes->second
-                                                                           : termios{});
+    TerminalCommand command(pid, terminal,
+                            modes != handedOverModes_.end() ? modes->second : termios{});
     if (modes != handedOverModes_.end()) handedOverModes_.erase(modes);
 
     JobControlSignalsHeld jobControl;
@@ -297,8 +301,8 @@ class SystemProcessStarter : public ProcessStarter {
       // Learn how the child is without reaping it yet: it is reaped and forgotten with the
       // terminating signals held, so that a handler never signals a process id set free.
       siginfo_t info{};
-      if (::waitid(P_PID, static_cast<id_t>(pid), &info,
-                   WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0) {
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) !=
+          0) {
         if (errno == EINTR) continue;
         // Already reaped (the program never lets SIGCHLD reap its children): nothing is left.
         host_signals::TerminatingSignalsHeld held;
@@ -338,9 +342,7 @@ class SystemProcessStarter : public ProcessStarter {
     }
   }
 
-  int endNotice(pid_t pid) override {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  }
+  int endNotice(pid_t pid) override { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
  private:
   std::map<pid_t, termios> handedOverModes_;

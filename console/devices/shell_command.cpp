@@ -114,8 +114,8 @@ void page(Console& console, const ShellCommand& command, const ShellSurroundings
     terminal.reportAndWait(reportTo, "File not found");
     return;
   }
-  std::vector<std::string> argv = surroundings.pager.empty() ? pagerCommand(nullptr)
-                                                             : surroundings.pager;
+  std::vector<std::string> argv =
+      surroundings.pager.empty() ? pagerCommand(nullptr) : surroundings.pager;
   argv.emplace_back(kHandedOverFileName);
   ChildStreams streams;
   streams.file = file.fd();
@@ -148,11 +148,7 @@ std::string sendToSpooler(const OpenedFile& file, const std::string& title,
       return "lp: cancelled";
     case SpoolerWait::timedOut:
       job.cancel();
-      return "lp: no answer in " +
-             std::to_string(
-                 std::chrono::duration_cast<std::chrono::seconds>(surroundings.spoolerLimit)
-                     .count()) +
-             " seconds";
+      return "lp: timed out";
     case SpoolerWait::ready:
       break;
   }

@@ -132,11 +132,4 @@ int terminalOf(pid_t pid) noexcept {
   return -1;
 }
 
-bool any() noexcept {
-  for (const Slot& slot : slots) {
-    if (slot.pid.load() != 0) return true;
-  }
-  return false;
-}
-
 }  // namespace pyrelkin::running_children

@@ -35,7 +35,4 @@ void takeForegroundBack(int terminal) noexcept;
 // The terminal a recorded child was given the foreground of, or -1.
 int terminalOf(pid_t pid) noexcept;
 
-// Whether any child is recorded (for tests).
-bool any() noexcept;
-
 }  // namespace pyrelkin::running_children

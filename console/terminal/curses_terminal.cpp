@@ -119,7 +119,16 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   use_tioctl(TRUE);
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) {
+    // A description that could not be read for want of descriptors is no fault of the
+    // terminal type: the system's reason is told instead (curses keeps no errno to ask).
     terminal_restore::uninstall();
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    if (spare >= 0) ::close(spare);
+    if (spare < 0 && (error == EMFILE || error == ENFILE)) {
+      throw UnusableTerminal(std::string("pyrelkin: the terminal cannot be set up: ") +
+                             std::strerror(error));
+    }
     throw UnusableTerminal(unusableTypeMessage(type));
   }
   if (!terminfo::addressesTheCursor()) {

@@ -48,7 +48,8 @@ void ScriptedTerminal::discardKeys() {
 
 std::vector<std::string> ScriptedConsole::rows() const {
   std::vector<std::string> result;
-  for (int row = 1; row <= kTextWindowRows; ++row) result.push_back(console.screen().trimmedRowText(row));
+  for (int row = 1; row <= kTextWindowRows; ++row)
+    result.push_back(console.screen().trimmedRowText(row));
   return result;
 }
 

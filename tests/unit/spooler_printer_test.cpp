@@ -93,8 +93,8 @@ TEST(SpoolerPrinter, SpoolerFailuresBecomeDeviceErrors) {
 // What lp says goes with the error, for the stop screen: its first line, without the control
 // characters that could act on the terminal.
 TEST(SpoolerPrinter, TheSpoolersFirstMessageLineGoesWithTheError) {
-  SpoolerPrinter printer(
-      shell("printf 'lp: Error - \\033[7mNo default destination.\\r\\nsecond line\\n' >&2; exit 1"));
+  SpoolerPrinter printer(shell(
+      "printf 'lp: Error - \\033[7mNo default destination.\\r\\nsecond line\\n' >&2; exit 1"));
   try {
     printer.open();
     printer.write("REPORT\r\n");
@@ -296,11 +296,10 @@ TEST(RunningChildren, EndAllEndsEachChildAndWhatItStarted) {
     for (pid_t pid = 0; in >> pid;) started.push_back(pid);
   }
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_TRUE(running_children::any());
+  EXPECT_FALSE(noChildLeft());
 
   running_children::endAll();
 
-  EXPECT_FALSE(running_children::any());
   EXPECT_TRUE(noChildLeft());
   for (pid_t pid : started) EXPECT_TRUE(processEnded(pid)) << pid;
 }

@@ -68,12 +68,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s print|pager|print-doc|print-form\n", argv[0]);
     return 2;
   }
-  return runOnRealTerminal(shellSurroundingsFromEnvironment(), [scenario](
-                                                                  Console& console,
-                                                                  ReportChannel& channel,
-                                                                  const ShellSurroundings& shell) {
-    console.setScreenColours(kNormalBackground);
-    console.clearScreen();
-    runScenario(scenario, console, channel, shell);
-  });
+  return runOnRealTerminal(
+      shellSurroundingsFromEnvironment(),
+      [scenario](Console& console, ReportChannel& channel, const ShellSurroundings& shell) {
+        console.setScreenColours(kNormalBackground);
+        console.clearScreen();
+        runScenario(scenario, console, channel, shell);
+      });
 }
