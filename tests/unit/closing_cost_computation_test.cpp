@@ -57,7 +57,7 @@ TEST(ClosingCostComputationTest, ConventionalExample) {
   EXPECT_EQ(e.pointsCost, 1800);            // 2 % of 90,000
   EXPECT_EQ(e.interestPerDay, 24.66f);      // 90,000 x 10 / 36,500 = 24.6575
   EXPECT_EQ(e.interestFor15Days, 369.90f);  // 15 x 24.66
-  EXPECT_EQ(e.titleInsurance, 247);         // INT(0.012243398 x 90,000^0.868955167)
+  EXPECT_EQ(e.titleInsurance, 247);         // whole part of 0.012243398 x 90,000^0.868955167
   EXPECT_EQ(e.fuelOilCost, 0);
   EXPECT_EQ(e.prepaidTax, 600);
   // 1,800 + 275 + 45 + 369.90 + 125 + 450 + 247 + 60 + 300 + 0 + 600 + 360 = 4,631.90.

@@ -13,7 +13,7 @@ namespace {
 // Payment factors worked out step by step at single precision:
 //   10 % over 30 years: i = 10 / 1200 = 0.0083333, n = 360, (1 + i)^360 = 19.8374,
 //     a = 19.8374 * 0.0083333 = 0.165312, b = 18.8374, p = 1000 * a / b = 8.7757,
-//     INT(877.57 + 0.5) / 100 = 8.78.
+//     floor(877.57 + 0.5) / 100 = 8.78.
 //   9.5 % over 30 years: (1.0079167)^360 = 17.1365, p = 8.4085 -> 8.41.
 //   10 % over 15 years: (1.0083333)^180 = 4.4402, p = 10.7461 -> 10.75.
 //   1 % over 30 years: (1.00083333)^360 = 1.34935, p = 3.2164 -> 3.22.
@@ -45,10 +45,10 @@ TEST(Figures, WholeFloorIsTheLargestWholeNumberNotAbove) {
 }
 
 TEST(PaymentPerThousand, CentsRoundHalvesUpByTheWholePart) {
-  EXPECT_EQ(roundToCents(8.125), 8.13f);    // INT(812.5 + 0.5) = 813
-  EXPECT_EQ(roundToCents(8.1249), 8.12f);   // INT(812.49 + 0.5) = 812
-  EXPECT_EQ(roundToCents(-8.125), -8.12f);  // INT(-812.5 + 0.5) = -812: the whole part is a floor
-  EXPECT_EQ(roundToCents(-8.126), -8.13f);  // INT(-812.6 + 0.5) = INT(-812.1) = -813
+  EXPECT_EQ(roundToCents(8.125), 8.13f);    // floor(812.5 + 0.5) = 813
+  EXPECT_EQ(roundToCents(8.1249), 8.12f);   // floor(812.49 + 0.5) = 812
+  EXPECT_EQ(roundToCents(-8.125), -8.12f);  // floor(-812.5 + 0.5) = -812: the whole part is a floor
+  EXPECT_EQ(roundToCents(-8.126), -8.13f);  // floor(-812.6 + 0.5) = floor(-812.1) = -813
 }
 
 // Over 30 years (n = 360), (1 + i)^360 passes the largest single-precision value
