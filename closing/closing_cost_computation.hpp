@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/closing_records.hpp"
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {

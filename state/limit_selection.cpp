@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 
 namespace pyrelkin {
 

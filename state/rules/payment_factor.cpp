@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 
 namespace pyrelkin {
 

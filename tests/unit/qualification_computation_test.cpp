@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 
 namespace pyrelkin {
 namespace {
