@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/closing_records.hpp"
-#include "state/rules/figures.hpp"
 #include "state/reference_records.hpp"
+#include "state/rules/figures.hpp"
 
 namespace pyrelkin {
 
