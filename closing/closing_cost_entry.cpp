@@ -23,8 +23,8 @@ constexpr std::string_view kTaxesBelowOne = "    ANNUAL REAL ESTATE TAXES CANNOT
 constexpr std::string_view kInsuranceBelowOne =
     "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00";
 constexpr std::string_view kRateBelowOne = "    INTEREST RATE CANNOT BE LESS THAN 1.00";
-// A rate (or a term) for which the growth of the payment factor leaves single precision: every
-// figure would be infinite or not a number.
+// A rate (or a term) whose payment factor does not fit single precision (paymentFactorFits):
+// every figure would be infinite or not a number.
 constexpr std::string_view kRateTooHigh = "    INTEREST RATE TOO HIGH";
 // The first entry spells the years message with MORTGAGE, the correction with MORGAGE; offices
 // know both as they stand.

@@ -65,6 +65,40 @@ std::optional<std::string_view> missingBuyerStatistics(const BuyerProfile& buyer
   return "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
 }
 
+// The limits of the programme's row, selected for the buyer from the limits last read.
+ProgrammeLimits selectLimits(const LoanProgramme& programme, const ProgramState& state) {
+  const ReferenceData& reference = state.reference;
+  ProgrammeLimits limits;
+  limits.va = reference.va;
+  limits.fha = reference.fha;
+  limits.chfaCountyName = std::string(chfaCountyName(state.chfaCounty));
+  if (programme.limit == ProgrammeLimit::familyMaximum) {
+    limits.fhaMaximum = fhaMaximumFor(reference.fha, state.buyer.familiesInHome);
+  }
+  if (programme.limit == ProgrammeLimit::countySalesPrice) {
+    limits.chfaSalesPriceLimit = chfaSalesPriceLimitFor(reference.chfaCounties, state.chfaCounty);
+  }
+  return limits;
+}
+
+// The CHFA test of the buyer's salary against the county's income limit for the family's
+// size, on the screen of the questions. The county's ratios become the FHA ratios first, also
+// when the salary is refused. Returns whether the run was refused.
+bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows) {
+  ReferenceData& reference = state.reference;
+  const float incomeLimit =
+      chfaIncomeLimitFor(reference.chfaCounties, state.chfaCounty, state.buyer.familyMembers);
+  copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
+  blankLines(console, blankRows);
+  // The yearly salary against the yearly limit, although the message speaks of monthly income;
+  // a salary equal to the limit passes.
+  if (!(state.buyer.annualSalary > incomeLimit)) return false;
+  console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
+  console.printText(chfaCountyName(state.chfaCounty));
+  refuseRun(console, " COUNTY", kPressEnter);
+  return true;
+}
+
 // The questions of the programme's row.
 LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
   LoanTerms terms;
@@ -87,51 +121,31 @@ LoanTerms askTerms(Console& console, const LoanProgramme& programme, float payme
 std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
                                                  LoanType type) {
   const LoanProgramme& programme = programmeOf(type);
-  const BuyerProfile& buyer = state.buyer;
-  ReferenceData& reference = state.reference;
-  QualificationInput input;
-  input.type = type;
-  input.buyer = buyer;
-  input.limits.va = reference.va;
-  input.limits.chfaCountyName = std::string(chfaCountyName(state.chfaCounty));
-
   console.clearScreen();
-  if (const auto missing = missingBuyerStatistics(buyer)) {
+  if (const auto missing = missingBuyerStatistics(state.buyer)) {
     blankLines(console, 3);
     return refuseRun(console, *missing, kPressReturn);
-  }
-  if (programme.limit == ProgrammeLimit::countySalesPrice) {
-    input.limits.chfaSalesPriceLimit =
-        chfaSalesPriceLimitFor(reference.chfaCounties, state.chfaCounty);
   }
   const int blankRows = programme.blankRowsBeforeQuestions;
   blankLines(console, blankRows);
   if (programme.atMostFourFamilies) {
     // The family test comes first: with more than four families the income is never tested.
-    if (buyer.familiesInHome > kMostFamilies) {
+    if (state.buyer.familiesInHome > kMostFamilies) {
       return refuseRun(console, programme.familiesRefusal, kPressReturn);
     }
+    // The questions follow on a screen of their own.
     console.clearScreen();
-    if (programme.limit == ProgrammeLimit::familyMaximum) {
-      input.limits.fhaMaximum = fhaMaximumFor(reference.fha, buyer.familiesInHome);
-    }
-    if (programme.limitSource == LimitSource::chfaCountyTable) {
-      const float incomeLimit =
-          chfaIncomeLimitFor(reference.chfaCounties, state.chfaCounty, buyer.familyMembers);
-      copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
-      blankLines(console, blankRows);
-      // The yearly salary against the yearly limit, although the message speaks of monthly
-      // income; a salary equal to the limit passes.
-      if (buyer.annualSalary > incomeLimit) {
-        console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
-        console.printText(input.limits.chfaCountyName);
-        return refuseRun(console, " COUNTY", kPressEnter);
-      }
+    if (programme.limitSource == LimitSource::chfaCountyTable &&
+        refusedOnCountyIncome(console, state, blankRows)) {
+      return std::nullopt;
     }
     blankLines(console, blankRows);
   }
-  input.limits.fha = reference.fha;
-  input.terms = askTerms(console, programme, buyer.paymentYears);
+  QualificationInput input;
+  input.type = type;
+  input.buyer = state.buyer;
+  input.limits = selectLimits(programme, state);
+  input.terms = askTerms(console, programme, state.buyer.paymentYears);
   return input;
 }
 

@@ -14,8 +14,7 @@ constexpr int kPaperColumns = ReportChannel::kPrinterWidth;
 
 }  // namespace
 
-void printReportTitle(ReportChannel& channel,
-                      const std::array<std::string, kOfficeLineCount>& officeLines) {
+void printReportTitle(ReportChannel& channel, const OfficeLines& officeLines) {
   for (const std::string& line : officeLines) {
     // Centred by roundHalfEven: 33 characters get 24 blanks (23.5), 35 get 22 (22.5).
     channel.spaces(roundHalfEven((kPaperColumns - static_cast<double>(line.size())) / 2));

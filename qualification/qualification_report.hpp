@@ -19,7 +19,6 @@ void printQualifyingLine(ReportChannel& channel, const QualificationInput& input
 
 // The title of the titled printed copy: the four office lines centred on 80 columns, a rule of
 // 80 underscores, the heading and two empty lines.
-void printReportTitle(ReportChannel& channel,
-                      const std::array<std::string, kOfficeLineCount>& officeLines);
+void printReportTitle(ReportChannel& channel, const OfficeLines& officeLines);
 
 }  // namespace pyrelkin

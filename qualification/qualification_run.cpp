@@ -30,8 +30,7 @@ void printScreenReport(ReportChannel& channel, const QualificationInput& input,
   channel.close();
 }
 
-void printTitledCopy(ReportChannel& channel,
-                     const std::array<std::string, kOfficeLineCount>& officeLines,
+void printTitledCopy(ReportChannel& channel, const OfficeLines& officeLines,
                      const QualificationInput& input, const QualificationResult& result) {
   // The printed copy ends with the scenario table instead of the qualifying line.
   channel.open(ReportDestination::printer);
@@ -58,8 +57,8 @@ void runQualification(Console& console, ReportChannel& channel, ProgramState& st
 }
 
 void runQualificationReport(Console& console, ReportChannel& channel,
-                            const std::array<std::string, kOfficeLineCount>& officeLines,
-                            const QualificationInput& input, const QualificationResult& result) {
+                            const OfficeLines& officeLines, const QualificationInput& input,
+                            const QualificationResult& result) {
   console.clearScreen();
   // The heading from column 21, in the heading colours behind the text only.
   console.printText(std::string(20, ' '));

@@ -16,16 +16,15 @@ void runQualification(Console& console, ReportChannel& channel, ProgramState& st
 // printed copy, with title (after the printer-ready prompt) or of the results only. The report
 // channel is closed again whenever this returns.
 void runQualificationReport(Console& console, ReportChannel& channel,
-                            const std::array<std::string, kOfficeLineCount>& officeLines,
-                            const QualificationInput& input, const QualificationResult& result);
+                            const OfficeLines& officeLines, const QualificationInput& input,
+                            const QualificationResult& result);
 
 // The three ways a run's report is written, each opening the report channel and closing it
 // again: on the screen the body and the qualifying line; the titled printed copy with the office
 // lines, the body and the scenario table; the results-only copy with the scenario row alone.
 void printScreenReport(ReportChannel& channel, const QualificationInput& input,
                        const QualificationResult& result);
-void printTitledCopy(ReportChannel& channel,
-                     const std::array<std::string, kOfficeLineCount>& officeLines,
+void printTitledCopy(ReportChannel& channel, const OfficeLines& officeLines,
                      const QualificationInput& input, const QualificationResult& result);
 void printResultsOnlyCopy(ReportChannel& channel, const QualificationInput& input,
                           const QualificationResult& result);

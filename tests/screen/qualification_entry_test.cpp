@@ -48,7 +48,9 @@ struct EntryFixture {
   EntryOutcome enter(LoanType type) {
     input = enterLoanTerms(screen.console, state, type);
     EXPECT_EQ(screen.terminal.keysLeft(), 0u);
-    if (input) EXPECT_EQ(input->type, type);
+    if (input) {
+      EXPECT_EQ(input->type, type);
+    }
     return input ? EntryOutcome::completed : EntryOutcome::refused;
   }
 

@@ -19,9 +19,8 @@ using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
 
 struct ReportFixture : test_support::ConsoleWithPrinter {
-  std::array<std::string, kOfficeLineCount> officeLines = {"HARBOR VIEW REAL ESTATE & LENDING",
-                                                           "144 ELM STREET, MIDDLETOWN CT 06457",
-                                                           "", "FAIRFIELD HOMES"};
+  OfficeLines officeLines = {"HARBOR VIEW REAL ESTATE & LENDING",
+                             "144 ELM STREET, MIDDLETOWN CT 06457", "", "FAIRFIELD HOMES"};
   QualificationInput input;
   QualificationResult result;
 
