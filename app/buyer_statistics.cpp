@@ -89,8 +89,8 @@ void askItem(Console& console, BuyerProfile& buyer, const BuyerItem& item, Askin
 char chooseItem(Console& console) {
   console.printLine();
   console.printLine("   WHICH LETTERED ITEM ?");
-  const int letter = console.readChoiceKey(ChoiceForm::letter, 'A', 'G',
-                                           "   LETTERS FROM A TO G ONLY", "   WHICH LETTERED ITEM ?");
+  const int letter = console.readChoiceKey(
+      ChoiceForm::letter, 'A', 'G', "   LETTERS FROM A TO G ONLY", "   WHICH LETTERED ITEM ?");
   console.printLine();
   return static_cast<char>(letter);
 }
@@ -132,9 +132,9 @@ std::string showBuyerReview(Console& console, ProgramState& state) {
   // not again (for this buyer or a later one) until a review has found exactly one family.
   const float families = state.buyer.familiesInHome;
   if (families == 1) {
-    state.rentalNoticeShown = 0;
-  } else if (families > 1 && state.rentalNoticeShown != 1) {
-    state.rentalNoticeShown = 1;
+    state.rentalNoticeShown = false;
+  } else if (families > 1 && !state.rentalNoticeShown) {
+    state.rentalNoticeShown = true;
     console.printLine();
     console.printLine("     REVISE ANNUAL SALARY TO INCLUDE RENTAL INCOME");
   }

@@ -8,8 +8,6 @@
 
 namespace pyrelkin {
 
-using OfficeLines = std::array<std::string, kOfficeLineCount>;
-
 // The four lines shown when the office has not written its own OFFICE.TXT: they say how to.
 extern const OfficeLines kBuiltInOfficeLines;
 

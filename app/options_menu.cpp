@@ -8,6 +8,7 @@
 #include "qualification/qualification_run.hpp"
 #include "reference/limits_menu.hpp"
 #include "reference/reference_loaders.hpp"
+#include "state/loan_programme.hpp"
 
 namespace pyrelkin {
 
@@ -15,15 +16,49 @@ namespace {
 
 constexpr std::string_view kMenuTitle = "O P T I O N S  M E N U ";
 
-constexpr std::string_view kMenuItems[] = {
-    "      A.  New Buyer Statistics",
-    "      B.  Conventional Mortgage Qualification",
-    "      C.  VA   Mortgage Qualification ",
-    "      D.  FHA  Mortgage Qualification ",
-    "      E.  CHFA Mortgage Qualification ",
-    "      F.  Estimated Closing Costs",
-    "      G.  PROGRAM  INSTRUCTIONS  &  LIMITS",
-    "      H.  Exit Program",
+// What one options-menu letter runs, with what it needs.
+struct MenuContext {
+  Console& console;
+  ReportChannel& channel;
+  ProgramState& state;
+  const ShellSurroundings& shell;
+};
+
+// A qualification run of the programme, its limits read first.
+template <LoanType type>
+void qualify(const MenuContext& c) {
+  loadProgrammeLimits(c.console, c.state, type);
+  runQualification(c.console, c.channel, c.state, type);
+}
+
+void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state); }
+
+void closingCosts(const MenuContext& c) {
+  ReferenceData& reference = c.state.reference;
+  reference.fixedClosingCosts = loadFixedClosingCosts(reference.fixedClosingCosts);
+  runClosingCosts(c.console, c.channel, c.state, loadProgrammeLimits);
+}
+
+void limitsMenu(const MenuContext& c) { runLimitsMenu(c.console, c.state, c.shell); }
+
+void exitFromMenu(const MenuContext& c) { exitProgram(c.console, c.channel); }
+
+// The rows of the menu, A to H: the text shown and what the letter runs.
+struct MenuRow {
+  char letter;
+  std::string_view text;
+  void (*run)(const MenuContext&);
+};
+
+constexpr MenuRow kMenuRows[] = {
+    {'A', "      A.  New Buyer Statistics", enterBuyer},
+    {'B', "      B.  Conventional Mortgage Qualification", qualify<LoanType::conv>},
+    {'C', "      C.  VA   Mortgage Qualification ", qualify<LoanType::va>},
+    {'D', "      D.  FHA  Mortgage Qualification ", qualify<LoanType::fha>},
+    {'E', "      E.  CHFA Mortgage Qualification ", qualify<LoanType::chfa>},
+    {'F', "      F.  Estimated Closing Costs", closingCosts},
+    {'G', "      G.  PROGRAM  INSTRUCTIONS  &  LIMITS", limitsMenu},
+    {'H', "      H.  Exit Program", exitFromMenu},
 };
 
 constexpr int kFirstChoice = 'A';
@@ -76,7 +111,7 @@ void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& l
   console.printLine(box::kDoubleTopLeft + repeated(box::kDoubleHorizontal, 51) +
                     box::kDoubleTopRight);
   drawFrameRow(console, "");
-  for (std::string_view item : kMenuItems) drawFrameRow(console, item);
+  for (const MenuRow& row : kMenuRows) drawFrameRow(console, row.text);
   drawFrameRow(console, "");
   console.tabTo(15);
   console.printLine(box::kDoubleBottomLeft + repeated(box::kDoubleHorizontal, 51) +
@@ -85,42 +120,20 @@ void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& l
   console.printLine("                        ***** Y O U R  C H O I C E *****");
 }
 
-void readMenuChoice(Console& console, ProgramState& state) {
-  state.menuChoice = static_cast<float>(console.readChoiceKey(
-      ChoiceForm::letter, kFirstChoice, kLastChoice, " LETTERS FROM A TO H ONLY"));
+char readMenuChoice(Console& console) {
+  return static_cast<char>(console.readChoiceKey(ChoiceForm::letter, kFirstChoice, kLastChoice,
+                                                 " LETTERS FROM A TO H ONLY"));
 }
 
 void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state,
                     const ShellSurroundings& shell) {
+  const MenuContext context{console, channel, state, shell};
   for (;;) {
     drawOptionsMenu(console, state, loadOfficeLines());
-    readMenuChoice(console, state);
-    // Each letter is tested in turn; the activity does not change menuChoice, so no later
-    // test matches.
-    if (state.menuChoice == 'A') enterBuyerStatistics(console, state);
-    if (state.menuChoice == 'B') {
-      runQualification(console, channel, state, LoanType::conv);
+    const char letter = readMenuChoice(console);
+    for (const MenuRow& row : kMenuRows) {
+      if (row.letter == letter) row.run(context);
     }
-    if (state.menuChoice == 'C') {
-      loadVaLimits(console, state);
-      runQualification(console, channel, state, LoanType::va);
-    }
-    if (state.menuChoice == 'D') {
-      loadFhaLimits(console, state);
-      runQualification(console, channel, state, LoanType::fha);
-    }
-    if (state.menuChoice == 'E') {
-      loadChfaCountyTable(console, state);
-      runQualification(console, channel, state, LoanType::chfa);
-    }
-    if (state.menuChoice == 'F') {
-      loadFixedClosingCosts(console, state);
-      runClosingCosts(console, channel, state);
-    }
-    if (state.menuChoice == 'G') {
-      runLimitsMenu(console, state, shell);
-    }
-    if (state.menuChoice == 'H') exitProgram(console, channel);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/office_lines.hpp"
-#include "console/screen/console.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/shell_command.hpp"
+#include "console/screen/console.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -12,8 +12,8 @@ namespace pyrelkin {
 // the start of row 24.
 void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& lines);
 
-// Reads one letter A to H into state.menuChoice (" LETTERS FROM A TO H ONLY" for other keys).
-void readMenuChoice(Console& console, ProgramState& state);
+// Reads one letter A to H (" LETTERS FROM A TO H ONLY" for other keys).
+char readMenuChoice(Console& console);
 
 // The main loop: draw the menu, read the choice, run the activity, until H ends the program.
 // shell says how the information screens run their commands (the pager among them).

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "closing/closing_cost_computation.hpp"
 
 namespace {
@@ -9,26 +11,25 @@ namespace {
 using namespace pyrelkin;
 
 void BM_ComputeClosingCosts(benchmark::State& state) {
-  static constexpr const char* kTypes[] = {"CONV", "VA", "FHA", "CHFA"};
+  const auto type = static_cast<LoanType>(state.range(0));
   ClosingCostInputs inputs;
-  inputs.mortgageType = kTypes[state.range(0)];
+  inputs.mortgageType = type;
   inputs.salesPrice = 150000;
   inputs.heatingSystem = "OH";
   inputs.interestRate = 9.5f;
   inputs.buyerPoints = 2;
   inputs.downPaymentPercent = 5;
-  BuyerProfile buyer;
-  buyer.annualTaxes = 2400;
-  buyer.annualInsurance = 480;
-  buyer.paymentYears = 30;
-  buyer.familiesInHome = 2;
+  inputs.annualTaxes = 2400;
+  inputs.annualInsurance = 480;
+  inputs.paymentYears = 30;
+  inputs.familiesInHome = 2;
   const VaLimits va{144000, 41};
   const FhaLimits fha{{0, 124875, 159700, 193000, 239950}, 29, 41};
   const FixedClosingCosts fixed{450, 275, 45, 150, 300, 125, 60};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(computeClosingCosts(inputs, buyer, va, fha, fixed));
+    benchmark::DoNotOptimize(computeClosingCosts(inputs, va, fha, fixed));
   }
-  state.SetLabel(kTypes[state.range(0)]);
+  state.SetLabel(std::string(loanTypeText(type)));
 }
 BENCHMARK(BM_ComputeClosingCosts)->DenseRange(0, 3);
 

@@ -14,20 +14,21 @@ using pyrelkin::LoanType;
 
 void BM_ComputeQualification(benchmark::State& state) {
   const auto type = static_cast<LoanType>(state.range(0));
-  pyrelkin::BuyerProfile buyer;
+  pyrelkin::QualificationInput input;
+  input.type = type;
+  pyrelkin::BuyerProfile& buyer = input.buyer;
   buyer.annualSalary = 45000;
   buyer.childCareMonthly = 100;
   buyer.monthlyTaxes = 150;
   buyer.monthlyInsurance = 40;
   buyer.paymentYears = 30;
-  pyrelkin::LoanTerms terms{200, 10, 28, 36, 10};
-  const pyrelkin::VaLimits va{806500, 41};
-  pyrelkin::FhaLimits fha;
-  fha.lowestRatio = 31;
-  fha.highestRatio = 43;
+  input.terms = {200, 10, 28, 36, 10};
+  input.limits.va = {806500, 41};
+  input.limits.fha.lowestRatio = 31;
+  input.limits.fha.highestRatio = 43;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(terms);
-    benchmark::DoNotOptimize(pyrelkin::computeQualification(type, buyer, terms, va, fha));
+    benchmark::DoNotOptimize(input.terms);
+    benchmark::DoNotOptimize(pyrelkin::computeQualification(input));
   }
 }
 BENCHMARK(BM_ComputeQualification)->DenseRange(0, 3)->ArgName("type");

@@ -1,6 +1,7 @@
 #include "closing/closing_cost_computation.hpp"
 
-#include <cmath>
+#include "state/limit_selection.hpp"
+#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -12,7 +13,6 @@ namespace {
 // factors of the allowable closing costs and of the title-insurance curve and the step of 50
 // are double.
 constexpr float kMonthsInYear = 12.0f;
-constexpr float kPercentPerMonthlyFraction = 1200.0f;
 constexpr float kPerThousand = 1000.0f;
 constexpr float kPercent = 100.0f;
 constexpr float kHalf = 0.5f;
@@ -23,10 +23,6 @@ constexpr double kAllowableClosingCostBase = 753.392769;
 constexpr float kLendableShare = 0.95f;
 constexpr float kLendableAddition = 500.0f;
 constexpr double kMaximumMortgageStep = 50.0;
-constexpr float kFhaFinancedMipRate = 0.038f;
-constexpr float kFhaPrepaidMipRate = 0.03661f;
-constexpr float kChfaFinancedMipRate = 0.024f;
-constexpr float kChfaPrepaidMipRate = 0.02344f;
 constexpr float kDayInterestDivisor = 36500.0f;  // 365 days times 100 percent
 constexpr float kInterestDays = 15.0f;
 constexpr double kTitleInsuranceExponent = 0.868955167;
@@ -35,41 +31,19 @@ constexpr double kTitleInsuranceFactor = 0.012243398;
 constexpr double wide(float value) { return static_cast<double>(value); }
 constexpr float stored(double value) { return static_cast<float>(value); }
 
-// INT of a sum that is stored as a single-precision figure first.
+// The whole part of a sum that is stored as a single-precision figure first.
 float wholePartOfStored(double value) { return stored(wholeFloor(wide(stored(value)))); }
 
-struct PaymentFactors {
-  float monthlyRate;
-  float paymentCount;
-  float growthFactor;
-  float annuityDivisor;
-};
-
-PaymentFactors paymentFactors(float interestRate, float paymentYears) {
-  PaymentFactors f{};
-  f.monthlyRate = stored(wide(interestRate) / wide(kPercentPerMonthlyFraction));
-  f.paymentCount = stored(wide(paymentYears) * wide(kMonthsInYear));
-  // The exponent need not be whole: mortgage years may carry a fraction.
-  const double growth = raisedTo(1.0 + wide(f.monthlyRate), wide(f.paymentCount));
-  f.growthFactor = stored(wide(f.monthlyRate) * growth);
-  f.annuityDivisor = stored(growth - 1.0);
-  return f;
-}
-
-bool isLoanType(const ClosingCostInputs& inputs, const char* type) {
-  return inputs.mortgageType == type;
-}
-
-// The FHA and CHFA rules: a maximum mortgage from the price and its allowable closing costs,
-// a down payment of at least the rest of the price, for FHA the limit for the families in the
-// home, and the premium paid in cash or financed.
-void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buyer,
+// The rules of a loan with the government premium (FHA and CHFA): a maximum mortgage from the
+// price and its allowable closing costs, a down payment of at least the rest of the price, for
+// a programme with a family maximum the limit for the families in the home, and the premium
+// paid in cash or financed.
+void computeInsuredLoan(const LoanProgramme& programme, const ClosingCostInputs& inputs,
                         const FhaLimits& fha, ClosingCostEstimate& e) {
-  const bool isFha = isLoanType(inputs, "FHA");
-  e.financedMipRate = isFha ? kFhaFinancedMipRate : kChfaFinancedMipRate;
-  e.prepaidMipRate = isFha ? kFhaPrepaidMipRate : kChfaPrepaidMipRate;
-  if (isFha)
-    e.fhaLimit = fha.maxMortgage[static_cast<std::size_t>(fhaLimitRow(buyer.familiesInHome))];
+  const bool familyMaximum = programme.limit == ProgrammeLimit::familyMaximum;
+  e.financedMipRate = programme.financedPremiumRate;
+  e.prepaidMipRate = programme.prepaidPremiumRate;
+  if (familyMaximum) e.fhaLimit = fhaMaximumFor(fha, inputs.familiesInHome);
 
   const float price = inputs.salesPrice;
   e.allowableClosingCosts =
@@ -90,7 +64,7 @@ void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buy
   if (e.downPayment <= e.minimumDownPayment) e.downPayment = e.minimumDownPayment;
   e.mortgageAmount = stored(wide(price) - wide(e.downPayment));
 
-  if (isFha && e.mortgageAmount > e.fhaLimit) {
+  if (familyMaximum && e.mortgageAmount > e.fhaLimit) {
     e.mortgageAmount = e.fhaLimit;
     e.downPayment = stored(wide(price) - wide(e.fhaLimit));
   }
@@ -100,20 +74,41 @@ void computeInsuredLoan(const ClosingCostInputs& inputs, const BuyerProfile& buy
   e.principalAndInterest =
       stored(wide(e.mortgageAmount) * wide(e.exactPaymentPerThousand) / wide(kPerThousand));
   e.mortgageInsurance = 0;
-  e.piti = roundToCents(wide(e.principalAndInterest) + wide(buyer.monthlyTaxes) +
-                        wide(buyer.monthlyInsurance));
+  e.piti =
+      roundToCents(wide(e.principalAndInterest) + wide(e.monthlyTaxes) + wide(e.monthlyInsurance));
 
   e.mortgageWithMip = stored(wide(e.mortgageAmount) + wide(e.financedMip));
   e.downPaymentWithMip = stored(wide(e.downPayment) + wide(e.prepaidMip));
   const float principalAndInterestWithMip =
       stored(wide(e.mortgageWithMip) * wide(e.exactPaymentPerThousand) / wide(kPerThousand));
-  e.pitiWithMip = roundToCents(wide(principalAndInterestWithMip) + wide(buyer.monthlyTaxes) +
-                               wide(buyer.monthlyInsurance));
+  e.pitiWithMip = roundToCents(wide(principalAndInterestWithMip) + wide(e.monthlyTaxes) +
+                               wide(e.monthlyInsurance));
+}
+
+// The rules of a loan without the government premium (CONV and VA): the price less the down
+// payment, up to the VA no-down-payment maximum for VA, and private mortgage insurance for
+// CONV with 20 % down or less.
+void computeUninsuredLoan(const LoanProgramme& programme, const ClosingCostInputs& inputs,
+                          const VaLimits& va, ClosingCostEstimate& e) {
+  const float vaMaximum = va.maxNoDownPaymentMortgage;
+  if (programme.limit == ProgrammeLimit::noDownPaymentMaximum && inputs.salesPrice > vaMaximum) {
+    // Above the VA maximum the loan is the maximum, whatever percentage was entered.
+    e.downPayment = stored(wide(inputs.salesPrice) - wide(vaMaximum));
+    e.mortgageAmount = vaMaximum;
+  } else {
+    e.mortgageAmount = stored(wide(inputs.salesPrice) - wide(e.downPayment));
+  }
+  e.principalAndInterest =
+      stored(wide(e.mortgageAmount) * wide(e.growthFactor) / wide(e.annuityDivisor));
+  const bool privatelyInsured = programme.insurance == MortgageInsurance::privateWithLittleDown &&
+                                inputs.downPaymentPercent <= kMortgageInsuranceDownPaymentPercent;
+  e.mortgageInsurance =
+      privatelyInsured ? stored(wide(kConvMortgageInsuranceShare) * wide(e.mortgageAmount)) : 0.0f;
+  e.piti = roundToCents(wide(e.principalAndInterest) + wide(e.monthlyTaxes) +
+                        wide(e.monthlyInsurance) + wide(e.mortgageInsurance));
 }
 
 }  // namespace
-
-int fhaLimitRow(float familiesInHome) { return wholeCountRow(familiesInHome, 4); }
 
 float titleInsuranceFor(float mortgageAmount) {
   if (!(mortgageAmount > 0)) return 0;
@@ -121,51 +116,28 @@ float titleInsuranceFor(float mortgageAmount) {
                            raisedTo(wide(mortgageAmount), kTitleInsuranceExponent));
 }
 
-bool paymentGrowthFits(float interestRate, float paymentYears) {
-  const PaymentFactors f = paymentFactors(interestRate, paymentYears);
-  return std::isfinite(f.growthFactor) && std::isfinite(f.annuityDivisor) && f.annuityDivisor > 0;
-}
-
-ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, BuyerProfile& buyer,
-                                        const VaLimits& va, const FhaLimits& fha,
-                                        const FixedClosingCosts& fixed) {
+ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, const VaLimits& va,
+                                        const FhaLimits& fha, const FixedClosingCosts& fixed) {
+  const LoanProgramme& programme = programmeOf(inputs.mortgageType);
   ClosingCostEstimate e;
 
-  buyer.monthlyInsurance = stored(wide(buyer.annualInsurance) / wide(kMonthsInYear));
-  buyer.monthlyTaxes = stored(wide(buyer.annualTaxes) / wide(kMonthsInYear));
+  e.monthlyInsurance = stored(wide(inputs.annualInsurance) / wide(kMonthsInYear));
+  e.monthlyTaxes = stored(wide(inputs.annualTaxes) / wide(kMonthsInYear));
 
-  const PaymentFactors f = paymentFactors(inputs.interestRate, buyer.paymentYears);
+  const PaymentFactor f = paymentFactorOf(inputs.interestRate, inputs.paymentYears);
   e.monthlyRate = f.monthlyRate;
   e.paymentCount = f.paymentCount;
   e.growthFactor = f.growthFactor;
   e.annuityDivisor = f.annuityDivisor;
-  e.exactPaymentPerThousand =
-      stored(wide(kPerThousand) * wide(e.growthFactor) / wide(e.annuityDivisor));
+  e.exactPaymentPerThousand = exactPaymentPerThousand(f);
 
   e.downPayment =
       stored(wide(inputs.downPaymentPercent) * wide(inputs.salesPrice) / wide(kPercent));
 
-  if (isLoanType(inputs, "FHA") || isLoanType(inputs, "CHFA")) {
-    computeInsuredLoan(inputs, buyer, fha, e);
+  if (programme.insurance == MortgageInsurance::governmentPremium) {
+    computeInsuredLoan(programme, inputs, fha, e);
   } else {
-    const bool isVa = isLoanType(inputs, "VA");
-    const float vaMaximum = va.maxNoDownPaymentMortgage;
-    if (isVa && inputs.salesPrice > vaMaximum) {
-      // Above the VA maximum the loan is the maximum, whatever percentage was entered.
-      e.downPayment = stored(wide(inputs.salesPrice) - wide(vaMaximum));
-      e.mortgageAmount = vaMaximum;
-    } else {
-      e.mortgageAmount = stored(wide(inputs.salesPrice) - wide(e.downPayment));
-    }
-    e.principalAndInterest =
-        stored(wide(e.mortgageAmount) * wide(e.growthFactor) / wide(e.annuityDivisor));
-    // A conventional loan with 20 % down or less carries mortgage insurance; VA none.
-    e.mortgageInsurance =
-        (!isVa && inputs.downPaymentPercent <= kMortgageInsuranceDownPaymentPercent)
-            ? stored(wide(kConvMortgageInsuranceShare) * wide(e.mortgageAmount))
-            : 0.0f;
-    e.piti = roundToCents(wide(e.principalAndInterest) + wide(buyer.monthlyTaxes) +
-                          wide(buyer.monthlyInsurance) + wide(e.mortgageInsurance));
+    computeUninsuredLoan(programme, inputs, va, e);
   }
 
   e.pointsCost = stored(wide(inputs.buyerPoints) * wide(e.mortgageAmount) / wide(kPercent));
@@ -174,7 +146,7 @@ ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, BuyerPr
   e.interestFor15Days = roundToCents(wide(kInterestDays) * wide(e.interestPerDay));
   e.titleInsurance = titleInsuranceFor(e.mortgageAmount);
   e.fuelOilCost = inputs.heatingSystem == "OH" ? fixed.fuelOilAdjustment : 0.0f;
-  e.prepaidTax = stored(wide(kHalf) * wide(buyer.annualTaxes));
+  e.prepaidTax = stored(wide(kHalf) * wide(inputs.annualTaxes));
 
   // Added in this order; the premiums, the down payment and the seller's points are not part
   // of the closing costs.
@@ -189,7 +161,7 @@ ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, BuyerPr
   total += wide(fixed.lenderApplicationFee);
   total += wide(e.fuelOilCost);
   total += wide(e.prepaidTax);
-  total += wide(buyer.annualInsurance);
+  total += wide(inputs.annualInsurance);
   e.totalClosingCosts = roundToCents(total);
   return e;
 }

@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-#include "closing/closing_cost_computation.hpp"
 #include "console/entry/picture_format.hpp"
 #include "console/entry/prompted_entry.hpp"
 #include "console/text.hpp"
+#include "state/limit_selection.hpp"
+#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -22,8 +23,8 @@ constexpr std::string_view kTaxesBelowOne = "    ANNUAL REAL ESTATE TAXES CANNOT
 constexpr std::string_view kInsuranceBelowOne =
     "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00";
 constexpr std::string_view kRateBelowOne = "    INTEREST RATE CANNOT BE LESS THAN 1.00";
-// A rate (or a term) for which the growth of the payment factor leaves single precision: every
-// figure would be infinite or not a number.
+// A rate (or a term) whose payment factor does not fit single precision (paymentFactorFits):
+// every figure would be infinite or not a number.
 constexpr std::string_view kRateTooHigh = "    INTEREST RATE TOO HIGH";
 // The first entry spells the years message with MORTGAGE, the correction with MORGAGE; offices
 // know both as they stand.
@@ -33,35 +34,19 @@ constexpr std::string_view kYearsBelowOneAtCorrection =
     "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00";
 // The lowest rate item I accepts: a term that does not fit even with it fits with no rate.
 constexpr float kLowestRate = 1;
+constexpr float kMostFamilies = 4;
 
-bool isMortgageType(std::string_view type) {
-  return type == "CONV" || type == "VA" || type == "FHA" || type == "CHFA";
+// The answer to a refused years or rate value.
+void refuseTerm(Console& console, PaymentTermCheck check, std::string_view belowOne) {
+  refuseValue(console, check == PaymentTermCheck::belowOne ? belowOne : kRateTooHigh);
 }
 
-// The reaction to a refused value: beep, an empty row and the message.
-void refuse(Console& console, std::string_view message) {
-  console.beep();
-  console.printLine();
-  console.printLine(message);
-}
-
-// Asks until the value passes; refused(value) writes its reaction and returns true for a value
-// that does not.
-template <typename Refusal>
-float askNumber(Console& console, std::string_view prompt, Refusal refused) {
+// The mortgage type as typed (either case), asked until it names a programme.
+LoanType askMortgageType(Console& console, std::string_view prompt) {
   for (;;) {
-    const float value = promptNumber(console, prompt);
-    if (!refused(value)) return value;
+    if (const auto type = loanTypeNamed(upperCase(promptText(console, prompt)))) return *type;
+    console.beep();
   }
-}
-
-// Asks a number that must be 1 or more.
-float askAtLeastOne(Console& console, std::string_view prompt, std::string_view message) {
-  return askNumber(console, prompt, [&](float value) {
-    if (value >= 1) return false;
-    refuse(console, message);
-    return true;
-  });
 }
 
 void writeHeading(Console& console, std::string_view heading) {
@@ -82,26 +67,28 @@ void writeLabelled(Console& console, std::string_view label, float value) {
   console.endLine();
 }
 
-void writePictureLine(Console& console, std::string_view picture, float value) {
-  console.printPicture(picture, value);
-  console.endLine();
-}
-
 }  // namespace
 
-bool ClosingCostEntry::isInsuredLoan() const {
-  const std::string& type = state_.closingInputs.mortgageType;
-  return type == "FHA" || type == "CHFA";
+const LoanProgramme& ClosingCostEntry::programme() const {
+  return programmeOf(inputs_.mortgageType);
 }
 
-void ClosingCostEntry::takeChfaLimit() {
-  const float county = state_.reference.chfaCounty;
-  chfaLimit_ = 0;
-  if (county >= 1 && county <= kChfaCountyCount) {
-    chfaLimit_ = state_.reference
-                     .chfaCounties[static_cast<std::size_t>(county)][chfa_column::kSalesPriceLimit];
+bool ClosingCostEntry::limitedToFourFamilies() const { return programme().atMostFourFamilies; }
+
+bool ClosingCostEntry::priceLimitedByCounty() const {
+  return programme().limit == ProgrammeLimit::countySalesPrice;
+}
+
+void ClosingCostEntry::loadLimitsOfType() {
+  if (programme().limitSource == LimitSource::none) return;
+  loadLimits_(console_, state_, inputs_.mortgageType);
+  if (priceLimitedByCounty()) {
+    // Taken each time the county is chosen.
+    chfaLimit_ = chfaSalesPriceLimitFor(state_.reference.chfaCounties, state_.chfaCounty);
   }
 }
+
+std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(state_.chfaCounty); }
 
 bool ClosingCostEntry::enterClosingCostData() {
   console_.clearScreen();
@@ -116,10 +103,9 @@ bool ClosingCostEntry::enterClosingCostData() {
   askSalesPriceAtEntry();
   if (refuseSalesPriceAboveLimitAtEntry()) return false;
 
-  BuyerProfile& buyer = state_.buyer;
-  ClosingCostInputs& inputs = state_.closingInputs;
-  buyer.annualTaxes = askAtLeastOne(console_, "     ANNUAL REAL ESTATE TAXES", kTaxesBelowOne);
-  buyer.annualInsurance =
+  ClosingCostInputs& inputs = inputs_;
+  inputs.annualTaxes = askAtLeastOne(console_, "     ANNUAL REAL ESTATE TAXES", kTaxesBelowOne);
+  inputs.annualInsurance =
       askAtLeastOne(console_, "     ESTIMATED ANNUAL COST OF H.O INS.", kInsuranceBelowOne);
   console_.printLine();
   askOilHeat();
@@ -136,21 +122,10 @@ bool ClosingCostEntry::enterClosingCostData() {
 }
 
 void ClosingCostEntry::askMortgageTypeAtEntry() {
-  for (;;) {
-    const std::string type =
-        upperCase(promptText(console_, "     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"));
-    if (isMortgageType(type)) {
-      state_.closingInputs.mortgageType = type;
-      break;
-    }
-    console_.beep();
-  }
-  const std::string& type = state_.closingInputs.mortgageType;
-  if (type == "VA") loads_.loadVa(console_, state_);
-  if (type == "FHA") loads_.loadFha(console_, state_);
-  if (type == "CHFA") {
-    loads_.loadChfa(console_, state_);
-    takeChfaLimit();
+  inputs_.mortgageType =
+      askMortgageType(console_, "     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
+  loadLimitsOfType();
+  if (priceLimitedByCounty()) {
     console_.clearScreen();
     console_.printLine();
     console_.printLine();
@@ -158,23 +133,21 @@ void ClosingCostEntry::askMortgageTypeAtEntry() {
 }
 
 void ClosingCostEntry::askSalesPriceAtEntry() {
-  state_.closingInputs.salesPrice =
-      askNumber(console_, "     SALES PRICE OF HOME", [&](float value) {
-        if (value > 0) return false;
-        refuse(console_, kSalesPriceZero);
-        return true;
-      });
+  inputs_.salesPrice = askNumberUntil(console_, "     SALES PRICE OF HOME", [&](float value) {
+    if (value > 0) return false;
+    refuseValue(console_, kSalesPriceZero);
+    return true;
+  });
 }
 
 bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
-  if (state_.closingInputs.mortgageType != "CHFA" ||
-      !(state_.closingInputs.salesPrice > chfaLimit())) {
+  if (!priceLimitedByCounty() || !(inputs_.salesPrice > chfaLimit())) {
     return false;
   }
   console_.beep();
   console_.printLine();
   console_.printText("SALES PRICE EXCEEDS LIMIT FOR ");
-  console_.printText(state_.reference.chfaCountyName);
+  console_.printText(countyName());
   console_.printLine(" COUNTY");
   console_.printLine();
   console_.printLine("   Press the enter or return key to continue.");
@@ -184,52 +157,41 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 
 void ClosingCostEntry::askOilHeat() {
   console_.printLine(kOilHeatQuestion);
-  state_.closingInputs.heatingSystem =
-      askYesNo(console_, kOilHeatPrompt, false) == "Y" ? "OH" : "NO OIL HEAT";
+  inputs_.heatingSystem = askYesNo(console_, kOilHeatPrompt, false) == "Y" ? "OH" : "NO OIL HEAT";
 }
 
 void ClosingCostEntry::askMortgageYears(bool correction) {
   // At the first entry the rate is asked after the years: a term is refused there only when
   // even the lowest accepted rate would not fit it, so that some rate can always be entered.
-  const float rate = correction ? state_.closingInputs.interestRate : kLowestRate;
+  const float rate = correction ? inputs_.interestRate : kLowestRate;
   const std::string_view prompt =
       correction ? "   MORTGAGE YEARS                   " : "     MORTGAGE YEARS ";
   const std::string_view belowOne = correction ? kYearsBelowOneAtCorrection : kYearsBelowOneAtEntry;
-  state_.buyer.paymentYears = askNumber(console_, prompt, [&](float value) {
-    if (!(value >= 1)) {
-      refuse(console_, belowOne);
-      return true;
-    }
-    if (!paymentGrowthFits(rate, value)) {
-      refuse(console_, kRateTooHigh);
-      return true;
-    }
-    return false;
+  inputs_.paymentYears = askNumberUntil(console_, prompt, [&](float years) {
+    const PaymentTermCheck check = checkPaymentYears(years, rate);
+    if (check == PaymentTermCheck::accepted) return false;
+    refuseTerm(console_, check, belowOne);
+    return true;
   });
 }
 
 void ClosingCostEntry::askInterestRate(std::string_view prompt) {
-  const float years = state_.buyer.paymentYears;
-  state_.closingInputs.interestRate = askNumber(console_, prompt, [&](float value) {
-    if (!(value >= 1)) {
-      refuse(console_, kRateBelowOne);
-      return true;
-    }
-    if (!paymentGrowthFits(value, years)) {
-      refuse(console_, kRateTooHigh);
-      return true;
-    }
-    return false;
+  const float years = inputs_.paymentYears;
+  inputs_.interestRate = askNumberUntil(console_, prompt, [&](float rate) {
+    const PaymentTermCheck check = checkInterestRate(rate, years);
+    if (check == PaymentTermCheck::accepted) return false;
+    refuseTerm(console_, check, kRateBelowOne);
+    return true;
   });
 }
 
 void ClosingCostEntry::askFamiliesQuestion() {
   // Here the message comes first and the empty row after it.
-  state_.buyer.familiesInHome = askNumber(console_, kFamiliesPrompt, [&](float value) {
+  inputs_.familiesInHome = askNumberUntil(console_, kFamiliesPrompt, [&](float value) {
     std::string_view message;
     if (!(value > 0)) {
       message = kFamiliesZero;
-    } else if (isInsuredLoan() && value > 4) {
+    } else if (limitedToFourFamilies() && value > kMostFamilies) {
       message = kFamiliesAboveFour;
     } else {
       return false;
@@ -242,8 +204,7 @@ void ClosingCostEntry::askFamiliesQuestion() {
 }
 
 std::string ClosingCostEntry::reviewClosingCostInputs() {
-  const ClosingCostInputs& inputs = state_.closingInputs;
-  const BuyerProfile& buyer = state_.buyer;
+  const ClosingCostInputs& inputs = inputs_;
   console_.clearScreen();
   console_.printLine();
   writeHeading(console_, " CLOSING COSTS INPUTS");
@@ -252,34 +213,35 @@ std::string ClosingCostEntry::reviewClosingCostInputs() {
   console_.printLine();
 
   writeLabelled(console_, "          A-MORTGAGE TYPE (CONV VA FHA OR CHFA)-----",
-                inputs.mortgageType);
-  writePictureLine(console_, "          B-SALES PRICE OF HOME---------------$$###,###",
-                   inputs.salesPrice);
-  writePictureLine(console_, "          C-ANNUAL REAL ESTATE TAXES----------$$###,###",
-                   buyer.annualTaxes);
-  writePictureLine(console_, "          D-ESTIMATED ANNUAL COST OF H.O INS.--$$##,###",
-                   buyer.annualInsurance);
+                loanTypeText(inputs.mortgageType));
+  console_.printPictureLine("          B-SALES PRICE OF HOME---------------$$###,###",
+                            inputs.salesPrice);
+  console_.printPictureLine("          C-ANNUAL REAL ESTATE TAXES----------$$###,###",
+                            inputs.annualTaxes);
+  console_.printPictureLine("          D-ESTIMATED ANNUAL COST OF H.O INS.--$$##,###",
+                            inputs.annualInsurance);
   writeLabelled(console_, "          E-HEATING SYSTEM----------------------", inputs.heatingSystem);
   writeLabelled(console_, "          F-BUYER/AGENT'S NAME------------------", inputs.requesterName);
   writeLabelled(console_, "          G-TODAY'S DATE------------------------", inputs.todaysDate);
-  writeLabelled(console_, "          H-MORTGAGE YEARS----------------------", buyer.paymentYears);
+  writeLabelled(console_, "          H-MORTGAGE YEARS----------------------", inputs.paymentYears);
   writeLabelled(console_, "          I-INTEREST (IN %)---------------------", inputs.interestRate);
   writeLabelled(console_, "          J-POINTS TO BUYER---------------------", inputs.buyerPoints);
   writeLabelled(console_, "          K-POINTS TO SELLER--------------------", inputs.sellerPoints);
   writeLabelled(console_, "          L-DOWN PAYMENT (IN %)-----------------",
                 inputs.downPaymentPercent);
-  writeLabelled(console_, "          M-NUMBER OF FAMILIES IN HOME----------", buyer.familiesInHome);
+  writeLabelled(console_, "          M-NUMBER OF FAMILIES IN HOME----------",
+                inputs.familiesInHome);
 
   console_.printLine();
   console_.printLine("   DO YOU WISH TO MAKE ANY CORRECTIONS ?");
   return askYesNo(console_, "     PRESS Y OR N  ", true);
 }
 
-void ClosingCostEntry::showSalesPriceLine() {
-  console_.clearScreen();
-  console_.printLine();
-  writePictureLine(console_, "   SALES PRICE =$$###,###", state_.closingInputs.salesPrice);
-  console_.printLine();
+void showSalesPriceLine(Console& console, float salesPrice) {
+  console.clearScreen();
+  console.printLine();
+  console.printPictureLine("   SALES PRICE =$$###,###", salesPrice);
+  console.printLine();
 }
 
 void ClosingCostEntry::correctClosingCostItem() {
@@ -289,8 +251,7 @@ void ClosingCostEntry::correctClosingCostItem() {
       console_.readChoiceKey(ChoiceForm::letter, 'A', 'M', "   LETTERS FROM A TO M ONLY"));
   if (letter != 'A') console_.printLine();
 
-  ClosingCostInputs& inputs = state_.closingInputs;
-  BuyerProfile& buyer = state_.buyer;
+  ClosingCostInputs& inputs = inputs_;
   switch (letter) {
     case 'A':
       correctMortgageType();
@@ -300,12 +261,12 @@ void ClosingCostEntry::correctClosingCostItem() {
       closingCheck();
       break;
     case 'C':
-      buyer.annualTaxes =
+      inputs.annualTaxes =
           askAtLeastOne(console_, "   ANNUAL REAL ESTATE TAXES         ", kTaxesBelowOne);
       closingCheck();
       break;
     case 'D':
-      buyer.annualInsurance =
+      inputs.annualInsurance =
           askAtLeastOne(console_, "   ESTIMATED ANNUAL COST OF H.O INS.", kInsuranceBelowOne);
       closingCheck();
       break;
@@ -348,69 +309,54 @@ void ClosingCostEntry::writeChfaLimitLine() {
   console_.printText("   SALES PRICE CANNOT EXCEED ");
   console_.printNumber(chfaLimit());
   console_.printText(" FOR ");
-  console_.printText(state_.reference.chfaCountyName);
+  console_.printText(countyName());
   console_.printLine(" COUNTY");
 }
 
 void ClosingCostEntry::correctSalesPrice() {
   bool noPriceCanPass = false;
-  const float price = askNumber(console_, "   SALES PRICE OF HOME              ", [&](float value) {
-    if (!(value > 0)) {
-      refuse(console_, kSalesPriceZero);
-      return true;
-    }
-    if (state_.closingInputs.mortgageType == "CHFA" && value > chfaLimit()) {
-      console_.beep();
-      console_.printLine();
-      writeChfaLimitLine();
-      // A county limit of 0 or less (damaged data in CFHARRAY.SEQ) refuses every price:
-      // asking again would never end, so the price stays as it was.
-      noPriceCanPass = !(chfaLimit() > 0);
-      return !noPriceCanPass;
-    }
-    return false;
-  });
-  if (!noPriceCanPass) state_.closingInputs.salesPrice = price;
+  const float price =
+      askNumberUntil(console_, "   SALES PRICE OF HOME              ", [&](float value) {
+        if (!(value > 0)) {
+          refuseValue(console_, kSalesPriceZero);
+          return true;
+        }
+        if (priceLimitedByCounty() && value > chfaLimit()) {
+          console_.beep();
+          console_.printLine();
+          writeChfaLimitLine();
+          // A county limit of 0 or less (damaged data in CFHARRAY.SEQ) refuses every price:
+          // asking again would never end, so the price stays as it was.
+          noPriceCanPass = !(chfaLimit() > 0);
+          return !noPriceCanPass;
+        }
+        return false;
+      });
+  if (!noPriceCanPass) inputs_.salesPrice = price;
 }
 
 void ClosingCostEntry::correctMortgageType() {
-  std::string type;
-  for (;;) {
-    type = upperCase(promptText(console_, "   MORTGAGE TYPE (CONV VA FHA OR CHFA)  "));
-    if (isMortgageType(type)) break;
+  inputs_.mortgageType = askMortgageType(console_, "   MORTGAGE TYPE (CONV VA FHA OR CHFA)  ");
+  loadLimitsOfType();
+  if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
+    // A price above the new county's limit must be corrected before anything else.
     console_.beep();
-  }
-  state_.closingInputs.mortgageType = type;
-  if (type == "CONV") return;
-  if (type == "VA") {
-    loads_.loadVa(console_, state_);
+    console_.printLine();
+    writeChfaLimitLine();
+    correctSalesPrice();
+    closingCheck();
     return;
   }
-  if (type == "CHFA") {
-    loads_.loadChfa(console_, state_);
-    takeChfaLimit();
-    if (state_.closingInputs.salesPrice > chfaLimit()) {
-      // A price above the new county's limit must be corrected before anything else.
-      console_.beep();
-      console_.printLine();
-      writeChfaLimitLine();
-      correctSalesPrice();
-      closingCheck();
-      return;
-    }
-  } else {
-    loads_.loadFha(console_, state_);
-  }
-  checkFamiliesAfterTypeChange();
+  if (limitedToFourFamilies()) checkFamiliesAfterTypeChange();
 }
 
 void ClosingCostEntry::checkFamiliesAfterTypeChange() {
-  if (state_.buyer.familiesInHome > 4) {
+  if (inputs_.familiesInHome > kMostFamilies) {
     console_.beep();
     console_.clearScreen();
     console_.printLine();
     console_.printText(" NUMBER OF FAMILIES CANNOT BE > 4 FOR ");
-    console_.printText(state_.closingInputs.mortgageType);
+    console_.printText(programme().name);
     console_.printLine(" MORTGAGE");
     console_.printLine();
     askFamiliesQuestion();
@@ -422,7 +368,7 @@ void ClosingCostEntry::checkFamiliesAfterTypeChange() {
 void ClosingCostEntry::correctFamilies() {
   const float families = promptNumber(console_, "    NUMBER OF FAMILIES IN HOME");
   if (families > 0) {
-    state_.buyer.familiesInHome = families;
+    inputs_.familiesInHome = families;
     return;
   }
   // A refused number goes on with the families question of the first entry.
@@ -433,7 +379,7 @@ void ClosingCostEntry::correctFamilies() {
 }
 
 void ClosingCostEntry::closingCheck() {
-  if (!isInsuredLoan() || !(state_.buyer.familiesInHome > 4)) return;
+  if (!limitedToFourFamilies() || !(inputs_.familiesInHome > kMostFamilies)) return;
   console_.beep();
   console_.clearScreen();
   console_.printLine(kFamiliesAboveFour);

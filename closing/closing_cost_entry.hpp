@@ -2,27 +2,26 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/screen/console.hpp"
+#include "state/closing_records.hpp"
+#include "state/loan_programme.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
 
-// The reference loads that item A makes for "VA", "FHA" and "CHFA" (the last with the county
-// screen and choice). The run uses the data-file loaders; tests put their own in place.
-struct ReferenceLoads {
-  std::function<void(Console&, ProgramState&)> loadVa;
-  std::function<void(Console&, ProgramState&)> loadFha;
-  std::function<void(Console&, ProgramState&)> loadChfa;
-};
+// Reads the limits of a programme afresh into the state, for item A: for CHFA with the county
+// screen and choice. The options menu hands the loader of the office's data files; tests their
+// own.
+using ProgrammeLimitsLoader = std::function<void(Console&, ProgramState&, LoanType)>;
 
-// One closing-cost entry with its review and corrections. The items go where the computation
-// reads them: nine into state.closingInputs, the taxes, insurance, mortgage years and families
-// into state.buyer.
+// One closing-cost entry with its review and corrections. The thirteen items go into inputs();
+// the state is read only for the limits that item A has loaded (and the loader writes them).
 class ClosingCostEntry {
  public:
-  ClosingCostEntry(Console& console, ProgramState& state, const ReferenceLoads& loads)
-      : console_(console), state_(state), loads_(loads) {}
+  ClosingCostEntry(Console& console, ProgramState& state, ProgrammeLimitsLoader loadLimits)
+      : console_(console), state_(state), loadLimits_(std::move(loadLimits)) {}
 
   // Asks the thirteen items A to M. Returns false when a CHFA price above the county's limit
   // ended the run (the refusal has been shown and a key pressed).
@@ -31,13 +30,16 @@ class ClosingCostEntry {
   std::string reviewClosingCostInputs();
   // Asks which lettered item to correct, then that item with its own prompt and checks.
   void correctClosingCostItem();
-  // After the last review: the sales price alone on a cleared screen while the figures are
-  // computed.
-  void showSalesPriceLine();
+  const ClosingCostInputs& inputs() const { return inputs_; }
 
  private:
-  bool isInsuredLoan() const;
+  const LoanProgramme& programme() const;
+  bool limitedToFourFamilies() const;
+  bool priceLimitedByCounty() const;
   float chfaLimit() const { return chfaLimit_; }
+  std::string_view countyName() const;
+  // Item A's load of the limits of the type just entered.
+  void loadLimitsOfType();
 
   void askMortgageTypeAtEntry();
   void askSalesPriceAtEntry();
@@ -52,14 +54,18 @@ class ClosingCostEntry {
   void correctFamilies();
   void checkFamiliesAfterTypeChange();
   void closingCheck();
-  void takeChfaLimit();
   void writeChfaLimitLine();
 
   Console& console_;
   ProgramState& state_;
-  const ReferenceLoads& loads_;
+  ProgrammeLimitsLoader loadLimits_;
+  ClosingCostInputs inputs_;
   // The chosen county's sales price limit, taken each time CHFA is chosen at item A.
   float chfaLimit_ = 0;
 };
+
+// After the last review: the sales price alone on a cleared screen while the figures are
+// computed.
+void showSalesPriceLine(Console& console, float salesPrice);
 
 }  // namespace pyrelkin

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/devices/report_lines.hpp"
 #include "console/entry/prompted_entry.hpp"
 #include "console/text.hpp"
 
@@ -19,57 +20,55 @@ int centringBlanks(std::string_view text) {
   return roundHalfEven((kReportWidth - static_cast<double>(text.size())) / 2);
 }
 
-void pictureLine(ReportChannel& channel, std::string_view picture, float value) {
-  channel.writePicture(picture, value);
-  channel.writeLine();
-}
-
-bool financesPremium(const ClosingCostInputs& inputs) {
-  return inputs.mortgageType == "FHA" || inputs.mortgageType == "CHFA";
-}
-
 void writePaymentLines(ReportChannel& channel, const ClosingCostInputs& inputs,
                        const ClosingCostEstimate& e) {
-  if (!financesPremium(inputs)) {
-    pictureLine(channel, " PITI=$$##,###.##", e.piti);
+  // Only a loan with the government premium has it financed or paid in cash.
+  if (programmeOf(inputs.mortgageType).insurance != MortgageInsurance::governmentPremium) {
+    writePictureLine(channel, " PITI=$$##,###.##", e.piti);
     return;
   }
   channel.writePicture("      PITI=$$##,###.##", e.piti);
   channel.writeText(" [MIP NOT FINANCED]");
-  pictureLine(channel, "     :PREPAID MIP= $$##,###", e.prepaidMip);
+  writePictureLine(channel, "     :PREPAID MIP= $$##,###", e.prepaidMip);
   channel.writePicture("   DOWN PAYMENT WITH MIP=$$##,###", e.downPaymentWithMip);
-  pictureLine(channel, "   : FINANCED MIP=$$###,###", e.financedMip);
+  writePictureLine(channel, "   : FINANCED MIP=$$###,###", e.financedMip);
   channel.writePicture("MORTGAGE WITH MIP=$$###,###", e.mortgageWithMip);
-  pictureLine(channel, ": PITI=$$##,###.##", e.pitiWithMip);
+  writePictureLine(channel, ": PITI=$$##,###.##", e.pitiWithMip);
 }
 
-void writeCostLines(ReportChannel& channel, const ProgramState& state) {
-  const ClosingCostInputs& inputs = state.closingInputs;
-  const ClosingCostEstimate& e = state.closingEstimate;
-  const FixedClosingCosts& fixed = state.reference.fixedClosingCosts;
+void writeCostLines(ReportChannel& channel, const ClosingCostReport& report) {
+  const ClosingCostInputs& inputs = report.inputs;
+  const ClosingCostEstimate& e = report.estimate;
+  const FixedClosingCosts& fixed = report.fixed;
   // Points of 0 or less and a home without oil heat show no line; the total counts them as
   // computed all the same.
   if (e.pointsCost > 0) {
-    pictureLine(channel, "     POINTS------------------------------$$###,###.##", e.pointsCost);
+    writePictureLine(channel, "     POINTS------------------------------$$###,###.##",
+                     e.pointsCost);
   }
-  pictureLine(channel, "     APPRAISAL FEE-------------------------###,###.##", fixed.appraisalFee);
-  pictureLine(channel, "     CREDIT REPORT-------------------------###,###.##",
-              fixed.creditReportFee);
-  pictureLine(channel, "     INTEREST FOR 15 DAYS------------------###,###.##",
-              e.interestFor15Days);
-  pictureLine(channel, "     DOCUMENT PREPARATION------------------###,###.##",
-              fixed.documentPreparationFee);
-  pictureLine(channel, "     ATTORNEY FEE--------------------------###,###.##", fixed.attorneyFee);
-  pictureLine(channel, "     TITLE INSURANCE-----------------------###,###.##", e.titleInsurance);
-  pictureLine(channel, "     RECORDING FEE-------------------------###,###.##", fixed.recordingFee);
-  pictureLine(channel, "     LENDER'S APPLICATION FEE--------------###,###.##",
-              fixed.lenderApplicationFee);
+  writePictureLine(channel, "     APPRAISAL FEE-------------------------###,###.##",
+                   fixed.appraisalFee);
+  writePictureLine(channel, "     CREDIT REPORT-------------------------###,###.##",
+                   fixed.creditReportFee);
+  writePictureLine(channel, "     INTEREST FOR 15 DAYS------------------###,###.##",
+                   e.interestFor15Days);
+  writePictureLine(channel, "     DOCUMENT PREPARATION------------------###,###.##",
+                   fixed.documentPreparationFee);
+  writePictureLine(channel, "     ATTORNEY FEE--------------------------###,###.##",
+                   fixed.attorneyFee);
+  writePictureLine(channel, "     TITLE INSURANCE-----------------------###,###.##",
+                   e.titleInsurance);
+  writePictureLine(channel, "     RECORDING FEE-------------------------###,###.##",
+                   fixed.recordingFee);
+  writePictureLine(channel, "     LENDER'S APPLICATION FEE--------------###,###.##",
+                   fixed.lenderApplicationFee);
   if (inputs.heatingSystem == "OH") {
-    pictureLine(channel, "     FUEL OIL ADJUSTMENT-------------------###,###.##", e.fuelOilCost);
+    writePictureLine(channel, "     FUEL OIL ADJUSTMENT-------------------###,###.##",
+                     e.fuelOilCost);
   }
-  pictureLine(channel, "     PREPAID 6 MONTH'S TAX-----------------###,###.##", e.prepaidTax);
-  pictureLine(channel, "     ESTIMATED HOME OWNERS INSURANCE-------   ####.##",
-              state.buyer.annualInsurance);
+  writePictureLine(channel, "     PREPAID 6 MONTH'S TAX-----------------###,###.##", e.prepaidTax);
+  writePictureLine(channel, "     ESTIMATED HOME OWNERS INSURANCE-------   ####.##",
+                   inputs.annualInsurance);
 }
 
 // The closing lines of the printed copy only.
@@ -88,9 +87,9 @@ void printClosingLines(ReportChannel& channel, const ClosingCostInputs& inputs) 
 
 }  // namespace
 
-void printClosingCostReport(ReportChannel& channel, const ProgramState& state) {
-  const ClosingCostInputs& inputs = state.closingInputs;
-  const ClosingCostEstimate& e = state.closingEstimate;
+void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& report) {
+  const ClosingCostInputs& inputs = report.inputs;
+  const ClosingCostEstimate& e = report.estimate;
 
   for (int i = 0; i < kReportWidth / 2; ++i) channel.writeText("=-");
   channel.writeLine();
@@ -100,10 +99,10 @@ void printClosingCostReport(ReportChannel& channel, const ProgramState& state) {
 
   channel.writePicture("SALES PRICE=$$###,###", inputs.salesPrice);
   channel.writePicture(" :DOWN PAYMENT=$$##,###", e.downPayment);
-  pictureLine(channel, " :MORTGAGE AMOUNT=$$###,###", e.mortgageAmount);
+  writePictureLine(channel, " :MORTGAGE AMOUNT=$$###,###", e.mortgageAmount);
 
   channel.writeText("TYPE OF LOAN-*");
-  channel.writeText(inputs.mortgageType);
+  channel.writeText(loanTypeText(inputs.mortgageType));
   channel.writeText(" * ");
   channel.writeText(":INTEREST=");
   channel.writeNumber(inputs.interestRate);
@@ -114,19 +113,19 @@ void printClosingCostReport(ReportChannel& channel, const ProgramState& state) {
   channel.writeLine();
 
   writePaymentLines(channel, inputs, e);
-  writeCostLines(channel, state);
+  writeCostLines(channel, report);
 
   channel.writeLine("                                           ----------");
-  pictureLine(channel, "         ESTIMATED CLOSING COSTS         $$###,###.##",
-              e.totalClosingCosts);
+  writePictureLine(channel, "         ESTIMATED CLOSING COSTS         $$###,###.##",
+                   e.totalClosingCosts);
   channel.writeLine();
 }
 
-void showClosingCostReport(Console& console, ReportChannel& channel, ProgramState& state) {
+void showClosingCostReport(Console& console, ReportChannel& channel,
+                           const ClosingCostReport& report) {
   console.clearScreen();
-  state.reportDestination = "SCRN";
-  channel.openScreen();
-  printClosingCostReport(channel, state);
+  channel.open(ReportDestination::screen);
+  printClosingCostReport(channel, report);
 
   console.printLine(" IF YOU DO NOT HAVE A PRINTER YOU MUST PRESS N FOR THE NEXT QUESTION");
   console.printLine("         DO YOU WISH A HARD COPY ?");
@@ -138,10 +137,9 @@ void showClosingCostReport(Console& console, ReportChannel& channel, ProgramStat
   console.printLine("MAKE SURE PRINTER IS ON & READY. THEN PRESS ENTER OR RETURN");
   console.waitForEnter();
   channel.close();
-  state.reportDestination = "PRINTER";
-  channel.openPrinter();
-  printClosingCostReport(channel, state);
-  printClosingLines(channel, state.closingInputs);
+  channel.open(ReportDestination::printer);
+  printClosingCostReport(channel, report);
+  printClosingLines(channel, report.inputs);
   channel.close();
 }
 

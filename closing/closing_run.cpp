@@ -2,21 +2,30 @@
 
 #include "closing/closing_cost_computation.hpp"
 #include "closing/closing_cost_report.hpp"
+#include "state/crossings.hpp"
 
 namespace pyrelkin {
 
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
-                     const ReferenceLoads& loads) {
-  ClosingCostEntry entry(console, state, loads);
+                     const ProgrammeLimitsLoader& loadLimits) {
+  ClosingCostEntry entry(console, state, loadLimits);
+  runClosingCosts(console, channel, state, entry);
+}
+
+void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
+                     ClosingCostEntry& entry) {
   // A CHFA price above the county's limit ends the run with nothing computed.
   if (!entry.enterClosingCostData()) return;
   while (entry.reviewClosingCostInputs() == "Y") entry.correctClosingCostItem();
-  entry.showSalesPriceLine();
+  showSalesPriceLine(console, entry.inputs().salesPrice);
 
   const ReferenceData& reference = state.reference;
-  state.closingEstimate = computeClosingCosts(state.closingInputs, state.buyer, reference.va,
-                                              reference.fha, reference.fixedClosingCosts);
-  showClosingCostReport(console, channel, state);
+  const ClosingCostReport report{
+      entry.inputs(),
+      computeClosingCosts(entry.inputs(), reference.va, reference.fha, reference.fixedClosingCosts),
+      reference.fixedClosingCosts};
+  storeClosingItemsInBuyer(state.buyer, report.inputs, report.estimate);
+  showClosingCostReport(console, channel, report);
 }
 
 }  // namespace pyrelkin

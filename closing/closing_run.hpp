@@ -8,12 +8,15 @@
 namespace pyrelkin {
 
 // Options-menu choice F, after the fixed closing costs are loaded: the closing-cost entry, its
-// review and corrections, the computation and the report. Item A loads the VA and FHA limits
-// and the CHFA county table from the office's data files.
-void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state);
-
-// The same run with the given reference loads.
+// review and corrections, the computation, the items C, D, H and M stored in the buyer's
+// profile (storeClosingItemsInBuyer) and the report. Item A reads the limits of the type
+// entered through loadLimits.
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
-                     const ReferenceLoads& loads);
+                     const ProgrammeLimitsLoader& loadLimits);
+
+// The same run through the given entry (made over the same console and state), whose items
+// stay readable afterwards.
+void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
+                     ClosingCostEntry& entry);
 
 }  // namespace pyrelkin

@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "console/entry/prompted_entry.hpp"
-#include "qualification/limit_selection.hpp"
-#include "qualification/qualification_computation.hpp"
+#include "state/crossings.hpp"
+#include "state/limit_selection.hpp"
+#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -12,175 +13,140 @@ namespace {
 
 constexpr int kMostFamilies = 4;
 constexpr std::string_view kPressReturn = "   PRESS RETURN OR ENTER TO CONTINUE";
+constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
 
 void blankLines(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.printLine();
 }
 
-// A refused value: the beep, an empty row and the message; the caller asks again.
-void refuseValue(Console& console, std::string_view message) {
-  console.beep();
-  console.printLine();
-  console.printLine(message);
-}
-
-// Asks until the value is 1 or more.
-float askAtLeastOne(Console& console, std::string_view prompt, std::string_view refusal) {
-  for (;;) {
-    const float value = promptNumber(console, prompt);
-    if (value >= 1) return value;
-    refuseValue(console, refusal);
-  }
-}
-
 // The interest rate: at least 1, and small enough that the payment factor of the buyer's term
-// can be formed at single precision (beyond that every figure of the run would be meaningless).
+// fits single precision (beyond that every figure of the run would be meaningless).
 float askInterestRate(Console& console, std::string_view prompt, float paymentYears) {
-  for (;;) {
-    const float rate = promptNumber(console, prompt);
-    if (!(rate >= 1)) {
-      refuseValue(console, "    INTEREST RATE CANNOT BE LESS THAN 1.00");
-    } else if (!paymentFactorInRange(rate, paymentYears)) {
-      refuseValue(console, "    INTEREST RATE TOO HIGH");
-    } else {
-      return rate;
+  return askNumberUntil(console, prompt, [&](float rate) {
+    switch (checkInterestRate(rate, paymentYears)) {
+      case PaymentTermCheck::accepted:
+        return false;
+      case PaymentTermCheck::belowOne:
+        refuseValue(console, "    INTEREST RATE CANNOT BE LESS THAN 1.00");
+        break;
+      case PaymentTermCheck::outOfRange:
+        refuseValue(console, "    INTEREST RATE TOO HIGH");
+        break;
     }
-  }
+    return true;
+  });
 }
 
-// A refusal screen's ending: one key, a beep unless it was Enter, back to the options menu.
-EntryOutcome refuseRun(Console& console) {
+// A refusal screen: its message, an empty row and the key line; one key, a beep unless it was
+// Enter, and back to the options menu.
+std::nullopt_t refuseRun(Console& console, std::string_view message, std::string_view keyLine) {
+  console.printLine(message);
+  console.printLine();
+  console.printLine(keyLine);
   console.waitForAnyKey();
-  return EntryOutcome::refused;
+  return std::nullopt;
 }
 
 // The buyer entry accepts no term below 1 year, so a term below 1 means that no buyer
 // statistics have been entered yet. Without a term the payment factor cannot be formed, so
-// the run is refused. Called right after the entry's first clearScreen.
-// A term so long that not even the lowest accepted rate, 1 %, forms a payment factor would
-// leave no interest rate to enter, and the rate prompt could never be left: such a run is
-// refused the same way, pointing to the buyer statistics where the term is corrected.
-bool buyerStatisticsMissing(Console& console, const ProgramState& state) {
-  const float years = state.buyer.paymentYears;
-  std::string_view message;
-  if (!(years >= 1)) {
-    message = "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
-  } else if (!paymentFactorInRange(1, years)) {
-    message = "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
-  } else {
-    return false;
+// the run is refused. A term so long that not even the lowest accepted rate, 1 %, forms a
+// payment factor would leave no interest rate to enter, and the rate prompt could never be
+// left: such a run is refused the same way, pointing to the buyer statistics where the term is
+// corrected.
+std::optional<std::string_view> missingBuyerStatistics(const BuyerProfile& buyer) {
+  switch (checkPaymentYears(buyer.paymentYears, 1)) {
+    case PaymentTermCheck::accepted:
+      return std::nullopt;
+    case PaymentTermCheck::belowOne:
+      return "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
+    case PaymentTermCheck::outOfRange:
+      break;
   }
-  blankLines(console, 3);
-  console.printLine(message);
-  console.printLine();
-  console.printLine(kPressReturn);
+  return "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
+}
+
+// The limits of the programme's row, selected for the buyer from the limits last read.
+ProgrammeLimits selectLimits(const LoanProgramme& programme, const ProgramState& state) {
+  const ReferenceData& reference = state.reference;
+  ProgrammeLimits limits;
+  limits.va = reference.va;
+  limits.fha = reference.fha;
+  limits.chfaCountyName = std::string(chfaCountyName(state.chfaCounty));
+  if (programme.limit == ProgrammeLimit::familyMaximum) {
+    limits.fhaMaximum = fhaMaximumFor(reference.fha, state.buyer.familiesInHome);
+  }
+  if (programme.limit == ProgrammeLimit::countySalesPrice) {
+    limits.chfaSalesPriceLimit = chfaSalesPriceLimitFor(reference.chfaCounties, state.chfaCounty);
+  }
+  return limits;
+}
+
+// The CHFA test of the buyer's salary against the county's income limit for the family's
+// size, on the screen of the questions. The county's ratios become the FHA ratios first, also
+// when the salary is refused. Returns whether the run was refused.
+bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows) {
+  ReferenceData& reference = state.reference;
+  const float incomeLimit =
+      chfaIncomeLimitFor(reference.chfaCounties, state.chfaCounty, state.buyer.familyMembers);
+  copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
+  blankLines(console, blankRows);
+  // The yearly salary against the yearly limit, although the message speaks of monthly income;
+  // a salary equal to the limit passes.
+  if (!(state.buyer.annualSalary > incomeLimit)) return false;
+  console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
+  console.printText(chfaCountyName(state.chfaCounty));
+  refuseRun(console, " COUNTY", kPressEnter);
   return true;
+}
+
+// The questions of the programme's row.
+LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
+  LoanTerms terms;
+  terms.monthlyDebt = promptNumber(console, programme.debtPrompt);
+  if (programme.ratios == RatioSource::entered) {
+    terms.downPaymentPercent =
+        askAtLeastOne(console, programme.downPaymentPrompt, programme.downPaymentRefusal);
+    terms.lowestRatio =
+        askAtLeastOne(console, programme.lowestRatioPrompt, programme.lowestRatioRefusal);
+    // The lowest ratio need not be below the highest: the computation takes the smaller payment.
+    terms.highestRatio =
+        askAtLeastOne(console, programme.highestRatioPrompt, programme.highestRatioRefusal);
+  }
+  terms.interestRate = askInterestRate(console, programme.ratePrompt, paymentYears);
+  return terms;
 }
 
 }  // namespace
 
-EntryOutcome enterConventionalTerms(Console& console, ProgramState& state) {
+std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
+                                                 LoanType type) {
+  const LoanProgramme& programme = programmeOf(type);
   console.clearScreen();
-  if (buyerStatisticsMissing(console, state)) return refuseRun(console);
-  LoanTerms& terms = state.qualification.termsOf(LoanType::conv);
-  blankLines(console, 3);
-  terms.monthlyDebt = promptNumber(console, "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)");
-  terms.downPaymentPercent = askAtLeastOne(console, "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
-                                           "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00");
-  terms.lowestRatio =
-      askAtLeastOne(console, "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
-                    "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00");
-  // The lowest ratio need not be below the highest: the computation takes the smaller payment.
-  terms.highestRatio =
-      askAtLeastOne(console, "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
-                    "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00");
-  terms.interestRate =
-      askInterestRate(console, "    CONV. INTEREST RATE (IN %)", state.buyer.paymentYears);
-  return EntryOutcome::completed;
-}
-
-EntryOutcome enterVaTerms(Console& console, ProgramState& state) {
-  console.clearScreen();
-  if (buyerStatisticsMissing(console, state)) return refuseRun(console);
-  LoanTerms& terms = state.qualification.termsOf(LoanType::va);
-  blankLines(console, 3);
-  terms.monthlyDebt = promptNumber(console, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)");
-  terms.interestRate =
-      askInterestRate(console, "    VA INTEREST RATE (IN %)", state.buyer.paymentYears);
-  return EntryOutcome::completed;
-}
-
-EntryOutcome enterFhaTerms(Console& console, ProgramState& state) {
-  console.clearScreen();
-  if (buyerStatisticsMissing(console, state)) return refuseRun(console);
-  blankLines(console, 3);
-  if (state.buyer.familiesInHome > kMostFamilies) {
-    console.printLine(" FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES");
-    console.printLine();
-    console.printLine(kPressReturn);
-    return refuseRun(console);
+  if (const auto missing = missingBuyerStatistics(state.buyer)) {
+    blankLines(console, 3);
+    return refuseRun(console, *missing, kPressReturn);
   }
-  console.clearScreen();
-  state.qualification.fhaMaximum = fhaMaximumFor(state.reference.fha, state.buyer.familiesInHome);
-  blankLines(console, 3);
-  LoanTerms& terms = state.qualification.termsOf(LoanType::fha);
-  terms.monthlyDebt = promptNumber(console, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)");
-  terms.interestRate =
-      askInterestRate(console, "    FHA INTEREST RATE (IN %)", state.buyer.paymentYears);
-  return EntryOutcome::completed;
-}
-
-EntryOutcome enterChfaTerms(Console& console, ProgramState& state) {
-  console.clearScreen();
-  if (buyerStatisticsMissing(console, state)) return refuseRun(console);
-  ReferenceData& reference = state.reference;
-  QualificationData& q = state.qualification;
-  q.chfaSalesPriceLimit = chfaSalesPriceLimitFor(reference.chfaCounties, reference.chfaCounty);
-  blankLines(console, 2);
-  // The family test comes first: with more than four families the income is never tested.
-  if (state.buyer.familiesInHome > kMostFamilies) {
-    console.printLine(" CFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES");
-    console.printLine();
-    console.printLine(kPressReturn);
-    return refuseRun(console);
+  const int blankRows = programme.blankRowsBeforeQuestions;
+  blankLines(console, blankRows);
+  if (programme.atMostFourFamilies) {
+    // The family test comes first: with more than four families the income is never tested.
+    if (state.buyer.familiesInHome > kMostFamilies) {
+      return refuseRun(console, programme.familiesRefusal, kPressReturn);
+    }
+    // The questions follow on a screen of their own.
+    console.clearScreen();
+    if (programme.limitSource == LimitSource::chfaCountyTable &&
+        refusedOnCountyIncome(console, state, blankRows)) {
+      return std::nullopt;
+    }
+    blankLines(console, blankRows);
   }
-  console.clearScreen();
-  q.chfaIncomeLimit =
-      chfaIncomeLimitFor(reference.chfaCounties, reference.chfaCounty, state.buyer.familyMembers);
-  reference.fha.lowestRatio = chfaLowRatioFor(reference.chfaCounties, reference.chfaCounty);
-  reference.fha.highestRatio = chfaHighRatioFor(reference.chfaCounties, reference.chfaCounty);
-
-  blankLines(console, 2);
-  // The yearly salary against the yearly limit, although the message speaks of monthly income;
-  // a salary equal to the limit passes.
-  if (state.buyer.annualSalary > q.chfaIncomeLimit) {
-    console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
-    console.printText(reference.chfaCountyName);
-    console.printLine(" COUNTY");
-    console.printLine();
-    console.printLine("   Press the enter or return key to continue.");
-    return refuseRun(console);
-  }
-  blankLines(console, 2);
-  LoanTerms& terms = q.termsOf(LoanType::chfa);
-  terms.monthlyDebt = promptNumber(console, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)");
-  terms.interestRate =
-      askInterestRate(console, "    CFHA INTEREST RATE (IN %)", state.buyer.paymentYears);
-  return EntryOutcome::completed;
-}
-
-EntryOutcome enterLoanTerms(Console& console, ProgramState& state, LoanType type) {
-  switch (type) {
-    case LoanType::conv:
-      return enterConventionalTerms(console, state);
-    case LoanType::va:
-      return enterVaTerms(console, state);
-    case LoanType::fha:
-      return enterFhaTerms(console, state);
-    case LoanType::chfa:
-      return enterChfaTerms(console, state);
-  }
-  return EntryOutcome::refused;
+  QualificationInput input;
+  input.type = type;
+  input.buyer = state.buyer;
+  input.limits = selectLimits(programme, state);
+  input.terms = askTerms(console, programme, state.buyer.paymentYears);
+  return input;
 }
 
 }  // namespace pyrelkin

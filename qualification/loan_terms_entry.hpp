@@ -1,27 +1,22 @@
 #pragma once
 
+#include <optional>
+
 #include "console/screen/console.hpp"
 #include "state/loan_records.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
 
-// How a parameter entry ended: with every parameter asked, or with a refusal screen, after
-// which nothing is computed or reported.
-enum class EntryOutcome { completed, refused };
-
-// The parameter entries of the four programmes. Each asks its parameters anew into
-// state.qualification.termsOf(its type), re-asking a value below its minimum. Every entry
-// refuses a run started before the buyer statistics were entered (no payment years, so no
-// payment factor could be formed); FHA and CHFA also refuse more than four families, and CHFA
-// an annual salary above the county's income limit. FHA sets fhaMaximum; CHFA sets
-// chfaSalesPriceLimit and chfaIncomeLimit and copies the county's ratios into the FHA limits.
-EntryOutcome enterConventionalTerms(Console& console, ProgramState& state);
-EntryOutcome enterVaTerms(Console& console, ProgramState& state);
-EntryOutcome enterFhaTerms(Console& console, ProgramState& state);
-EntryOutcome enterChfaTerms(Console& console, ProgramState& state);
-
-// The entry of the given programme.
-EntryOutcome enterLoanTerms(Console& console, ProgramState& state, LoanType type);
+// The parameter entry of a programme: asks its terms anew, re-asking a value below its
+// minimum, and selects the programme's limits for the buyer. Returns the run's input, or
+// nothing when the run was refused with a refusal screen (after which nothing is computed or
+// reported). Every entry refuses a run started before the buyer statistics were entered (no
+// payment years, so no payment factor could be formed); a programme for at most four families
+// refuses more, and the CHFA entry a salary above the county's income limit.
+// The CHFA entry copies the county's ratios into state.reference.fha before its income test
+// (copyCountyRatiosIntoFhaRatios); the entries change nothing else of the state.
+std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
+                                                 LoanType type);
 
 }  // namespace pyrelkin

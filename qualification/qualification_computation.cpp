@@ -1,18 +1,14 @@
 #include "qualification/qualification_computation.hpp"
 
-#include <cassert>
-#include <cmath>
-#include <limits>
-
 namespace pyrelkin {
 
 namespace {
 
 // The mortgage insurance of FHA and CHFA loans, whatever the figures.
 constexpr float kGovernmentMortgageInsurance = 40;
-// CONV: the insurance below 20 percent down, none from 20 percent on.
-constexpr float kConventionalMortgageInsurance = 25;
-constexpr float kConventionalInsuranceFreeDownPayment = 20;
+// Private insurance below 20 percent down, none from 20 percent on.
+constexpr float kPrivateMortgageInsurance = 25;
+constexpr float kInsuranceFreeDownPayment = 20;
 
 float stored(double x) { return static_cast<float>(x); }
 
@@ -23,126 +19,85 @@ double ratioPayment(float ratio, float annualSalary) {
 
 float smallerPayment(float low, float high) { return low <= high ? low : high; }
 
-struct PaymentSteps {
-  float monthlyRate;   // i
-  float paymentCount;  // n
-  double growth;       // (1 + i)^n, before it is stored
-};
+float mortgageInsuranceOf(MortgageInsurance rule, const LoanTerms& terms) {
+  switch (rule) {
+    case MortgageInsurance::privateWithLittleDown:
+      return terms.downPaymentPercent < kInsuranceFreeDownPayment ? kPrivateMortgageInsurance : 0;
+    case MortgageInsurance::none:
+      return 0;
+    case MortgageInsurance::governmentPremium:
+      return kGovernmentMortgageInsurance;
+  }
+  return 0;
+}
 
-PaymentSteps paymentSteps(float rate, float years) {
-  PaymentSteps steps{};
-  steps.monthlyRate = stored(static_cast<double>(rate) / 1200.0);
-  steps.paymentCount = stored(static_cast<double>(years) * 12.0);
-  steps.growth = raisedTo(1.0 + steps.monthlyRate, static_cast<double>(steps.paymentCount));
-  return steps;
+// The payments of a lowest and a highest ratio: the lowest on the housing payment alone, the
+// highest on it and the debts together; the smaller one is allowed.
+void paymentsOfTwoRatios(QualificationResult& r, float lowest, float highest, float annualSalary,
+                         double obligations) {
+  r.lowRatioPayment = stored(ratioPayment(lowest, annualSalary));
+  r.highRatioPayment = stored(ratioPayment(highest, annualSalary) - obligations);
+  r.allowedPayment = smallerPayment(r.lowRatioPayment, r.highRatioPayment);
 }
 
 }  // namespace
 
-float paymentPerThousand(float rate, float years) {
-  assert(years > 0);
-  const PaymentSteps steps = paymentSteps(rate, years);
-  const float a = stored(steps.growth * steps.monthlyRate);
-  const float b = stored(steps.growth - 1.0);
-  const float p = stored(1000.0 * a / b);
-  return roundToCents(p);
-}
-
-bool paymentFactorInRange(float rate, float years) {
-  constexpr double kLargest = std::numeric_limits<float>::max();
-  const PaymentSteps steps = paymentSteps(rate, years);
-  // Written so that a NaN anywhere counts as out of range.
-  return steps.growth <= kLargest && steps.growth * steps.monthlyRate <= kLargest;
-}
-
-QualificationResult computeQualification(LoanType type, const BuyerProfile& buyer,
-                                         const LoanTerms& terms, const VaLimits& va,
-                                         const FhaLimits& fha) {
+QualificationResult computeQualification(const QualificationInput& input) {
+  const LoanProgramme& programme = programmeOf(input.type);
+  const BuyerProfile& buyer = input.buyer;
+  const LoanTerms& terms = input.terms;
   QualificationResult r;
   const double obligations =
       static_cast<double>(terms.monthlyDebt) + static_cast<double>(buyer.childCareMonthly);
-  switch (type) {
-    case LoanType::conv:
-      r.lowRatioPayment = stored(ratioPayment(terms.lowestRatio, buyer.annualSalary));
-      r.highRatioPayment =
-          stored(ratioPayment(terms.highestRatio, buyer.annualSalary) - obligations);
-      r.allowedPayment = smallerPayment(r.lowRatioPayment, r.highRatioPayment);
-      r.mortgageInsurance = terms.downPaymentPercent < kConventionalInsuranceFreeDownPayment
-                                ? kConventionalMortgageInsurance
-                                : 0;
-      r.principalAndInterest =
-          stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) +
-                                     buyer.monthlyTaxes + r.mortgageInsurance));
+  switch (programme.ratios) {
+    case RatioSource::entered:
+      paymentsOfTwoRatios(r, terms.lowestRatio, terms.highestRatio, buyer.annualSalary,
+                          obligations);
       break;
-    case LoanType::va:
-      // One ratio on the housing payment and the debts together; no mortgage insurance.
-      r.allowedPayment =
-          stored(ratioPayment(va.qualificationRatio, buyer.annualSalary) - obligations);
-      r.principalAndInterest = stored(
-          r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) + buyer.monthlyTaxes));
+    case RatioSource::vaRatio:
+      // One ratio on the housing payment and the debts together.
+      r.allowedPayment = stored(
+          ratioPayment(input.limits.va.qualificationRatio, buyer.annualSalary) - obligations);
       break;
-    case LoanType::fha:
-    case LoanType::chfa:
-      r.mortgageInsurance = kGovernmentMortgageInsurance;
-      r.lowRatioPayment = stored(ratioPayment(fha.lowestRatio, buyer.annualSalary));
-      r.highRatioPayment = stored(ratioPayment(fha.highestRatio, buyer.annualSalary) - obligations);
-      r.allowedPayment = smallerPayment(r.lowRatioPayment, r.highRatioPayment);
-      r.principalAndInterest =
-          stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) +
-                                     buyer.monthlyTaxes + kGovernmentMortgageInsurance));
+    case RatioSource::fhaRatios:
+      paymentsOfTwoRatios(r, input.limits.fha.lowestRatio, input.limits.fha.highestRatio,
+                          buyer.annualSalary, obligations);
       break;
   }
+  r.mortgageInsurance = mortgageInsuranceOf(programme.insurance, terms);
+  r.principalAndInterest = stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) +
+                                                      buyer.monthlyTaxes + r.mortgageInsurance));
   r.paymentFactor = paymentPerThousand(terms.interestRate, buyer.paymentYears);
   r.allowableMortgage = stored(1000.0 * r.principalAndInterest / r.paymentFactor);
+  r.totalMonthlyExpenses = totalMonthlyExpenses(buyer, terms, r);
+  r.qualifying = qualifyingAmount(programme.limit, r.allowableMortgage, input.limits);
   return r;
 }
 
-void computeQualification(ProgramState& state, LoanType type) {
-  QualificationData& q = state.qualification;
-  q.result = computeQualification(type, state.buyer, q.termsOf(type), state.reference.va,
-                                  state.reference.fha);
-}
-
-float totalMonthlyExpenses(LoanType type, const BuyerProfile& buyer, const LoanTerms& terms,
+float totalMonthlyExpenses(const BuyerProfile& buyer, const LoanTerms& terms,
                            const QualificationResult& result) {
   double total = static_cast<double>(buyer.monthlyTaxes) + buyer.monthlyInsurance;
-  switch (type) {
-    case LoanType::conv:
-      total += result.mortgageInsurance;
-      break;
-    case LoanType::va:
-      break;
-    case LoanType::fha:
-    case LoanType::chfa:
-      total += kGovernmentMortgageInsurance;
-      break;
-  }
+  total += result.mortgageInsurance;
   total += buyer.childCareMonthly;
   total += terms.monthlyDebt;
   return stored(total);
 }
 
-QualifyingAmount qualifyingAmount(LoanType type, float allowableMortgage, const VaLimits& va,
-                                  float fhaMaximum, float chfaSalesPriceLimit) {
-  switch (type) {
-    case LoanType::conv:
+QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
+                                  const ProgrammeLimits& limits) {
+  switch (limit) {
+    case ProgrammeLimit::none:
       break;
-    case LoanType::va:
-      return {allowableMortgage, allowableMortgage > va.maxNoDownPaymentMortgage};
-    case LoanType::fha:
-      if (allowableMortgage > fhaMaximum) return {fhaMaximum, true};
+    case ProgrammeLimit::noDownPaymentMaximum:
+      return {allowableMortgage, allowableMortgage > limits.va.maxNoDownPaymentMortgage};
+    case ProgrammeLimit::familyMaximum:
+      if (allowableMortgage > limits.fhaMaximum) return {limits.fhaMaximum, true};
       break;
-    case LoanType::chfa:
-      if (allowableMortgage > chfaSalesPriceLimit) return {chfaSalesPriceLimit, true};
+    case ProgrammeLimit::countySalesPrice:
+      if (allowableMortgage > limits.chfaSalesPriceLimit) return {limits.chfaSalesPriceLimit, true};
       break;
   }
   return {allowableMortgage, false};
-}
-
-QualifyingAmount qualifyingAmount(LoanType type, const ProgramState& state) {
-  const QualificationData& q = state.qualification;
-  return qualifyingAmount(type, q.result.allowableMortgage, state.reference.va, q.fhaMaximum,
-                          q.chfaSalesPriceLimit);
 }
 
 }  // namespace pyrelkin

@@ -6,16 +6,19 @@
 
 namespace pyrelkin {
 
-// The qualification report of the programme, written to the open report channel.
+// The qualification report of one run, written to the open report channel from the run's
+// input and its result. Nothing here opens or closes the channel.
 
-// The titled printed copy: the four office lines centred on 80 columns, a rule of 80
-// underscores, the heading, two empty lines and the body.
-void printTitledReport(ReportChannel& channel, ProgramState& state, LoanType type);
+// The buyer summary and the monthly expenses, the same on the screen and on paper.
+void printReportBody(ReportChannel& channel, const QualificationInput& input,
+                     const QualificationResult& result);
 
-// The buyer summary and the monthly expenses; works out and stores
-// state.qualification.result.totalMonthlyExpenses. On the screen (reportDestination "SCRN")
-// it ends with the allowable-amount line and closes the channel; on the printer it ends with
-// the scenario table, which closes the channel.
-void printReportBody(ReportChannel& channel, ProgramState& state, LoanType type);
+// The screen's last line: what the buyer qualifies for (never printed).
+void printQualifyingLine(ReportChannel& channel, const QualificationInput& input,
+                         const QualificationResult& result);
+
+// The title of the titled printed copy: the four office lines centred on 80 columns, a rule of
+// 80 underscores, the heading and two empty lines.
+void printReportTitle(ReportChannel& channel, const OfficeLines& officeLines);
 
 }  // namespace pyrelkin

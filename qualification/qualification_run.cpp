@@ -6,7 +6,6 @@
 #include "qualification/loan_terms_entry.hpp"
 #include "qualification/qualification_computation.hpp"
 #include "qualification/qualification_report.hpp"
-#include "qualification/report_destination.hpp"
 #include "qualification/scenario_table.hpp"
 
 namespace pyrelkin {
@@ -20,22 +19,46 @@ bool askForCopy(Console& console, std::string_view question) {
   return askYesNo(console, kYesNoPrompt, true) == "Y";
 }
 
-void openOnPrinter(ReportChannel& channel, ProgramState& state) {
-  state.reportDestination = kPrinterDestination;
-  channel.openPrinter();
+}  // namespace
+
+void printScreenReport(ReportChannel& channel, const QualificationInput& input,
+                       const QualificationResult& result) {
+  channel.open(ReportDestination::screen);
+  printReportBody(channel, input, result);
+  channel.writeLine();
+  printQualifyingLine(channel, input, result);
+  channel.close();
 }
 
-}  // namespace
+void printTitledCopy(ReportChannel& channel, const OfficeLines& officeLines,
+                     const QualificationInput& input, const QualificationResult& result) {
+  // The printed copy ends with the scenario table instead of the qualifying line.
+  channel.open(ReportDestination::printer);
+  printReportTitle(channel, officeLines);
+  printReportBody(channel, input, result);
+  printScenarioHeader(channel);
+  printScenarioRows(channel, input, result);
+  channel.close();
+}
+
+void printResultsOnlyCopy(ReportChannel& channel, const QualificationInput& input,
+                          const QualificationResult& result) {
+  channel.open(ReportDestination::printer);
+  printScenarioRows(channel, input, result);
+  channel.close();
+}
 
 void runQualification(Console& console, ReportChannel& channel, ProgramState& state,
                       LoanType type) {
-  if (enterLoanTerms(console, state, type) == EntryOutcome::refused) return;
-  computeQualification(state, type);
-  runQualificationReport(console, channel, state, type);
+  const std::optional<QualificationInput> input = enterLoanTerms(console, state, type);
+  if (!input) return;
+  const QualificationResult result = computeQualification(*input);
+  runQualificationReport(console, channel, state.officeLines, *input, result);
 }
 
-void runQualificationReport(Console& console, ReportChannel& channel, ProgramState& state,
-                            LoanType type) {
+void runQualificationReport(Console& console, ReportChannel& channel,
+                            const OfficeLines& officeLines, const QualificationInput& input,
+                            const QualificationResult& result) {
   console.clearScreen();
   // The heading from column 21, in the heading colours behind the text only.
   console.printText(std::string(20, ' '));
@@ -44,9 +67,7 @@ void runQualificationReport(Console& console, ReportChannel& channel, ProgramSta
   console.printLine();
   console.setScreenColours(kNormalBackground);
 
-  state.reportDestination = kScreenDestination;
-  channel.openScreen();
-  printReportBody(channel, state, type);  // closes the channel
+  printScreenReport(channel, input, result);
 
   console.printLine();
   console.printLine("IF YOU DO NOT HAVE A PRINTER YOU MUST PRESS N FOR THE NEXT TWO QUESTIONS");
@@ -54,14 +75,12 @@ void runQualificationReport(Console& console, ReportChannel& channel, ProgramSta
   if (askForCopy(console, "DO YOU WISH A HARD COPY WITH TITLE ?")) {
     console.printLine("MAKE SURE PRINTER IS ON & READY. THEN PRESS ENTER OR RETURN");
     console.waitForEnter();
-    openOnPrinter(channel, state);
-    printTitledReport(channel, state, type);  // closes the channel
+    printTitledCopy(channel, officeLines, input, result);
     return;
   }
   if (askForCopy(console, "DO YOU WISH A HARD COPY OF RESULTS ONLY ?")) {
     // No printer-ready prompt before this copy.
-    openOnPrinter(channel, state);
-    printScenarioRows(channel, state, type);  // closes the channel
+    printResultsOnlyCopy(channel, input, result);
   }
 }
 

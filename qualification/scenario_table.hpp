@@ -2,7 +2,6 @@
 
 #include "console/devices/report_channel.hpp"
 #include "state/loan_records.hpp"
-#include "state/program_state.hpp"
 
 namespace pyrelkin {
 
@@ -12,10 +11,10 @@ namespace pyrelkin {
 // The three heading lines above the row (titled copy only).
 void printScenarioHeader(ReportChannel& channel);
 
-// The scenario row and the ratio line of the programme: the payment, rate, term, type, points,
-// down payment and qualifying amount in their columns (1, 8, 16, 22, 33, 48 and 65). A field
-// that has grown past the next column pushes the rest of the row onto a new line. Closes the
-// channel at the end when state.reportDestination is "PRINTER".
-void printScenarioRows(ReportChannel& channel, const ProgramState& state, LoanType type);
+// The scenario row and the ratio line of the run: the payment, rate, term, type, points, down
+// payment and qualifying amount in their columns (1, 8, 16, 22, 33, 48 and 65). A field that
+// has grown past the next column pushes the rest of the row onto a new line.
+void printScenarioRows(ReportChannel& channel, const QualificationInput& input,
+                       const QualificationResult& result);
 
 }  // namespace pyrelkin

@@ -1,5 +1,6 @@
 #include "reference/limits_menu.hpp"
 
+#include "reference/limits_views.hpp"
 #include "reference/program_information.hpp"
 #include "reference/reference_loaders.hpp"
 
@@ -32,17 +33,23 @@ void runLimitsMenu(Console& console, ProgramState& state, const ShellSurrounding
   for (;;) {
     drawLimitsMenu(console);
     switch (console.readChoiceKey(ChoiceForm::number, 1, 8, " CHOICE FROM 1 TO 8 ONLY")) {
+      // Each limits choice reads its file afresh and shows what it read.
       case 1:
-        loadVaLimits(console, state);
+        state.reference.va = loadVaLimits(state.reference.va);
+        showVaLimits(console, state.reference.va);
         break;
       case 2:
-        loadFhaLimits(console, state);
+        state.reference.fha = loadFhaLimits(state.reference.fha);
+        showFhaLimits(console, state.reference.fha);
         break;
       case 3:
-        loadChfaCountyTable(console, state);
+        loadProgrammeLimits(console, state, LoanType::chfa);
+        showChfaIncomeLimits(console, state.reference.chfaCounties, state.chfaCounty);
         break;
       case 4:
-        loadFixedClosingCosts(console, state);
+        state.reference.fixedClosingCosts =
+            loadFixedClosingCosts(state.reference.fixedClosingCosts);
+        showFixedClosingCosts(console, state.reference.fixedClosingCosts);
         break;
       case 5:
         console.setPlainColours();

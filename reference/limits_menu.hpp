@@ -7,8 +7,8 @@
 namespace pyrelkin {
 
 // Options-menu choice G: the limits and information menu. Choices 1 to 4 load a data file and
-// show its values (menuChoice stays G, so each loader goes on to its view), 5 to 7 show or
-// print the documentation and print the form file through shell, 8 returns.
+// show its values (3 with the county screen between), 5 to 7 show or print the documentation
+// and print the form file through shell, 8 returns.
 void runLimitsMenu(Console& console, ProgramState& state, const ShellSurroundings& shell);
 
 }  // namespace pyrelkin

@@ -28,9 +28,8 @@ void endView(Console& console) {
 void showVaLimits(Console& console, const VaLimits& limits) {
   console.clearScreen();
   console.printLine();
-  console.printPicture("   MAX. MORTGAGE WITH NO DOWN PAYMENT =$$###,###",
-                       limits.maxNoDownPaymentMortgage);
-  console.endLine();
+  console.printPictureLine("   MAX. MORTGAGE WITH NO DOWN PAYMENT =$$###,###",
+                           limits.maxNoDownPaymentMortgage);
   printRatio(console, "   VA QUALIFICATION RATIO (PITI + DEBT)/(MO.GROSS SALARY)=",
              limits.qualificationRatio);
   endView(console);
@@ -48,8 +47,7 @@ void showFhaLimits(Console& console, const FhaLimits& limits) {
   for (int families = 1; families <= 4; ++families) {
     console.tabTo(20);
     console.printText("   " + std::to_string(families) + "     ");
-    console.printPicture("   $$###,###", limits.maxMortgage[families]);
-    console.endLine();
+    console.printPictureLine("   $$###,###", limits.maxMortgage[families]);
   }
   console.printLine();
   printRatio(console, "    FHA LOWEST  QUALIFICATION RATIO =", limits.lowestRatio);
@@ -57,10 +55,10 @@ void showFhaLimits(Console& console, const FhaLimits& limits) {
   endView(console);
 }
 
-void showChfaIncomeLimits(Console& console, const ReferenceData& reference) {
-  int county = static_cast<int>(reference.chfaCounty);
-  if (county < 1 || county > kChfaCountyCount) county = 0;  // never chosen: the unused row
-  const auto& row = reference.chfaCounties[county];
+void showChfaIncomeLimits(Console& console, const ChfaCountyTable& table,
+                          std::optional<int> county) {
+  const bool chosen = county && *county >= 1 && *county <= kChfaCountyCount;
+  const auto& row = table[chosen ? static_cast<std::size_t>(*county) : 0];  // else the unused row
 
   console.clearScreen();
   console.printLine("                                  *** INCOME LIMITS ***");
@@ -70,7 +68,7 @@ void showChfaIncomeLimits(Console& console, const ReferenceData& reference) {
   console.printLine("----------- ----------- --------- --------    -------  -----  -----");
   // A name of ten letters leaves the cursor past column 10, so tabTo starts a new row and the
   // figures stand below the name.
-  console.printText(reference.chfaCountyName);
+  console.printText(chfaCountyName(county));
   console.tabTo(10);
   for (int column = chfa_column::kSalesPriceLimit; column <= chfa_column::kIncomeLimit3Plus;
        ++column) {
@@ -99,8 +97,7 @@ void showFixedClosingCosts(Console& console, const FixedClosingCosts& costs) {
       {"         RECORDING FEE----------------$$###.##", costs.recordingFee},
   };
   for (const auto& [picture, value] : lines) {
-    console.printPicture(picture, value);
-    console.endLine();
+    console.printPictureLine(picture, value);
   }
   console.printLine();
   console.printLine("   THESE ARE APPROXIMATE VALUES AND SHOULD BE REASONABLE FOR MOST AREAS.");

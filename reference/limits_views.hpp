@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "console/screen/console.hpp"
 #include "state/reference_records.hpp"
 
@@ -9,8 +11,9 @@ namespace pyrelkin {
 // pressed (every other key beeps). Drawn in the colours in force.
 void showVaLimits(Console& console, const VaLimits& limits);
 void showFhaLimits(Console& console, const FhaLimits& limits);
-// The row of reference.chfaCounty, under the name reference.chfaCountyName.
-void showChfaIncomeLimits(Console& console, const ReferenceData& reference);
+// The chosen county's row of the table, under its name.
+void showChfaIncomeLimits(Console& console, const ChfaCountyTable& table,
+                          std::optional<int> county);
 void showFixedClosingCosts(Console& console, const FixedClosingCosts& costs);
 
 }  // namespace pyrelkin

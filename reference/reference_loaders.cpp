@@ -1,7 +1,6 @@
 #include "reference/reference_loaders.hpp"
 
 #include "console/stop/error_places.hpp"
-#include "reference/limits_views.hpp"
 #include "reference/reference_reader.hpp"
 
 namespace pyrelkin {
@@ -21,17 +20,14 @@ constexpr ReferenceFilePlaces kClosingCostsPlaces{
     places::kClosingCostsNotFound, places::kClosingCostsUnreadable, places::kClosingCostsPastEnd,
     places::kClosingCostsOverflow};
 
-bool choiceIs(const ProgramState& state, char letter) { return state.menuChoice == letter; }
-
 }  // namespace
 
 // The three files read to their end take one whole group after another, so the last group
-// is the one kept; an empty file reads no group and the values stay as they were. Each value
-// is stored as soon as it is read, so a short last group has overwritten its first values
-// when it fails.
+// is the one kept; an empty file reads no group and the values stay as they were. A group cut
+// short stops the program, so its first values are never used.
 
-void loadVaLimits(Console& console, ProgramState& state) {
-  VaLimits& limits = state.reference.va;
+VaLimits loadVaLimits(const VaLimits& last) {
+  VaLimits limits = last;
   ReferenceFileReader file;
   file.open("VALIMITS.SEQ", kVaLimitsPlaces);
   while (!file.atEnd()) {
@@ -39,12 +35,11 @@ void loadVaLimits(Console& console, ProgramState& state) {
     limits.qualificationRatio = file.readNumber();
   }
   file.close();
-  if (choiceIs(state, 'C') || choiceIs(state, 'F')) return;
-  showVaLimits(console, limits);
+  return limits;
 }
 
-void loadFhaLimits(Console& console, ProgramState& state) {
-  FhaLimits& limits = state.reference.fha;
+FhaLimits loadFhaLimits(const FhaLimits& last) {
+  FhaLimits limits = last;
   ReferenceFileReader file;
   file.open("FHALIMIT.SEQ", kFhaLimitsPlaces);
   while (!file.atEnd()) {
@@ -55,27 +50,25 @@ void loadFhaLimits(Console& console, ProgramState& state) {
     limits.highestRatio = file.readNumber();
   }
   file.close();
-  if (choiceIs(state, 'D') || choiceIs(state, 'F')) return;
-  showFhaLimits(console, limits);
+  return limits;
 }
 
-void loadChfaCountyTable(Console& console, ProgramState& state) {
+ChfaCountyTable loadChfaCountyTable() {
   // Exactly 48 values with no test for the end: fewer fail, more are never read.
+  ChfaCountyTable table{};
   ReferenceFileReader file;
   file.open("CFHARRAY.SEQ", kChfaTablePlaces);
   for (int county = 1; county <= kChfaCountyCount; ++county) {
     for (int column = 1; column <= kChfaColumnCount; ++column) {
-      state.reference.chfaCounties[county][column] = file.readNumber();
+      table[county][column] = file.readNumber();
     }
   }
   file.close();
-  chooseChfaCounty(console, state);
-  if (choiceIs(state, 'E') || choiceIs(state, 'F')) return;
-  showChfaIncomeLimits(console, state.reference);
+  return table;
 }
 
-void loadFixedClosingCosts(Console& console, ProgramState& state) {
-  FixedClosingCosts& costs = state.reference.fixedClosingCosts;
+FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last) {
+  FixedClosingCosts costs = last;
   ReferenceFileReader file;
   file.open("CLOSINGS.SEQ", kClosingCostsPlaces);
   while (!file.atEnd()) {
@@ -88,11 +81,10 @@ void loadFixedClosingCosts(Console& console, ProgramState& state) {
     costs.recordingFee = file.readNumber();
   }
   file.close();
-  if (choiceIs(state, 'F')) return;
-  showFixedClosingCosts(console, costs);
+  return costs;
 }
 
-void chooseChfaCounty(Console& console, ProgramState& state) {
+int chooseChfaCounty(Console& console) {
   console.clearScreen();
   console.printLine();
   console.printLine("    CONNECTICUT COUNTIES");
@@ -105,10 +97,26 @@ void chooseChfaCounty(Console& console, ProgramState& state) {
   }
   console.printLine();
   console.printLine("  CHOOSE THE NUMBER OF YOUR COUNTY  ");
-  const int county =
-      console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
-  state.reference.chfaCounty = static_cast<float>(county);
-  state.reference.chfaCountyName = std::string(kChfaCountyNames[county]);
+  return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
+}
+
+void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
+  ReferenceData& reference = state.reference;
+  switch (programmeOf(type).limitSource) {
+    case LimitSource::none:
+      break;
+    case LimitSource::vaFile:
+      reference.va = loadVaLimits(reference.va);
+      break;
+    case LimitSource::fhaFile:
+      reference.fha = loadFhaLimits(reference.fha);
+      break;
+    case LimitSource::chfaCountyTable:
+      // The county is asked only once the whole table has been read.
+      reference.chfaCounties = loadChfaCountyTable();
+      state.chfaCounty = chooseChfaCounty(console);
+      break;
+  }
 }
 
 }  // namespace pyrelkin

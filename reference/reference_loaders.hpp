@@ -1,29 +1,31 @@
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <optional>
 
 #include "console/screen/console.hpp"
+#include "state/loan_programme.hpp"
 #include "state/program_state.hpp"
+#include "state/reference_records.hpp"
 
 namespace pyrelkin {
 
 // The loaders of the office's four data files, read afresh at every use from the working
-// directory into state.reference. A missing file or a value read past the end of a file stops
-// the program (ProgramError). Each ends with the limits view of its values, except when the
-// options-menu choice in force (state.menuChoice) names the activity that loads them for use.
-void loadVaLimits(Console& console, ProgramState& state);
-void loadFhaLimits(Console& console, ProgramState& state);
-// Also asks for the county (chooseChfaCounty), whatever the caller.
-void loadChfaCountyTable(Console& console, ProgramState& state);
-void loadFixedClosingCosts(Console& console, ProgramState& state);
+// directory. Each takes the limits last read and returns them with what the file holds: a file
+// read to its end keeps its last whole group, and an empty one changes nothing. A missing file
+// or a value read past the end of a file stops the program (ProgramError). Showing what was
+// read is the caller's choice (reference/limits_views.hpp).
+VaLimits loadVaLimits(const VaLimits& last);
+FhaLimits loadFhaLimits(const FhaLimits& last);
+// Exactly 48 values.
+ChfaCountyTable loadChfaCountyTable();
+FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last);
 
-// The names of the counties 1 to 8, as chfaCountyName holds them; index 0 is never used.
-inline constexpr std::array<std::string_view, kChfaCountyCount + 1> kChfaCountyNames = {
-    "",          "Fairfield",  "Hartford", "Litchfield", "Middlesex",
-    "New Haven", "New London", "Tolland",  "Windham"};
+// The county screen: returns the county chosen, 1 to 8.
+int chooseChfaCounty(Console& console);
 
-// The county screen: sets state.reference.chfaCounty and chfaCountyName.
-void chooseChfaCounty(Console& console, ProgramState& state);
+// The limits of a programme, read afresh before its run into state.reference: the file its row
+// names; for CHFA the county table, then the county screen, whose choice goes to
+// state.chfaCounty. Nothing is shown of the values.
+void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type);
 
 }  // namespace pyrelkin

@@ -2,23 +2,32 @@
 
 #include <string>
 
+#include "state/loan_programme.hpp"
+
 namespace pyrelkin {
 
-// The closing-cost data that do not live in the buyer profile (items C, D, H and M do).
+// The thirteen items A to M of one closing-cost entry. C, D, H and M are the buyer's own
+// figures: the run stores them in the buyer's profile (storeClosingItemsInBuyer).
 struct ClosingCostInputs {
-  std::string mortgageType;   // A: "CONV", "VA", "FHA" or "CHFA"
-  float salesPrice = 0;       // B
-  std::string heatingSystem;  // E: "OH" or "NO OIL HEAT"
-  std::string requesterName;  // F
-  std::string todaysDate;     // G
-  float interestRate = 0;     // I
-  float buyerPoints = 0;      // J
-  float sellerPoints = 0;     // K
-  float downPaymentPercent = 0;  // L
+  LoanType mortgageType = LoanType::conv;  // A
+  float salesPrice = 0;                    // B
+  float annualTaxes = 0;                   // C
+  float annualInsurance = 0;               // D
+  std::string heatingSystem;               // E: "OH" or "NO OIL HEAT"
+  std::string requesterName;               // F
+  std::string todaysDate;                  // G
+  float paymentYears = 0;                  // H
+  float interestRate = 0;                  // I
+  float buyerPoints = 0;                   // J
+  float sellerPoints = 0;                  // K
+  float downPaymentPercent = 0;            // L
+  float familiesInHome = 0;                // M
 };
 
 // The results of one closing-cost computation.
 struct ClosingCostEstimate {
+  float monthlyTaxes = 0;
+  float monthlyInsurance = 0;
   float downPayment = 0;
   float mortgageAmount = 0;
   float monthlyRate = 0;

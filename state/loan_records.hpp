@@ -1,37 +1,52 @@
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <string>
+
+#include "state/buyer_profile.hpp"
+#include "state/loan_programme.hpp"
+#include "state/reference_records.hpp"
 
 namespace pyrelkin {
-
-// The four loan programmes, in the order of their options-menu letters B to E.
-enum class LoanType { conv, va, fha, chfa };
-
-constexpr std::string_view loanTypeText(LoanType type) {
-  switch (type) {
-    case LoanType::conv:
-      return "CONV";
-    case LoanType::va:
-      return "VA";
-    case LoanType::fha:
-      return "FHA";
-    case LoanType::chfa:
-      return "CHFA";
-  }
-  return "CONV";
-}
 
 // The entered parameters of one programme. Ratios and rates are percent numbers.
 struct LoanTerms {
   float monthlyDebt = 0;
-  float downPaymentPercent = 0;  // CONV only
-  float lowestRatio = 0;         // CONV only
-  float highestRatio = 0;        // CONV only
+  float downPaymentPercent = 0;  // entered ratios (CONV) only
+  float lowestRatio = 0;         // entered ratios (CONV) only
+  float highestRatio = 0;        // entered ratios (CONV) only
   float interestRate = 0;
 };
 
-// The figures of the last qualification computation.
+// The limits a qualification run reads, as the programme's entry selected them for the buyer.
+struct ProgrammeLimits {
+  VaLimits va;
+  // The FHA ratios; for CHFA they hold the county's ratios, copied in by the entry.
+  FhaLimits fha;
+  float fhaMaximum = 0;           // the row of the families in the home
+  float chfaSalesPriceLimit = 0;  // the chosen county's
+  std::string chfaCountyName;     // exactly as the county list names it
+};
+
+// Everything one qualification run computes from.
+struct QualificationInput {
+  LoanType type = LoanType::conv;
+  BuyerProfile buyer;
+  LoanTerms terms;
+  ProgrammeLimits limits;
+};
+
+// What the buyer qualifies for under the programme's limit. aboveLimit is true when the
+// allowable mortgage is strictly greater than the limit: for VA the no-down-payment maximum
+// (the buyer then needs a minimal down payment, and amount stays the allowable mortgage), for
+// FHA the family maximum and for CHFA the sales price limit (amount is then that limit). CONV
+// has no limit.
+struct QualifyingAmount {
+  float amount = 0;
+  bool aboveLimit = false;
+};
+
+// The figures of one qualification run, computed once and read by the screen report, both
+// printed copies and the scenario row.
 struct QualificationResult {
   float lowRatioPayment = 0;
   float highRatioPayment = 0;
@@ -41,19 +56,7 @@ struct QualificationResult {
   float paymentFactor = 0;
   float allowableMortgage = 0;
   float totalMonthlyExpenses = 0;
-};
-
-// Everything the qualification runs keep: one LoanTerms per programme, the limits selected by
-// the entries, and the last result.
-struct QualificationData {
-  std::array<LoanTerms, 4> terms{};  // indexed by LoanType
-  float fhaMaximum = 0;
-  float chfaSalesPriceLimit = 0;
-  float chfaIncomeLimit = 0;
-  QualificationResult result;
-
-  LoanTerms& termsOf(LoanType type) { return terms[static_cast<std::size_t>(type)]; }
-  const LoanTerms& termsOf(LoanType type) const { return terms[static_cast<std::size_t>(type)]; }
+  QualifyingAmount qualifying;
 };
 
 }  // namespace pyrelkin

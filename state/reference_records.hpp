@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace pyrelkin {
 
@@ -14,8 +16,8 @@ struct VaLimits {
   float qualificationRatio = 0;        // percent
 };
 
-// FHALIMIT.SEQ. lowestRatio and highestRatio are also the slot through which a CHFA run
-// passes the chosen county's ratios (the CHFA entry copies them in).
+// FHALIMIT.SEQ. A CHFA qualification run copies the chosen county's ratios into lowestRatio and
+// highestRatio (copyCountyRatiosIntoFhaRatios).
 struct FhaLimits {
   std::array<float, 5> maxMortgage{};  // indexed 1 to 4 by the families in the home; 0 unused
   float lowestRatio = 0;               // percent
@@ -36,8 +38,7 @@ inline constexpr int kHighRatio = 6;
 }  // namespace chfa_column
 
 // CFHARRAY.SEQ: indexed by county 1 to 8 and column 1 to 6; index 0 of both is never used.
-using ChfaCountyTable =
-    std::array<std::array<float, kChfaColumnCount + 1>, kChfaCountyCount + 1>;
+using ChfaCountyTable = std::array<std::array<float, kChfaColumnCount + 1>, kChfaCountyCount + 1>;
 
 // CLOSINGS.SEQ, in file order.
 struct FixedClosingCosts {
@@ -50,14 +51,22 @@ struct FixedClosingCosts {
   float recordingFee = 0;
 };
 
-// Everything the data files fill, with the county chosen for CHFA.
+// Everything the data files fill.
 struct ReferenceData {
   VaLimits va;
   FhaLimits fha;
   ChfaCountyTable chfaCounties{};
   FixedClosingCosts fixedClosingCosts;
-  float chfaCounty = 0;        // 1 to 8 once chosen
-  std::string chfaCountyName;  // exactly as the county list names it
 };
+
+// The names of the counties 1 to 8, as the county screen lists them; index 0 is never used.
+inline constexpr std::array<std::string_view, kChfaCountyCount + 1> kChfaCountyNames = {
+    "",          "Fairfield",  "Hartford", "Litchfield", "Middlesex",
+    "New Haven", "New London", "Tolland",  "Windham"};
+
+// The name of a chosen county; empty before any is chosen.
+inline std::string_view chfaCountyName(std::optional<int> county) {
+  return county ? kChfaCountyNames[static_cast<std::size_t>(*county)] : std::string_view{};
+}
 
 }  // namespace pyrelkin

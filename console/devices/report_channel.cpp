@@ -95,6 +95,14 @@ void PrinterSink::send() {
 // ---------------------------------------------------------------------------------------------
 // The channel.
 
+void ReportChannel::open(ReportDestination destination) {
+  if (destination == ReportDestination::printer) {
+    openPrinter();
+  } else {
+    openScreen();
+  }
+}
+
 void ReportChannel::openScreen() {
   if (isOpen()) throw ProgramError("File already open", places::kChannelOpenScreen);
   open_ = &screen_;

@@ -28,7 +28,7 @@ class ReportSink {
   virtual void abandon() noexcept = 0;
 };
 
-// "SCRN:": everything is written exactly as the console writes it.
+// The screen: everything is written exactly as the console writes it.
 class ScreenSink final : public ReportSink {
  public:
   explicit ScreenSink(Console& console) : console_(console) {}
@@ -47,11 +47,12 @@ class ScreenSink final : public ReportSink {
   Console& console_;
 };
 
-// "LPT1:": the channel counts its own column on a line of 80 characters and breaks eagerly:
-// the moment a character fills the 80th column, it sends a carriage return and a line feed
-// itself. So an 80-character line and its line end print as the line and one empty line;
-// that is how the printed reports look. The fit test and the tab and spaces rules are the
-// screen's, counted against the printer column. The bytes of one item go out in one write.
+// The printer (the print spooler behind PrinterPort): the channel counts its own column on a line
+// of 80 characters and breaks eagerly: the moment a character fills the 80th column, it sends a
+// carriage return and a line feed itself. So an 80-character line and its line end print as the
+// line and one empty line; that is how the printed reports look. The fit test and the tab and
+// spaces rules are the screen's, counted against the printer column. The bytes of one item go out
+// in one write.
 class PrinterSink final : public ReportSink {
  public:
   static constexpr int kWidth = 80;
@@ -80,9 +81,12 @@ class PrinterSink final : public ReportSink {
   std::string pending_;
 };
 
-// Output channel 5: a report is written to it once, and whoever opens it decides whether the
-// lines go to the screen ("SCRN:") or to the printer ("LPT1:"). Writing to a closed channel
-// does nothing.
+// Where a report is written.
+enum class ReportDestination { screen, printer };
+
+// The one channel every report is written through: a report is written to it the same way
+// wherever it goes, and whoever opens it decides whether the lines go to the screen or to the
+// printer. Writing to a closed channel does nothing.
 class ReportChannel {
  public:
   static constexpr int kPrinterWidth = PrinterSink::kWidth;
@@ -92,6 +96,7 @@ class ReportChannel {
   ReportChannel& operator=(const ReportChannel&) = delete;
 
   // Opening an open channel throws "File already open".
+  void open(ReportDestination destination);
   void openScreen();
   void openPrinter();
   bool isOpen() const { return open_ != nullptr; }

@@ -67,6 +67,20 @@ std::string promptText(Console& console, std::string_view prompt) {
   }
 }
 
+void refuseValue(Console& console, std::string_view message) {
+  console.beep();
+  console.printLine();
+  console.printLine(message);
+}
+
+float askAtLeastOne(Console& console, std::string_view prompt, std::string_view refusal) {
+  return askNumberUntil(console, prompt, [&](float value) {
+    if (value >= 1) return false;
+    refuseValue(console, refusal);
+    return true;
+  });
+}
+
 std::string askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst) {
   for (;;) {
     if (emptyRowFirst) console.printLine();

@@ -26,6 +26,11 @@ void Console::printPicture(std::string_view picture, float value) {
   screen_.write(formatPicture(picture, value));
 }
 
+void Console::printPictureLine(std::string_view picture, float value) {
+  printPicture(picture, value);
+  endLine();
+}
+
 void Console::tabTo(int n) { screen_.tabTo(n); }
 
 void Console::spaces(int n) { screen_.spaces(n); }

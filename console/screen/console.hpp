@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/screen/cell_screen.hpp"
-#include "console/text.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/text.hpp"
 
 namespace pyrelkin {
 
@@ -62,6 +62,8 @@ class Console {
   void printNumber(float value);
   // The text of formatPicture, written without the fit test.
   void printPicture(std::string_view picture, float value);
+  // The same, then the line end.
+  void printPictureLine(std::string_view picture, float value);
   void tabTo(int n);
   void spaces(int n);
   void beep();

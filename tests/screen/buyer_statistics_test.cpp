@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scripted_terminal.hpp"
 #include "tests/support/screen_text.hpp"
+#include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -30,7 +30,7 @@ void correct(ScriptedConsole& s, std::string_view letter, std::string_view value
   if (!value.empty()) answer(s, {value});
 }
 
-const std::initializer_list<std::string_view> kTwoFamilyBuyer = {"45000", "4",   "100", "2400",
+const std::initializer_list<std::string_view> kTwoFamilyBuyer = {"45000", "4",  "100", "2400",
                                                                  "600",   "30", "2"};
 
 // Runs choice A with the given keys until they run out, as happens at the next wait.
@@ -88,7 +88,8 @@ TEST(BuyerEntryTest, EachItemRefusesWithItsOwnMessage) {
       {{"1", "0.99"}, {}},  // child care is item C: 0.99 family members is accepted
       {{"1", "1", "5", "0.99"}, {"", "    ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"}},
       {{"1", "1", "5", "1", "0"}, {"", "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"}},
-      {{"1", "1", "5", "1", "1", "0.5"}, {"", "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"}},
+      {{"1", "1", "5", "1", "1", "0.5"},
+       {"", "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"}},
       // At first entry item G writes its message first, then the empty row.
       {{"1", "1", "5", "1", "1", "1", "0"}, {"    NUMBER OF FAMILIES CANNOT BE 0", ""}},
   };
@@ -117,7 +118,7 @@ TEST(BuyerReviewTest, ShowsTheSevenPicturesAndTheNoticeThenDerivesTheMonthlyFigu
   const auto expected = test_support::readFixtureRows(PYRELKIN_FIXTURES_DIR "/buyer_review.txt");
   const auto actual = test_support::utf8Rows(s.console.screen());
   EXPECT_EQ(expected, actual) << test_support::describeRowDifferences(expected, actual);
-  EXPECT_EQ(state.rentalNoticeShown, 1);
+  EXPECT_TRUE(state.rentalNoticeShown);
   EXPECT_EQ(state.buyer.monthlyIncome, 3750);
   EXPECT_EQ(state.buyer.monthlyTaxes, 200);
   EXPECT_EQ(state.buyer.monthlyInsurance, 50);
@@ -131,8 +132,9 @@ std::vector<bool> noticesAtReviews(const ScriptedConsole& s) {
     // A review waiting for its first key: the corrections prompt with nothing typed yet.
     const auto prompt = std::find(rows.begin(), rows.end(), "    PRESS Y OR N  ?");
     if (prompt == rows.end() || rows[0].find("S T A T I S T I C S") == std::string::npos) continue;
-    notices.push_back(std::find(rows.begin(), rows.end(),
-                                "     REVISE ANNUAL SALARY TO INCLUDE RENTAL INCOME") != rows.end());
+    notices.push_back(
+        std::find(rows.begin(), rows.end(), "     REVISE ANNUAL SALARY TO INCLUDE RENTAL INCOME") !=
+        rows.end());
   }
   return notices;
 }
@@ -155,14 +157,14 @@ TEST(BuyerReviewTest, RentalNoticeIsShownOnceUntilAReviewFindsOneFamily) {
   answer(s, {"N"});
   enterBuyerStatistics(s.console, state);
   EXPECT_EQ(noticesAtReviews(s), (std::vector<bool>{true, false, false, true, false}));
-  EXPECT_EQ(state.rentalNoticeShown, 1);
+  EXPECT_TRUE(state.rentalNoticeShown);
 }
 
 TEST(BuyerReviewTest, FamiliesBetweenZeroAndOneNeitherShowNorClearTheNotice) {
   ScriptedConsole s;
   s.terminal.recordScreens();
   ProgramState state;
-  state.rentalNoticeShown = 1;
+  state.rentalNoticeShown = true;
   answer(s, {"45000", "4", "100", "2400", "600", "30", "0.5"});
   correct(s, "g", "3");
   answer(s, {"n"});
@@ -197,9 +199,10 @@ TEST(BuyerCorrectionTest, AWrongLetterRepeatsTheQuestionAndGToZeroHasItsOwnMessa
   };
   const auto first = std::find(rows.begin(), rows.end(), tail.front());
   ASSERT_NE(first, rows.end()) << s.text();
-  const std::vector<std::string> actual(first, std::min(rows.end(), first + static_cast<long>(tail.size())));
+  const std::vector<std::string> actual(
+      first, std::min(rows.end(), first + static_cast<long>(tail.size())));
   EXPECT_EQ(actual, tail) << test_support::describeRowDifferences(tail, actual);
-  EXPECT_EQ(s.terminal.bells(), 2);  // the wrong letter and the refused 0
+  EXPECT_EQ(s.terminal.bells(), 2);          // the wrong letter and the refused 0
   EXPECT_EQ(state.buyer.familiesInHome, 2);  // unchanged until a value is accepted
 }
 

@@ -21,7 +21,7 @@ using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
 
 // A closing-cost run over a scripted keyboard. The reference loads stand in for the data
-// files: VA 144,000; FHA 124,875 for one family; CHFA county 3, MIDDLESEX, with a sales price
+// files: VA 144,000; FHA 124,875 for one family; CHFA county 4, Middlesex, with a sales price
 // limit of 172,000. Each load writes one line, as the county screen would write its own.
 struct ClosingRun {
   ScriptedConsole s;
@@ -30,22 +30,25 @@ struct ClosingRun {
   ProgramState state;
   std::vector<std::string> loadsMade;
   float chfaPriceLimit = 172000;
-  ReferenceLoads loads{[this](Console&, ProgramState& st) {
-                         loadsMade.push_back("VA");
-                         st.reference.va.maxNoDownPaymentMortgage = 144000;
-                       },
-                       [this](Console&, ProgramState& st) {
-                         loadsMade.push_back("FHA");
-                         st.reference.fha.maxMortgage = {0, 124875, 159700, 193000, 239950};
-                       },
-                       [this](Console& console, ProgramState& st) {
-                         loadsMade.push_back("CHFA");
-                         console.printLine("COUNTY CHOSEN");
-                         st.reference.chfaCounties[3][chfa_column::kSalesPriceLimit] =
-                             chfaPriceLimit;
-                         st.reference.chfaCounty = 3;
-                         st.reference.chfaCountyName = "MIDDLESEX";
-                       }};
+  ProgrammeLimitsLoader loads = [this](Console& console, ProgramState& st, LoanType type) {
+    loadsMade.push_back(std::string(loanTypeText(type)));
+    switch (type) {
+      case LoanType::va:
+        st.reference.va.maxNoDownPaymentMortgage = 144000;
+        break;
+      case LoanType::fha:
+        st.reference.fha.maxMortgage = {0, 124875, 159700, 193000, 239950};
+        break;
+      case LoanType::chfa:
+        console.printLine("COUNTY CHOSEN");
+        st.reference.chfaCounties[4][chfa_column::kSalesPriceLimit] = chfaPriceLimit;
+        st.chfaCounty = 4;
+        break;
+      case LoanType::conv:
+        loadsMade.push_back("a load for CONV");
+        break;
+    }
+  };
   ClosingCostEntry entry{s.console, state, loads};
 
   ClosingRun() {
@@ -70,7 +73,7 @@ struct ClosingRun {
   // Runs the whole closing-cost run until the keys run out (or it returns).
   void run() {
     try {
-      runClosingCosts(s.console, channel, state, loads);
+      runClosingCosts(s.console, channel, state, entry);
     } catch (const ScriptExhausted&) {
     }
   }
@@ -110,8 +113,8 @@ TEST(ClosingCostEntryTest, FirstEntryAsksTheThirteenItems) {
   EXPECT_EQ(r.s.console.screen().cell(3, 47).background, 4);
   EXPECT_EQ(r.s.console.screen().cell(6, 1).background, 1);
 
-  const ClosingCostInputs& in = r.state.closingInputs;
-  EXPECT_EQ(in.mortgageType, "CONV");
+  const ClosingCostInputs& in = r.entry.inputs();
+  EXPECT_EQ(in.mortgageType, LoanType::conv);
   EXPECT_EQ(in.salesPrice, 100000);
   EXPECT_EQ(in.heatingSystem, "NO OIL HEAT");
   EXPECT_EQ(in.requesterName, "JOHN SMITH");
@@ -120,10 +123,10 @@ TEST(ClosingCostEntryTest, FirstEntryAsksTheThirteenItems) {
   EXPECT_EQ(in.buyerPoints, 2);
   EXPECT_EQ(in.sellerPoints, 1);
   EXPECT_EQ(in.downPaymentPercent, 10);
-  EXPECT_EQ(r.state.buyer.annualTaxes, 1200);
-  EXPECT_EQ(r.state.buyer.annualInsurance, 360);
-  EXPECT_EQ(r.state.buyer.paymentYears, 30);
-  EXPECT_EQ(r.state.buyer.familiesInHome, 1);
+  EXPECT_EQ(in.annualTaxes, 1200);
+  EXPECT_EQ(in.annualInsurance, 360);
+  EXPECT_EQ(in.paymentYears, 30);
+  EXPECT_EQ(in.familiesInHome, 1);
   EXPECT_TRUE(r.loadsMade.empty());
   EXPECT_EQ(r.s.terminal.bells(), 0);
 }
@@ -145,7 +148,7 @@ TEST(ClosingCostEntryTest, MortgageTypesAreUpperCasedAndOthersBeep) {
     ClosingRun r;
     for (std::string_view text : c.answers) r.answer({text});
     r.run();  // the keys run out at the sales price
-    EXPECT_EQ(r.state.closingInputs.mortgageType, c.type);
+    EXPECT_EQ(loanTypeText(r.entry.inputs().mortgageType), c.type);
     EXPECT_EQ(r.s.terminal.bells(), c.bells) << c.type;
     EXPECT_EQ(r.loadsMade, c.loads) << c.type;
     const auto rows = r.s.rows();
@@ -232,15 +235,15 @@ TEST(ClosingCostEntryTest, ChfaPriceAtTheCountyLimitPassesAndOneDollarAboveEndsT
   r.state.buyer.annualTaxes = 999;
   r.answer({"CHFA", "172001"});
   r.s.terminal.typeText("x");  // any key ends it, with a beep when it is not Enter
-  runClosingCosts(r.s.console, r.channel, r.state, r.loads);
+  runClosingCosts(r.s.console, r.channel, r.state, r.entry);
   const std::vector<std::string> tail = {"     SALES PRICE OF HOME? 172001", "",
-                                         "SALES PRICE EXCEEDS LIMIT FOR MIDDLESEX COUNTY", "",
+                                         "SALES PRICE EXCEEDS LIMIT FOR Middlesex COUNTY", "",
                                          "   Press the enter or return key to continue."};
   expectRows(r.rowsFrom(tail.front(), tail.size()), tail, r.s.text());
   EXPECT_EQ(r.s.terminal.bells(), 2);
   EXPECT_EQ(r.s.terminal.keysLeft(), 0u);
   // Nothing computed, nothing reported, the buyer profile untouched.
-  EXPECT_EQ(r.state.closingEstimate.mortgageAmount, 0);
+  EXPECT_FALSE(r.shows("                        *** ESTIMATED CLOSING COSTS ***")) << r.s.text();
   EXPECT_EQ(r.state.buyer.annualTaxes, 999);
   EXPECT_EQ(r.state.buyer.monthlyTaxes, 0);
 }
@@ -310,7 +313,7 @@ TEST(ClosingCostCorrectionTest, FamiliesCorrectedToZeroGoOnWithTheFamiliesQuesti
   // Back at the review with the new number, then the computation and the report.
   EXPECT_FALSE(lastScreenWith(r, "          M-NUMBER OF FAMILIES IN HOME---------- 3").empty());
   EXPECT_EQ(r.state.buyer.familiesInHome, 3);
-  EXPECT_EQ(r.state.closingEstimate.piti, 947.94f);
+  EXPECT_TRUE(r.shows(" PITI=    $947.94")) << r.s.text();
   EXPECT_TRUE(r.shows("         DO YOU WISH A HARD COPY ?")) << r.s.text();
   EXPECT_EQ(r.s.terminal.bells(), 1);
 }
@@ -342,10 +345,10 @@ TEST(ClosingCostCorrectionTest, TypeChangedToChfaAboveTheLimitForcesANewPriceThe
   const std::vector<std::string> tail = {
       "COUNTY CHOSEN",
       "",
-      "   SALES PRICE CANNOT EXCEED  172000  FOR MIDDLESEX COUNTY",
+      "   SALES PRICE CANNOT EXCEED  172000  FOR Middlesex COUNTY",
       "   SALES PRICE OF HOME              ? 172001",
       "",
-      "   SALES PRICE CANNOT EXCEED  172000  FOR MIDDLESEX COUNTY",
+      "   SALES PRICE CANNOT EXCEED  172000  FOR Middlesex COUNTY",
       "   SALES PRICE OF HOME              ? 172000"};
   expectRows(rowsFrom(lastScreenWith(r, tail.back()), tail.front(), tail.size()), tail, r.s.text());
   // The price accepted, the closing check still refuses five families.
@@ -354,8 +357,8 @@ TEST(ClosingCostCorrectionTest, TypeChangedToChfaAboveTheLimitForcesANewPriceThe
   const std::vector<std::string> screen = lastScreenWith(r, check.back());
   expectRows(rowsFrom(screen, check.front(), check.size()), check, r.s.text());
   EXPECT_EQ(screen.front(), check.front());  // on a cleared screen
-  EXPECT_EQ(r.state.closingInputs.salesPrice, 172000);
-  EXPECT_EQ(r.state.buyer.familiesInHome, 2);
+  EXPECT_EQ(r.entry.inputs().salesPrice, 172000);
+  EXPECT_EQ(r.entry.inputs().familiesInHome, 2);
   EXPECT_TRUE(r.shows("          B-SALES PRICE OF HOME--------------- $172,000")) << r.s.text();
   EXPECT_EQ(r.s.terminal.bells(), 3);
 }
@@ -365,10 +368,10 @@ TEST(ClosingCostCorrectionTest, ChfaPriceCorrectedAboveTheLimitIsAskedAgain) {
   runCorrection(r, {"b", "172001\r"}, "chfa", "150000", "2");
   const std::vector<std::string> tail = {
       "   SALES PRICE OF HOME              ? 172001", "",
-      "   SALES PRICE CANNOT EXCEED  172000  FOR MIDDLESEX COUNTY",
+      "   SALES PRICE CANNOT EXCEED  172000  FOR Middlesex COUNTY",
       "   SALES PRICE OF HOME              ?"};
   expectRows(r.rowsFrom(tail.front(), tail.size()), tail, r.s.text());
-  EXPECT_EQ(r.state.closingInputs.salesPrice, 150000);
+  EXPECT_EQ(r.entry.inputs().salesPrice, 150000);
 }
 
 // A county limit of 0 in the office's data refuses every price: the forced correction refuses
@@ -377,12 +380,12 @@ TEST(ClosingCostCorrectionTest, ChfaLimitOfZeroRefusesOnceAndKeepsThePrice) {
   ClosingRun r;
   r.chfaPriceLimit = 0;
   runCorrection(r, {"A", "chfa\r", "150000\r"}, "conv", "180000", "1");
-  const std::vector<std::string> tail = {"   SALES PRICE CANNOT EXCEED  0  FOR MIDDLESEX COUNTY",
+  const std::vector<std::string> tail = {"   SALES PRICE CANNOT EXCEED  0  FOR Middlesex COUNTY",
                                          "   SALES PRICE OF HOME              ? 150000"};
   expectRows(rowsFrom(lastScreenWith(r, tail.front()), tail.front(), tail.size()), tail,
              r.s.text());
-  EXPECT_EQ(r.state.closingInputs.salesPrice, 180000);
-  EXPECT_EQ(r.state.closingInputs.mortgageType, "CHFA");
+  EXPECT_EQ(r.entry.inputs().salesPrice, 180000);
+  EXPECT_EQ(r.entry.inputs().mortgageType, LoanType::chfa);
   // One bell for the type's price, one for the refused price; the run goes on to the review,
   // with the price as it was.
   EXPECT_EQ(r.s.terminal.bells(), 2);
@@ -458,8 +461,7 @@ TEST(ClosingCostCorrectionTest, CorrectedValuesShowOnTheNextReview) {
 
 TEST(ClosingCostRunTest, SalesPriceLineStandsAloneWhileTheFiguresAreComputed) {
   ClosingRun r;
-  r.state.closingInputs.salesPrice = 100000;
-  r.entry.showSalesPriceLine();
+  showSalesPriceLine(r.s.console, 100000);
   const auto rows = r.s.rows();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[0], "");
@@ -473,11 +475,10 @@ TEST(ClosingCostRunTest, AWholeRunWithoutCorrectionsEndsWithTheReport) {
   r.answer({"conv", "100000"});
   r.answerTheRest();
   r.answer({"n", "n"});
-  runClosingCosts(r.s.console, r.channel, r.state, r.loads);
+  runClosingCosts(r.s.console, r.channel, r.state, r.entry);
   EXPECT_EQ(r.s.terminal.keysLeft(), 0u);
   EXPECT_EQ(r.state.buyer.monthlyTaxes, 100);
   EXPECT_EQ(r.state.buyer.monthlyInsurance, 30);
-  EXPECT_EQ(r.state.closingEstimate.totalClosingCosts, 4631.90f);
   EXPECT_TRUE(r.shows("         ESTIMATED CLOSING COSTS            $4,631.90")) << r.s.text();
   EXPECT_EQ(r.printer.opens, 0);
 }

@@ -19,10 +19,10 @@ using test_support::ScriptedConsole;
 // The figures of the conventional example (100,000 at 10 % down, 10 % for 30 years, taxes
 // 1,200, insurance 360, two points to the buyer, one to the seller) and the sample office's
 // fees, set by hand.
-ProgramState conventionalExample() {
-  ProgramState state;
-  ClosingCostInputs& in = state.closingInputs;
-  in.mortgageType = "CONV";
+ClosingCostReport conventionalExample() {
+  ClosingCostReport report;
+  ClosingCostInputs& in = report.inputs;
+  in.mortgageType = LoanType::conv;
   in.salesPrice = 100000;
   in.heatingSystem = "NO OIL HEAT";
   in.requesterName = "JOHN SMITH";
@@ -31,9 +31,9 @@ ProgramState conventionalExample() {
   in.buyerPoints = 2;
   in.sellerPoints = 1;
   in.downPaymentPercent = 10;
-  state.buyer.annualTaxes = 1200;
-  state.buyer.annualInsurance = 360;
-  ClosingCostEstimate& e = state.closingEstimate;
+  in.annualTaxes = 1200;
+  in.annualInsurance = 360;
+  ClosingCostEstimate& e = report.estimate;
   e.downPayment = 10000;
   e.mortgageAmount = 90000;
   e.piti = 947.94f;
@@ -42,8 +42,8 @@ ProgramState conventionalExample() {
   e.titleInsurance = 247;
   e.prepaidTax = 600;
   e.totalClosingCosts = 4631.90f;
-  state.reference.fixedClosingCosts = test_support::sampleOfficeFees();
-  return state;
+  report.fixed = test_support::sampleOfficeFees();
+  return report;
 }
 
 // The conventional example's report as it stands on the screen and on paper.
@@ -76,12 +76,12 @@ std::string trimmed(std::string text) {
 }
 
 struct ReportFixture : test_support::ConsoleWithPrinter {
-  ProgramState state = conventionalExample();
+  ClosingCostReport report = conventionalExample();
 
   // printClosingCostReport on the printer, as printed lines without their line ends.
   std::vector<std::string> printedLines() {
     channel.openPrinter();
-    printClosingCostReport(channel, state);
+    printClosingCostReport(channel, report);
     channel.close();
     std::vector<std::string> lines;
     const std::string& bytes = printer.bytes();
@@ -97,7 +97,7 @@ struct ReportFixture : test_support::ConsoleWithPrinter {
 TEST(ClosingCostReportTest, ScreenShowsTheReportAndNSendsNothingToThePrinter) {
   ReportFixture f;
   f.screen.terminal.typeText("n\r");
-  showClosingCostReport(f.screen.console, f.channel, f.state);
+  showClosingCostReport(f.screen.console, f.channel, f.report);
 
   std::vector<std::string> expected;
   for (const std::string& line : kConventionalReport) expected.push_back(trimmed(line));
@@ -110,7 +110,6 @@ TEST(ClosingCostReportTest, ScreenShowsTheReportAndNSendsNothingToThePrinter) {
   EXPECT_EQ(rows, expected) << test_support::describeRowDifferences(expected, rows);
   EXPECT_EQ(f.printer.opens, 0);
   EXPECT_FALSE(f.channel.isOpen());
-  EXPECT_EQ(f.state.reportDestination, "SCRN");
 }
 
 TEST(ClosingCostReportTest, HardCopyReachesThePrinterWithItsClosingLines) {
@@ -118,7 +117,7 @@ TEST(ClosingCostReportTest, HardCopyReachesThePrinterWithItsClosingLines) {
   // A wrong answer beeps and asks again at once; a key other than Enter beeps at the printer
   // request.
   f.screen.terminal.typeText("x\ry\rz\r");
-  showClosingCostReport(f.screen.console, f.channel, f.state);
+  showClosingCostReport(f.screen.console, f.channel, f.report);
   EXPECT_EQ(f.screen.terminal.bells(), 2);
 
   std::string expected;
@@ -136,7 +135,6 @@ TEST(ClosingCostReportTest, HardCopyReachesThePrinterWithItsClosingLines) {
   EXPECT_EQ(f.printer.opens, 1);
   EXPECT_EQ(f.printer.closes, 1);
   EXPECT_FALSE(f.channel.isOpen());
-  EXPECT_EQ(f.state.reportDestination, "PRINTER");
 
   const auto rows = f.screen.rows();
   EXPECT_NE(std::find(rows.begin(), rows.end(),
@@ -148,10 +146,10 @@ TEST(ClosingCostReportTest, HardCopyReachesThePrinterWithItsClosingLines) {
 
 TEST(ClosingCostReportTest, EmptyNameAndDateLeaveNothingBetweenTheirTexts) {
   ReportFixture f;
-  f.state.closingInputs.requesterName.clear();
-  f.state.closingInputs.todaysDate.clear();
+  f.report.inputs.requesterName.clear();
+  f.report.inputs.todaysDate.clear();
   f.screen.terminal.typeText("y\r\r");
-  showClosingCostReport(f.screen.console, f.channel, f.state);
+  showClosingCostReport(f.screen.console, f.channel, f.report);
   const std::string last = std::string(16, ' ') + "THIS ILLUSTRATION REQUESTED BY  ON \r\n";
   const std::string& bytes = f.printer.bytes();
   ASSERT_GE(bytes.size(), last.size());
@@ -160,53 +158,54 @@ TEST(ClosingCostReportTest, EmptyNameAndDateLeaveNothingBetweenTheirTexts) {
 
 TEST(ClosingCostReportTest, PaymentAndCostLinesFollowTheLoanTypeOilHeatAndPoints) {
   struct Case {
-    const char* type;
+    LoanType type;
     const char* heating;
     float pointsCost;
     int paymentLines;
     int costLines;
   };
   const std::vector<Case> cases = {
-      {"CONV", "NO OIL HEAT", 1800, 1, 11},
-      {"VA", "NO OIL HEAT", 0, 1, 10},
-      {"FHA", "OH", 0, 3, 11},
-      {"CHFA", "OH", 970, 3, 12},
-      {"CONV", "OH", -900, 1, 11},  // negative points show no line
+      {LoanType::conv, "NO OIL HEAT", 1800, 1, 11},
+      {LoanType::va, "NO OIL HEAT", 0, 1, 10},
+      {LoanType::fha, "OH", 0, 3, 11},
+      {LoanType::chfa, "OH", 970, 3, 12},
+      {LoanType::conv, "OH", -900, 1, 11},  // negative points show no line
   };
   for (const Case& c : cases) {
     ReportFixture f;
-    f.state.closingInputs.mortgageType = c.type;
-    f.state.closingInputs.heatingSystem = c.heating;
-    f.state.closingEstimate.pointsCost = c.pointsCost;
-    f.state.closingEstimate.fuelOilCost = std::string(c.heating) == "OH" ? 150 : 0;
+    f.report.inputs.mortgageType = c.type;
+    f.report.inputs.heatingSystem = c.heating;
+    f.report.estimate.pointsCost = c.pointsCost;
+    f.report.estimate.fuelOilCost = std::string(c.heating) == "OH" ? 150 : 0;
     const std::vector<std::string> lines = f.printedLines();
     // The rule, its empty printed line, the title, a blank, the two figure lines; then the
     // payment lines; the cost lines; the dashes, the total and a blank.
-    ASSERT_EQ(lines.size(), 6u + c.paymentLines + c.costLines + 3) << c.type << " " << c.heating;
+    ASSERT_EQ(lines.size(), 6u + c.paymentLines + c.costLines + 3)
+        << loanTypeText(c.type) << " " << c.heating;
     const std::size_t payments = 6;
     if (c.paymentLines == 1) {
-      EXPECT_EQ(lines[payments], " PITI=    $947.94") << c.type;
+      EXPECT_EQ(lines[payments], " PITI=    $947.94") << loanTypeText(c.type);
     } else {
-      EXPECT_EQ(lines[payments].substr(0, 11), "      PITI=") << c.type;
+      EXPECT_EQ(lines[payments].substr(0, 11), "      PITI=") << loanTypeText(c.type);
     }
     const std::size_t costs = payments + c.paymentLines;
     EXPECT_EQ(lines[costs].substr(0, 11), c.pointsCost > 0 ? "     POINTS" : "     APPRAI")
-        << c.type;
+        << loanTypeText(c.type);
     const bool fuelLine = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
       return line.rfind("     FUEL OIL ADJUSTMENT-------------------    150.00", 0) == 0;
     });
-    EXPECT_EQ(fuelLine, std::string(c.heating) == "OH") << c.type;
+    EXPECT_EQ(fuelLine, std::string(c.heating) == "OH") << loanTypeText(c.type);
   }
 }
 
 TEST(ClosingCostReportTest, FhaPaymentLinesCarryThePremiumPaidAndFinanced) {
   ReportFixture f;
-  ClosingCostInputs& in = f.state.closingInputs;
-  in.mortgageType = "FHA";
+  ClosingCostInputs& in = f.report.inputs;
+  in.mortgageType = LoanType::fha;
   in.interestRate = 10.5f;
   in.buyerPoints = 0;
   in.sellerPoints = -1.5f;
-  ClosingCostEstimate& e = f.state.closingEstimate;
+  ClosingCostEstimate& e = f.report.estimate;
   e.downPayment = 3000;
   e.mortgageAmount = 97000;
   e.piti = 981.24f;

@@ -51,7 +51,6 @@ class LimitsMenuTest : public ::testing::Test {
     shell.pager = {"pager"};
     s.terminal.recordScreens();
     s.console.setScreenColours(kNormalBackground);  // as the options menu hands over
-    state.menuChoice = 'G';
   }
 
   // Every screen shown while waiting for a key is recorded; the fixture must be among them.
@@ -88,7 +87,6 @@ TEST_F(LimitsMenuTest, TheMenuTakesOnlyTheDigits1To8AndReturnsOn8) {
   expectShown("limits_menu_refused_keys.txt", " CHOICE FROM 1 TO 8 ONLY");
   EXPECT_EQ(s.terminal.bells(), 2);
   EXPECT_EQ(s.terminal.keysLeft(), 0u);
-  EXPECT_EQ(state.menuChoice, 'G');
 }
 
 TEST_F(LimitsMenuTest, EachViewShowsItsFileAsItIsNow) {
@@ -103,8 +101,8 @@ TEST_F(LimitsMenuTest, EachViewShowsItsFileAsItIsNow) {
   expectShown("limits_closing_costs_view.txt", kPressEnter);
   EXPECT_EQ(s.terminal.bells(), 4);
   EXPECT_EQ(s.terminal.keysLeft(), 0u);
-  EXPECT_EQ(state.reference.chfaCounty, 3);
-  EXPECT_EQ(state.reference.chfaCountyName, "Litchfield");
+  EXPECT_EQ(state.chfaCounty, 3);
+  EXPECT_EQ(chfaCountyName(state.chfaCounty), "Litchfield");
 
   // A change to a file shows at the next choice, without leaving the menu.
   writeFile("VALIMITS.SEQ", "800000,39\r\n");
@@ -123,10 +121,8 @@ TEST_F(LimitsMenuTest, OnlyTheTenLetterCountiesPutTheirFiguresOnTheNextRow) {
   for (int county = 1; county <= 8; ++county) {
     SCOPED_TRACE(county);
     ScriptedConsole view;
-    reference.chfaCounty = static_cast<float>(county);
-    reference.chfaCountyName = std::string(kChfaCountyNames[county]);
     view.terminal.type({"\r"});
-    showChfaIncomeLimits(view.console, reference);
+    showChfaIncomeLimits(view.console, reference.chfaCounties, county);
     const Rows rows = view.rows();
     const std::string name(kChfaCountyNames[county]);
     if (county == 3 || county == 6) {  // Litchfield and New London

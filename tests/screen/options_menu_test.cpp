@@ -9,8 +9,8 @@
 #include "app/title_screen.hpp"
 #include "console/devices/printer.hpp"
 #include "console/stop/program_stop.hpp"
-#include "tests/support/scripted_terminal.hpp"
 #include "tests/support/screen_text.hpp"
+#include "tests/support/scripted_terminal.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 namespace pyrelkin {
@@ -45,7 +45,8 @@ TEST(OptionsMenuTest, DrawsTheMenuScreenWithTheOfficeBox) {
 }
 
 TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
-  const std::pair<std::size_t, int> cases[] = {{30, 4}, {31, 4}, {16, 12}, {39, 0}, {40, 0}, {0, 20}};
+  const std::pair<std::size_t, int> cases[] = {{30, 4}, {31, 4}, {16, 12},
+                                               {39, 0}, {40, 0}, {0, 20}};
   for (auto [length, indent] : cases) {
     EXPECT_EQ(officeLineIndent(std::string(length, 'x')), indent) << length;
 
@@ -75,9 +76,7 @@ TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
   ProgramState state;
   drawOptionsMenu(s.console, state, kSampleOffice);
   s.terminal.type({"i", extendedKey(59), "1", " ", "g"});
-  readMenuChoice(s.console, state);
-
-  EXPECT_EQ(state.menuChoice, 'G');
+  EXPECT_EQ(readMenuChoice(s.console), 'G');
   EXPECT_EQ(s.terminal.bells(), 4);
   const auto rows = s.rows();
   // Four refusals: the choice row has moved from row 23 up by eight rows.
@@ -92,10 +91,8 @@ TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
 TEST(OptionsMenuTest, LowerCaseLettersChooseLikeCapitals) {
   for (char letter = 'a'; letter <= 'h'; ++letter) {
     ScriptedConsole s;
-    ProgramState state;
     s.terminal.type({std::string(1, letter)});
-    readMenuChoice(s.console, state);
-    EXPECT_EQ(state.menuChoice, letter - 'a' + 'A');
+    EXPECT_EQ(readMenuChoice(s.console), letter - 'a' + 'A');
     EXPECT_EQ(s.terminal.bells(), 0);
   }
 }
@@ -112,7 +109,6 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 0);
   }
-  EXPECT_EQ(state.menuChoice, 'H');
   EXPECT_EQ(s.text(), "");
   const CellScreen& screen = s.console.screen();
   EXPECT_EQ(screen.cell(1, 1).foreground, 7);
@@ -129,7 +125,8 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   // Found under another letter case; CR LF line ends; an escape sequence loses its ESC; UTF-8
   // turned into code page 437; the fifth line ignored.
   std::ofstream(folder / "office.txt", std::ios::binary)
-      << "CAF\xC3\x89 REALTY\r\n\x1b[31mRED\r\n" << std::string(45, 'w') << "\r\nlast\nfifth\n";
+      << "CAF\xC3\x89 REALTY\r\n\x1b[31mRED\r\n"
+      << std::string(45, 'w') << "\r\nlast\nfifth\n";
   const OfficeLines lines = loadOfficeLines(folder);
   EXPECT_EQ(lines[0], "CAF\x90 REALTY");
   EXPECT_EQ(lines[1], "[31mRED");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qualification/loan_terms_entry.hpp"
+#include "state/limit_selection.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -12,6 +14,8 @@ namespace {
 
 using test_support::extendedKey;
 using test_support::ScriptedConsole;
+
+enum class EntryOutcome { completed, refused };
 
 struct EntryFixture {
   ScriptedConsole screen;
@@ -30,8 +34,7 @@ struct EntryFixture {
     // County 4, Middlesex: sales price limit 179000, income limits 51500 (1 member), 58800
     // (2 members), 66200 (3 or more), ratios 28 and 36.
     state.reference.chfaCounties[4] = {0, 179000, 51500, 58800, 66200, 28, 36};
-    state.reference.chfaCounty = 4;
-    state.reference.chfaCountyName = "Middlesex";
+    state.chfaCounty = 4;
   }
 
   void answer(std::initializer_list<std::string_view> answers) {
@@ -41,11 +44,17 @@ struct EntryFixture {
     }
   }
 
+  // Runs the entry; the input it gives stays in input.
   EntryOutcome enter(LoanType type) {
-    const EntryOutcome outcome = enterLoanTerms(screen.console, state, type);
+    input = enterLoanTerms(screen.console, state, type);
     EXPECT_EQ(screen.terminal.keysLeft(), 0u);
-    return outcome;
+    if (input) {
+      EXPECT_EQ(input->type, type);
+    }
+    return input ? EntryOutcome::completed : EntryOutcome::refused;
   }
+
+  std::optional<QualificationInput> input;
 
   std::vector<std::string> rows() const {
     std::vector<std::string> r = screen.rows();
@@ -88,7 +97,7 @@ TEST(LoanTermsEntry, ConventionalValuesBelowTheirMinimumAreAskedAgain) {
   };
   EXPECT_EQ(f.rows(), expected) << test_support::describeRowDifferences(expected, f.rows());
   EXPECT_EQ(f.screen.terminal.bells(), 5);
-  const LoanTerms& terms = f.state.qualification.termsOf(LoanType::conv);
+  const LoanTerms& terms = f.input->terms;
   EXPECT_EQ(terms.monthlyDebt, -200);
   EXPECT_EQ(terms.downPaymentPercent, 1);
   EXPECT_EQ(terms.lowestRatio, 28);
@@ -105,7 +114,7 @@ TEST(LoanTermsEntry, VaAsksDebtAndRate) {
                                              "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)? 0",
                                              "    VA INTEREST RATE (IN %)? 9.5"};
   EXPECT_EQ(f.rows(), expected);
-  EXPECT_EQ(f.state.qualification.termsOf(LoanType::va).interestRate, 9.5f);
+  EXPECT_EQ(f.input->terms.interestRate, 9.5f);
 }
 
 // Before any buyer statistics there is no payment term and so no payment factor: every
@@ -114,8 +123,6 @@ TEST(LoanTermsEntry, EveryProgrammeRefusesARunBeforeTheBuyerStatistics) {
   for (LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
     EntryFixture f;
     f.state.buyer = {};
-    f.state.qualification.fhaMaximum = 7;
-    f.state.qualification.chfaSalesPriceLimit = 8;
     f.screen.terminal.type({extendedKey(72)});
     EXPECT_EQ(f.enter(type), EntryOutcome::refused) << loanTypeText(type);
     const std::vector<std::string> expected = {
@@ -124,8 +131,6 @@ TEST(LoanTermsEntry, EveryProgrammeRefusesARunBeforeTheBuyerStatistics) {
         "", "   PRESS RETURN OR ENTER TO CONTINUE"};
     EXPECT_EQ(f.rows(), expected) << loanTypeText(type);
     EXPECT_EQ(f.screen.terminal.bells(), 1);
-    EXPECT_EQ(f.state.qualification.fhaMaximum, 7);
-    EXPECT_EQ(f.state.qualification.chfaSalesPriceLimit, 8);
   }
 }
 
@@ -149,7 +154,26 @@ TEST(LoanTermsEntry, ATermNoRateCanCarryIsRefusedBeforeTheRatePrompt) {
   f.state.buyer.paymentYears = 8000;
   f.answer({"0", "1"});
   EXPECT_EQ(f.enter(LoanType::va), EntryOutcome::completed);
-  EXPECT_EQ(f.state.qualification.termsOf(LoanType::va).interestRate, 1);
+  EXPECT_EQ(f.input->terms.interestRate, 1);
+}
+
+// The rate of a payment factor just inside single precision is taken: over 38 years
+// 257.742767 % leaves every stored figure finite, the next single up does not.
+TEST(LoanTermsEntry, ARateWhoseStoredFactorFitsIsTaken) {
+  EntryFixture f;
+  f.state.buyer.paymentYears = 38;
+  f.answer({"0", "257.742798", "257.742767"});
+  EXPECT_EQ(f.enter(LoanType::va), EntryOutcome::completed);
+  const std::vector<std::string> expected = {"",
+                                             "",
+                                             "",
+                                             "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)? 0",
+                                             "    VA INTEREST RATE (IN %)? 257.742798",
+                                             "",
+                                             "    INTEREST RATE TOO HIGH",
+                                             "    VA INTEREST RATE (IN %)? 257.742767"};
+  EXPECT_EQ(f.rows(), expected) << test_support::describeRowDifferences(expected, f.rows());
+  EXPECT_EQ(f.input->terms.interestRate, 257.742767f);
 }
 
 struct FamilyCase {
@@ -169,7 +193,6 @@ TEST(LoanTermsEntry, FhaTakesUpToFourFamilies) {
   for (const FamilyCase& c : kFamilyCases) {
     EntryFixture f;
     f.state.buyer.familiesInHome = c.familiesInHome;
-    f.state.qualification.fhaMaximum = 99;
     if (c.accepted) {
       f.answer({"150", "1"});
       EXPECT_EQ(f.enter(LoanType::fha), EntryOutcome::completed) << c.familiesInHome;
@@ -177,7 +200,8 @@ TEST(LoanTermsEntry, FhaTakesUpToFourFamilies) {
           "", "", "", "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)? 150",
           "    FHA INTEREST RATE (IN %)? 1"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
-      EXPECT_EQ(f.state.qualification.fhaMaximum, c.fhaMaximum) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.fhaMaximum, c.fhaMaximum) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.fha.lowestRatio, 29) << c.familiesInHome;
     } else {
       f.screen.terminal.type({"\r"});
       EXPECT_EQ(f.enter(LoanType::fha), EntryOutcome::refused) << c.familiesInHome;
@@ -187,7 +211,6 @@ TEST(LoanTermsEntry, FhaTakesUpToFourFamilies) {
           "", "   PRESS RETURN OR ENTER TO CONTINUE"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
       EXPECT_EQ(f.screen.terminal.bells(), 0);  // Enter ends the wait without a beep
-      EXPECT_EQ(f.state.qualification.fhaMaximum, 99);
     }
   }
 }
@@ -209,7 +232,9 @@ TEST(LoanTermsEntry, ChfaTakesUpToFourFamiliesAndTestsThemBeforeTheIncome) {
           "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)? -10",
           "    CFHA INTEREST RATE (IN %)? 7.25"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
-      EXPECT_EQ(f.state.qualification.termsOf(LoanType::chfa).monthlyDebt, -10);
+      EXPECT_EQ(f.input->terms.monthlyDebt, -10);
+      EXPECT_EQ(f.input->limits.chfaSalesPriceLimit, 179000) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.chfaCountyName, "Middlesex");
     } else {
       f.screen.terminal.type({"q"});
       EXPECT_EQ(f.enter(LoanType::chfa), EntryOutcome::refused) << c.familiesInHome;
@@ -219,8 +244,6 @@ TEST(LoanTermsEntry, ChfaTakesUpToFourFamiliesAndTestsThemBeforeTheIncome) {
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
       EXPECT_EQ(f.screen.terminal.bells(), 1);
     }
-    // The sales price limit is set before the family test, whatever its outcome.
-    EXPECT_EQ(f.state.qualification.chfaSalesPriceLimit, 179000) << c.familiesInHome;
   }
 }
 
@@ -254,8 +277,15 @@ TEST(LoanTermsEntry, ChfaIncomeLimitOfTheFamilySize) {
           "   Press the enter or return key to continue."};
       EXPECT_EQ(f.rows(), expected) << c.familyMembers;
     }
-    EXPECT_EQ(f.state.qualification.chfaIncomeLimit, c.incomeLimit) << c.familyMembers;
-    // The county's ratios take the place of the FHA ratios.
+    EXPECT_EQ(
+        chfaIncomeLimitFor(f.state.reference.chfaCounties, f.state.chfaCounty, c.familyMembers),
+        c.incomeLimit)
+        << c.familyMembers;
+    if (f.input) {
+      EXPECT_EQ(f.input->limits.fha.lowestRatio, 28);
+      EXPECT_EQ(f.input->limits.fha.highestRatio, 36);
+    }
+    // The county's ratios take the place of the FHA ratios, also when the income is refused.
     EXPECT_EQ(f.state.reference.fha.lowestRatio, 28);
     EXPECT_EQ(f.state.reference.fha.highestRatio, 36);
   }

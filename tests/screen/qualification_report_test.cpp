@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qualification/qualification_computation.hpp"
 #include "qualification/qualification_run.hpp"
 #include "qualification/scenario_table.hpp"
 #include "tests/support/recording_printer.hpp"
@@ -18,16 +19,17 @@ using test_support::ScriptedConsole;
 using test_support::ScriptExhausted;
 
 struct ReportFixture : test_support::ConsoleWithPrinter {
-  ProgramState state;
+  OfficeLines officeLines = {"HARBOR VIEW REAL ESTATE & LENDING",
+                             "144 ELM STREET, MIDDLETOWN CT 06457", "", "FAIRFIELD HOMES"};
+  QualificationInput input;
+  QualificationResult result;
 
   // The worked example: a conventional buyer of 45000 a year with 150 of taxes and 40 of
   // insurance a month, 200 of debt, 10 % down, ratios 28 and 36, 10 % over 30 years, who
   // qualifies for 95102.51 with 835 of principal and interest.
   ReportFixture() {
     screen.console.setScreenColours(kNormalBackground);
-    state.officeLines = {"HARBOR VIEW REAL ESTATE & LENDING", "144 ELM STREET, MIDDLETOWN CT 06457",
-                         "", "FAIRFIELD HOMES"};
-    BuyerProfile& b = state.buyer;
+    BuyerProfile& b = input.buyer;
     b.annualSalary = 45000;
     b.familyMembers = 4;
     b.familiesInHome = 1;
@@ -35,26 +37,32 @@ struct ReportFixture : test_support::ConsoleWithPrinter {
     b.monthlyIncome = 3750;
     b.monthlyTaxes = 150;
     b.monthlyInsurance = 40;
-    LoanTerms& conv = state.qualification.termsOf(LoanType::conv);
-    conv = {200, 10, 28, 36, 10};
-    QualificationResult& r = state.qualification.result;
-    r.mortgageInsurance = 25;
-    r.principalAndInterest = 835;
-    r.paymentFactor = 8.78f;
-    r.allowableMortgage = 95102.51f;
-    state.reference.va = {100000, 41};
-    state.reference.fha.lowestRatio = 29;
-    state.reference.fha.highestRatio = 41;
-    state.reference.chfaCountyName = "Middlesex";
-    state.qualification.fhaMaximum = 150000;
-    state.qualification.chfaSalesPriceLimit = 165000;
+    input.terms = {200, 10, 28, 36, 10};
+    result.mortgageInsurance = 25;
+    result.principalAndInterest = 835;
+    result.paymentFactor = 8.78f;
+    result.allowableMortgage = 95102.51f;
+    input.limits.va = {100000, 41};
+    input.limits.fha.lowestRatio = 29;
+    input.limits.fha.highestRatio = 41;
+    input.limits.chfaCountyName = "Middlesex";
+    input.limits.fhaMaximum = 150000;
+    input.limits.chfaSalesPriceLimit = 165000;
   }
 
-  // The body on the screen, as the report run writes it; returns the rows it wrote.
+  // The figures set by hand made a run of type: the total expenses and the qualifying amount
+  // completed as the computation completes them.
+  void runOf(LoanType type) {
+    input.type = type;
+    result.totalMonthlyExpenses = totalMonthlyExpenses(input.buyer, input.terms, result);
+    result.qualifying =
+        qualifyingAmount(programmeOf(type).limit, result.allowableMortgage, input.limits);
+  }
+
+  // The report on the screen, as the report run writes it; returns the rows it wrote.
   std::vector<std::string> screenBody(LoanType type) {
-    state.reportDestination = "SCRN";
-    channel.openScreen();
-    printReportBody(channel, state, type);
+    runOf(type);
+    printScreenReport(channel, input, result);
     EXPECT_FALSE(channel.isOpen());
     std::vector<std::string> rows = screen.rows();
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
@@ -62,9 +70,8 @@ struct ReportFixture : test_support::ConsoleWithPrinter {
   }
 
   std::string printedRows(LoanType type) {
-    state.reportDestination = "PRINTER";
-    channel.openPrinter();
-    printScenarioRows(channel, state, type);
+    runOf(type);
+    printResultsOnlyCopy(channel, input, result);
     EXPECT_FALSE(channel.isOpen());
     return printer.bytes();
   }
@@ -88,9 +95,8 @@ constexpr std::string_view kWorkedExampleRatios =
 
 TEST(QualificationReport, TitledCopyReachesThePrinterByteForByte) {
   ReportFixture f;
-  f.state.reportDestination = "PRINTER";
-  f.channel.openPrinter();
-  printTitledReport(f.channel, f.state, LoanType::conv);
+  f.runOf(LoanType::conv);
+  printTitledCopy(f.channel, f.officeLines, f.input, f.result);
   EXPECT_FALSE(f.channel.isOpen());
 
   const std::string expected =
@@ -119,7 +125,7 @@ TEST(QualificationReport, TitledCopyReachesThePrinterByteForByte) {
              "------- ------ ---- -----    ------  --------  ---------------  --------------",
              kWorkedExampleRow, kWorkedExampleRatios});
   EXPECT_EQ(f.printer.bytes(), expected);
-  EXPECT_EQ(f.state.qualification.result.totalMonthlyExpenses, 415);
+  EXPECT_EQ(f.result.totalMonthlyExpenses, 415);
   EXPECT_EQ(f.printer.opens, 1);
   EXPECT_EQ(f.printer.closes, 1);
 }
@@ -163,9 +169,9 @@ class ReportBodyLines : public ::testing::TestWithParam<BodyCase> {};
 TEST_P(ReportBodyLines, ShowTheProgrammesExpenses) {
   const BodyCase& c = GetParam();
   ReportFixture f;
-  f.state.buyer.childCareMonthly = c.childCare;
-  f.state.qualification.termsOf(c.type).monthlyDebt = c.debt;
-  f.state.qualification.result.mortgageInsurance = c.mortgageInsurance;
+  f.input.buyer.childCareMonthly = c.childCare;
+  f.input.terms.monthlyDebt = c.debt;
+  f.result.mortgageInsurance = c.mortgageInsurance;
   std::vector<std::string> rows = f.screenBody(c.type);
   ASSERT_GE(rows.size(), c.expected.size() + 1);
   rows = std::vector<std::string>(rows.begin() + 1, rows.begin() + 1 + c.expected.size());
@@ -192,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {kFamilies, "", kIncome, kIncomeRule, kExpenses, kTaxes, kInsurance,
                   "     TOTAL MONTHLY EXPENSES                                   $190.00"}},
-        // VA never shows mortgage insurance: 150 + 40 + 100 + 200 = 490.
+        // VA never has mortgage insurance to show: 150 + 40 + 100 + 200 = 490.
         BodyCase{"VaWithChildCareAndDebt",
                  LoanType::va,
                  100,
                  200,
-                 25,
+                 0,
                  {kFamilies, "", kIncome, kIncomeRule, kExpenses, kTaxes, kInsurance, kChildCare,
                   "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)----- 200.00",
                   "     TOTAL MONTHLY EXPENSES                                   $490.00"}},
@@ -242,7 +248,7 @@ TEST(QualificationReport, AllowableAmountLineFollowsTheOutcome) {
   };
   for (const OutcomeLineCase& c : cases) {
     ReportFixture f;
-    f.state.qualification.result.allowableMortgage = c.allowableMortgage;
+    f.result.allowableMortgage = c.allowableMortgage;
     const std::vector<std::string> rows = f.screenBody(c.type);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), c.line) << loanTypeText(c.type) << " " << c.allowableMortgage;
@@ -265,9 +271,9 @@ class ScenarioRows : public ::testing::TestWithParam<ScenarioCase> {};
 TEST_P(ScenarioRows, PrintInTheirColumns) {
   const ScenarioCase& c = GetParam();
   ReportFixture f;
-  f.state.qualification.result.principalAndInterest = c.principalAndInterest;
-  f.state.qualification.result.allowableMortgage = c.allowableMortgage;
-  f.state.qualification.termsOf(c.type).interestRate = 10;
+  f.result.principalAndInterest = c.principalAndInterest;
+  f.result.allowableMortgage = c.allowableMortgage;
+  f.input.terms.interestRate = 10;
   EXPECT_EQ(f.printedRows(c.type), c.expected);
   EXPECT_EQ(f.printer.closes, 1);
 }
@@ -317,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QualificationReport, ConventionalRatiosPrintInTheOrderEntered) {
   ReportFixture f;
-  f.state.qualification.termsOf(LoanType::conv).lowestRatio = 40;
-  f.state.qualification.termsOf(LoanType::conv).highestRatio = 30;
+  f.input.terms.lowestRatio = 40;
+  f.input.terms.highestRatio = 30;
   const std::string bytes = f.printedRows(LoanType::conv);
   EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2), lines({kRatioColumn + "RATIOS 40 & 30 "}));
 }
@@ -327,7 +333,8 @@ TEST(QualificationReport, ConventionalRatiosPrintInTheOrderEntered) {
 struct RunFixture : ReportFixture {
   void run(std::initializer_list<std::string_view> answers) {
     for (std::string_view answer : answers) screen.terminal.typeText(answer);
-    runQualificationReport(screen.console, channel, state, LoanType::conv);
+    runOf(LoanType::conv);
+    runQualificationReport(screen.console, channel, officeLines, input, result);
     EXPECT_FALSE(channel.isOpen());
     EXPECT_EQ(screen.terminal.keysLeft(), 0u);
   }
@@ -352,7 +359,6 @@ TEST(QualificationRun, ScreenReportUnderItsHeadingThenTheQuestions) {
   EXPECT_EQ(cells.cell(1, 21).background, 4);
   EXPECT_EQ(cells.cell(1, 53).background, 4);
   EXPECT_EQ(cells.cell(1, 54).background, 1);
-  EXPECT_EQ(f.state.reportDestination, "SCRN");
 }
 
 TEST(QualificationRun, NoToBothQuestionsPrintsNothing) {
@@ -362,7 +368,6 @@ TEST(QualificationRun, NoToBothQuestionsPrintsNothing) {
   EXPECT_EQ(f.screen.terminal.bells(), 1);
   EXPECT_EQ(f.printer.opens, 0);
   EXPECT_EQ(f.printer.bytes(), "");
-  EXPECT_EQ(f.state.reportDestination, "SCRN");
   const std::vector<std::string> rows = f.screen.rows();
   const std::vector<std::string> tail(rows.end() - 7, rows.end() - 1);
   const std::vector<std::string> expected = {"     PRESS Y OR N  ? yes",
@@ -382,7 +387,6 @@ TEST(QualificationRun, TitledCopyAfterThePrinterIsReady) {
   EXPECT_EQ(f.screen.terminal.bells(), 1);
   EXPECT_EQ(f.printer.opens, 1);
   EXPECT_EQ(f.printer.closes, 1);
-  EXPECT_EQ(f.state.reportDestination, "PRINTER");
   const std::string& bytes = f.printer.bytes();
   EXPECT_EQ(bytes.find("                        HARBOR VIEW REAL ESTATE & LENDING\r\n"), 0u);
   EXPECT_NE(bytes.find("*** BUYER HAS THE FOLLOWING QUALIFICATIONS ***"), std::string::npos);
@@ -396,16 +400,16 @@ TEST(QualificationRun, TitledCopyAfterThePrinterIsReady) {
   EXPECT_EQ(text.find("RESULTS ONLY"), std::string::npos);
 }
 
-// A refused entry computes and reports nothing: the earlier result stays in place.
-TEST(QualificationRun, RefusedEntryLeavesTheEarlierResult) {
+// A refused entry computes and reports nothing.
+TEST(QualificationRun, RefusedEntryReportsNothing) {
   RunFixture f;
-  f.state.buyer.familiesInHome = 5;
+  ProgramState state;
+  state.buyer = f.input.buyer;
+  state.buyer.familiesInHome = 5;
   f.screen.terminal.type({"\r"});
-  runQualification(f.screen.console, f.channel, f.state, LoanType::fha);
+  runQualification(f.screen.console, f.channel, state, LoanType::fha);
   EXPECT_EQ(f.screen.terminal.keysLeft(), 0u);
-  EXPECT_EQ(f.state.qualification.result.allowableMortgage, 95102.51f);
-  EXPECT_EQ(f.state.qualification.result.principalAndInterest, 835);
-  EXPECT_EQ(f.state.reportDestination, "");
+  EXPECT_NE(f.screen.text().find("FHA LOANS ONLY AVAILABLE"), std::string::npos);
   EXPECT_EQ(f.screen.text().find("BUYER INCOME"), std::string::npos);
   EXPECT_EQ(f.printer.opens, 0);
 }

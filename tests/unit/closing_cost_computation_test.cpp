@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "state/crossings.hpp"
+#include "state/limit_selection.hpp"
+#include "state/rules/payment_factor.hpp"
 #include "tests/support/sample_office.hpp"
 
 namespace pyrelkin {
@@ -14,7 +17,6 @@ namespace {
 // The sample office's limits: VA 144,000; FHA 124,875 / 159,700 / 193,000 / 239,950.
 struct Closing {
   ClosingCostInputs inputs;
-  BuyerProfile buyer;
   VaLimits va{144000, 41};
   FhaLimits fha{{0, 124875, 159700, 193000, 239950}, 29, 41};
   // The sample office's fees: 1,255 without the fuel oil adjustment of 150.
@@ -23,27 +25,27 @@ struct Closing {
   // The conventional example: 100,000 at 10 % down, 10 % for 30 years, taxes 1,200,
   // insurance 360, two points, no oil heat, one family.
   Closing() {
-    inputs.mortgageType = "CONV";
+    inputs.mortgageType = LoanType::conv;
     inputs.salesPrice = 100000;
     inputs.heatingSystem = "NO OIL HEAT";
     inputs.interestRate = 10;
     inputs.buyerPoints = 2;
     inputs.sellerPoints = 1;
     inputs.downPaymentPercent = 10;
-    buyer.annualTaxes = 1200;
-    buyer.annualInsurance = 360;
-    buyer.paymentYears = 30;
-    buyer.familiesInHome = 1;
+    inputs.annualTaxes = 1200;
+    inputs.annualInsurance = 360;
+    inputs.paymentYears = 30;
+    inputs.familiesInHome = 1;
   }
 
-  ClosingCostEstimate compute() { return computeClosingCosts(inputs, buyer, va, fha, fixed); }
+  ClosingCostEstimate compute() { return computeClosingCosts(inputs, va, fha, fixed); }
 };
 
 TEST(ClosingCostComputationTest, ConventionalExample) {
   Closing c;
   const ClosingCostEstimate e = c.compute();
-  EXPECT_EQ(c.buyer.monthlyTaxes, 100);     // 1,200 / 12
-  EXPECT_EQ(c.buyer.monthlyInsurance, 30);  // 360 / 12
+  EXPECT_EQ(e.monthlyTaxes, 100);     // 1,200 / 12
+  EXPECT_EQ(e.monthlyInsurance, 30);  // 360 / 12
   EXPECT_EQ(e.downPayment, 10000);
   EXPECT_EQ(e.mortgageAmount, 90000);
   // 1000 x i(1+i)^360 / ((1+i)^360 - 1) with i = 10/1200: 8.7757 a thousand.
@@ -55,7 +57,7 @@ TEST(ClosingCostComputationTest, ConventionalExample) {
   EXPECT_EQ(e.pointsCost, 1800);            // 2 % of 90,000
   EXPECT_EQ(e.interestPerDay, 24.66f);      // 90,000 x 10 / 36,500 = 24.6575
   EXPECT_EQ(e.interestFor15Days, 369.90f);  // 15 x 24.66
-  EXPECT_EQ(e.titleInsurance, 247);         // INT(0.012243398 x 90,000^0.868955167)
+  EXPECT_EQ(e.titleInsurance, 247);         // whole part of 0.012243398 x 90,000^0.868955167
   EXPECT_EQ(e.fuelOilCost, 0);
   EXPECT_EQ(e.prepaidTax, 600);
   // 1,800 + 275 + 45 + 369.90 + 125 + 450 + 247 + 60 + 300 + 0 + 600 + 360 = 4,631.90.
@@ -94,7 +96,7 @@ TEST(ClosingCostComputationTest, VaLendsThePriceLessTheDownPaymentUpToTheMaximum
   };
   for (const Case& k : cases) {
     Closing c;
-    c.inputs.mortgageType = "VA";
+    c.inputs.mortgageType = LoanType::va;
     c.inputs.salesPrice = k.price;
     c.inputs.downPaymentPercent = k.percent;
     const ClosingCostEstimate e = c.compute();
@@ -122,7 +124,7 @@ TEST(ClosingCostComputationTest, FhaMaximumMortgageFromThePriceAndItsAllowableCl
   };
   for (const Case& k : cases) {
     Closing c;
-    c.inputs.mortgageType = "FHA";
+    c.inputs.mortgageType = LoanType::fha;
     c.inputs.salesPrice = k.price;
     c.inputs.downPaymentPercent = 0;
     const ClosingCostEstimate e = c.compute();
@@ -149,7 +151,7 @@ TEST(ClosingCostComputationTest, FhaDownPaymentIsAtLeastTheMinimum) {
   };
   for (const Case& k : cases) {
     Closing c;
-    c.inputs.mortgageType = "FHA";
+    c.inputs.mortgageType = LoanType::fha;
     c.inputs.downPaymentPercent = k.percent;
     const ClosingCostEstimate e = c.compute();
     EXPECT_EQ(e.downPayment, k.downPayment) << k.percent;
@@ -159,7 +161,7 @@ TEST(ClosingCostComputationTest, FhaDownPaymentIsAtLeastTheMinimum) {
 
 TEST(ClosingCostComputationTest, FhaAndChfaPremiumsAndPaymentsWithThePremiumFinanced) {
   Closing c;
-  c.inputs.mortgageType = "FHA";
+  c.inputs.mortgageType = LoanType::fha;
   c.inputs.downPaymentPercent = 3;
   ClosingCostEstimate e = c.compute();
   EXPECT_EQ(e.fhaLimit, 124875);
@@ -175,7 +177,7 @@ TEST(ClosingCostComputationTest, FhaAndChfaPremiumsAndPaymentsWithThePremiumFina
   EXPECT_EQ(e.pitiWithMip, 1013.59f);  // 100.686 x 8.77572 = 883.585, + 130
   EXPECT_EQ(e.titleInsurance, 263);
 
-  c.inputs.mortgageType = "CHFA";
+  c.inputs.mortgageType = LoanType::chfa;
   e = c.compute();
   EXPECT_EQ(e.fhaLimit, 0);  // CHFA has no family limit
   EXPECT_EQ(e.mortgageAmount, 97000);
@@ -206,10 +208,10 @@ TEST(ClosingCostComputationTest, FhaMortgageAboveTheFamilyLimitIsTheLimit) {
   };
   for (const Case& k : cases) {
     Closing c;
-    c.inputs.mortgageType = "FHA";
+    c.inputs.mortgageType = LoanType::fha;
     c.inputs.salesPrice = k.price;
     c.inputs.downPaymentPercent = 0;
-    c.buyer.familiesInHome = k.families;
+    c.inputs.familiesInHome = k.families;
     const ClosingCostEstimate e = c.compute();
     EXPECT_EQ(e.fhaLimit, k.mortgage) << k.price << " " << k.families;
     EXPECT_EQ(e.mortgageAmount, k.mortgage) << k.price << " " << k.families;
@@ -223,10 +225,10 @@ TEST(ClosingCostComputationTest, FhaMortgageAboveTheFamilyLimitIsTheLimit) {
 
   // CHFA is not capped: the same 150,000 lends the whole maximum mortgage.
   Closing c;
-  c.inputs.mortgageType = "CHFA";
+  c.inputs.mortgageType = LoanType::chfa;
   c.inputs.salesPrice = 150000;
   c.inputs.downPaymentPercent = 0;
-  c.buyer.familiesInHome = 4;
+  c.inputs.familiesInHome = 4;
   EXPECT_EQ(c.compute().mortgageAmount, 145350);
 }
 
@@ -256,7 +258,7 @@ TEST(ClosingCostComputationTest, DownPaymentAbove100PercentGivesFiguresWithoutTi
 
 TEST(ClosingCostComputationTest, FifteenDaysOfInterest) {
   Closing c;
-  c.inputs.mortgageType = "FHA";
+  c.inputs.mortgageType = LoanType::fha;
   c.inputs.downPaymentPercent = 0;  // 97,300 lent
   const ClosingCostEstimate e = c.compute();
   EXPECT_EQ(e.mortgageAmount, 97300);
@@ -277,13 +279,13 @@ TEST(ClosingCostComputationTest, PointsOfZeroOrBelowEnterTheTotalAsTheyAre) {
 }
 
 TEST(ClosingCostComputationTest, ComputingTwiceGivesTheSameFigures) {
-  for (const char* type : {"CONV", "VA", "FHA", "CHFA"}) {
+  for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
     Closing c;
     c.inputs.mortgageType = type;
     c.inputs.heatingSystem = "OH";
     const ClosingCostEstimate first = c.compute();
     const ClosingCostEstimate second = c.compute();
-    EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0) << type;
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0) << loanTypeText(type);
   }
 }
 
@@ -300,14 +302,38 @@ TEST(ClosingCostComputationTest, RatesAndTermsWhoseGrowthLeavesSinglePrecision) 
       {1000, 1, true},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(paymentGrowthFits(k.rate, k.years), k.fits) << k.rate << " " << k.years;
+    EXPECT_EQ(paymentFactorFits(k.rate, k.years), k.fits) << k.rate << " " << k.years;
   }
 }
 
-TEST(ClosingCostComputationTest, FhaLimitRowIsTheWholePartOfTheFamilies) {
-  const std::vector<std::pair<float, int>> cases = {{0.5f, 1}, {1, 1},    {1.99f, 1}, {2, 2},
-                                                    {2.5f, 2}, {3.7f, 3}, {4, 4}};
-  for (const auto& [families, row] : cases) EXPECT_EQ(fhaLimitRow(families), row) << families;
+TEST(ClosingCostComputationTest, FhaMaximumRowIsTheWholePartOfTheFamilies) {
+  const FhaLimits fha{{0, 100, 200, 300, 400}, 0, 0};
+  const std::vector<std::pair<float, float>> cases = {
+      {0.5f, 100}, {1, 100}, {1.99f, 100}, {2, 200}, {2.5f, 200}, {3.7f, 300}, {4, 400}};
+  for (const auto& [families, maximum] : cases) {
+    EXPECT_EQ(fhaMaximumFor(fha, families), maximum) << families;
+  }
+}
+
+// The run stores items C, D, H and M in the buyer's profile with the monthly figures the
+// computation made of them; the rest of the profile stays.
+TEST(ClosingCostComputationTest, TheItemsOfTheBuyerGoIntoTheBuyersProfile) {
+  Closing c;
+  c.inputs.familiesInHome = 2;
+  BuyerProfile buyer;
+  buyer.annualSalary = 45000;
+  buyer.monthlyIncome = 3750;
+  buyer.annualTaxes = 9;
+  buyer.monthlyTaxes = 9;
+  storeClosingItemsInBuyer(buyer, c.inputs, c.compute());
+  EXPECT_EQ(buyer.annualTaxes, 1200);
+  EXPECT_EQ(buyer.annualInsurance, 360);
+  EXPECT_EQ(buyer.paymentYears, 30);
+  EXPECT_EQ(buyer.familiesInHome, 2);
+  EXPECT_EQ(buyer.monthlyTaxes, 100);
+  EXPECT_EQ(buyer.monthlyInsurance, 30);
+  EXPECT_EQ(buyer.annualSalary, 45000);
+  EXPECT_EQ(buyer.monthlyIncome, 3750);
 }
 
 }  // namespace

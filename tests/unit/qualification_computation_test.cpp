@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Payment factors worked out step by step at single precision:
 //   10 % over 30 years: i = 10 / 1200 = 0.0083333, n = 360, (1 + i)^360 = 19.8374,
 //     a = 19.8374 * 0.0083333 = 0.165312, b = 18.8374, p = 1000 * a / b = 8.7757,
-//     INT(877.57 + 0.5) / 100 = 8.78.
+//     floor(877.57 + 0.5) / 100 = 8.78.
 //   9.5 % over 30 years: (1.0079167)^360 = 17.1365, p = 8.4085 -> 8.41.
 //   10 % over 15 years: (1.0083333)^180 = 4.4402, p = 10.7461 -> 10.75.
 //   1 % over 30 years: (1.00083333)^360 = 1.34935, p = 3.2164 -> 3.22.
@@ -45,19 +45,37 @@ TEST(Figures, WholeFloorIsTheLargestWholeNumberNotAbove) {
 }
 
 TEST(PaymentPerThousand, CentsRoundHalvesUpByTheWholePart) {
-  EXPECT_EQ(roundToCents(8.125), 8.13f);    // INT(812.5 + 0.5) = 813
-  EXPECT_EQ(roundToCents(8.1249), 8.12f);   // INT(812.49 + 0.5) = 812
-  EXPECT_EQ(roundToCents(-8.125), -8.12f);  // INT(-812.5 + 0.5) = -812: the whole part is a floor
-  EXPECT_EQ(roundToCents(-8.126), -8.13f);  // INT(-812.6 + 0.5) = INT(-812.1) = -813
+  EXPECT_EQ(roundToCents(8.125), 8.13f);    // floor(812.5 + 0.5) = 813
+  EXPECT_EQ(roundToCents(8.1249), 8.12f);   // floor(812.49 + 0.5) = 812
+  EXPECT_EQ(roundToCents(-8.125), -8.12f);  // floor(-812.5 + 0.5) = -812: the whole part is a floor
+  EXPECT_EQ(roundToCents(-8.126), -8.13f);  // floor(-812.6 + 0.5) = floor(-812.1) = -813
 }
 
 // Over 30 years (n = 360), (1 + i)^360 passes the largest single-precision value
 // (3.40282e38) between 335 % ((1.2791667)^360 = 3.12e38) and 336 % ((1.28)^360 = 3.94e38).
 TEST(PaymentPerThousand, FactorRangeEndsWhereTheGrowthLeavesSinglePrecision) {
-  EXPECT_TRUE(paymentFactorInRange(10, 30));
-  EXPECT_TRUE(paymentFactorInRange(335, 30));
-  EXPECT_FALSE(paymentFactorInRange(336, 30));
-  EXPECT_FALSE(paymentFactorInRange(1e30f, 1));
+  EXPECT_TRUE(paymentFactorFits(10, 30));
+  EXPECT_TRUE(paymentFactorFits(335, 30));
+  EXPECT_FALSE(paymentFactorFits(336, 30));
+  EXPECT_FALSE(paymentFactorFits(1e30f, 1));
+}
+
+// The qualification and the closing costs refuse a rate by one criterion: the stored figures of
+// the payment factor must be finite. At 257.742767 % over 38 years (n = 456), (1 + i)^456 is
+// 3.40282349E+38, a hair above the largest single (3.40282347E+38), but (1 + i)^456 - 1 rounds
+// to that largest single when it is stored: the factor fits, 1000 x 7.30878E+37 / 3.40282E+38 =
+// 214.79. The next single up, 257.742798 %, gives 3.40286E+38, whose stored divisor is infinite.
+// (The qualification used to refuse 257.742767 % too, testing (1 + i)^n before it was stored.)
+TEST(PaymentPerThousand, TheRangeEndsWhereAStoredFigureOfTheFactorWouldBeInfinite) {
+  EXPECT_TRUE(paymentFactorFits(257.742767f, 38));
+  EXPECT_EQ(paymentPerThousand(257.742767f, 38), 214.79f);
+  EXPECT_FALSE(paymentFactorFits(257.742798f, 38));
+  EXPECT_EQ(checkInterestRate(257.742767f, 38), PaymentTermCheck::accepted);
+  EXPECT_EQ(checkInterestRate(257.742798f, 38), PaymentTermCheck::outOfRange);
+  EXPECT_EQ(checkInterestRate(0.99f, 38), PaymentTermCheck::belowOne);
+  EXPECT_EQ(checkPaymentYears(0.5f, 10), PaymentTermCheck::belowOne);
+  EXPECT_EQ(checkPaymentYears(9000, 1), PaymentTermCheck::outOfRange);
+  EXPECT_EQ(checkPaymentYears(8000, 1), PaymentTermCheck::accepted);
 }
 
 struct Figures {
@@ -92,19 +110,20 @@ class Computation : public ::testing::TestWithParam<ComputationCase> {};
 // programme does not read are set to values that would change the result if it read them.
 TEST_P(Computation, GivesEveryFigure) {
   const ComputationCase& c = GetParam();
-  BuyerProfile buyer;
+  QualificationInput input;
+  input.type = c.type;
+  BuyerProfile& buyer = input.buyer;
   buyer.annualSalary = c.annualSalary;
   buyer.childCareMonthly = c.childCareMonthly;
   buyer.monthlyTaxes = 150;
   buyer.monthlyInsurance = 40;
   buyer.paymentYears = 30;
-  LoanTerms terms;
+  LoanTerms& terms = input.terms;
   terms.monthlyDebt = c.monthlyDebt;
   terms.downPaymentPercent = c.downPaymentPercent;
   terms.interestRate = c.interestRate;
-  VaLimits va;
-  va.qualificationRatio = c.vaRatio;
-  FhaLimits fha;
+  input.limits.va.qualificationRatio = c.vaRatio;
+  FhaLimits& fha = input.limits.fha;
   if (c.type == LoanType::conv) {
     terms.lowestRatio = c.lowestRatio;
     terms.highestRatio = c.highestRatio;
@@ -117,7 +136,7 @@ TEST_P(Computation, GivesEveryFigure) {
     fha.highestRatio = c.highestRatio;
   }
 
-  const QualificationResult r = computeQualification(c.type, buyer, terms, va, fha);
+  const QualificationResult r = computeQualification(input);
   EXPECT_EQ(r.lowRatioPayment, c.expected.lowRatioPayment);
   EXPECT_EQ(r.highRatioPayment, c.expected.highRatioPayment);
   EXPECT_EQ(r.allowedPayment, c.expected.allowedPayment);
@@ -259,21 +278,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ComputationCase>& c) { return c.param.name; });
 
 TEST(Qualification, TotalMonthlyExpensesPerProgramme) {
-  BuyerProfile buyer;
-  buyer.monthlyTaxes = 150;
-  buyer.monthlyInsurance = 40;
-  buyer.childCareMonthly = 10;
-  LoanTerms terms;
-  terms.monthlyDebt = 200;
+  QualificationInput input;
+  input.buyer.monthlyTaxes = 150;
+  input.buyer.monthlyInsurance = 40;
+  input.buyer.childCareMonthly = 10;
+  input.buyer.paymentYears = 30;
+  input.terms.monthlyDebt = 200;
+  input.terms.interestRate = 10;
+  struct Case {
+    LoanType type;
+    float downPaymentPercent;
+    float total;
+  };
+  const Case cases[] = {
+      {LT::conv, 10, 425},  // 150 + 40 + 25 + 10 + 200
+      {LT::conv, 20, 400},  // no insurance from 20 % down
+      {LT::va, 10, 400},    // never insured
+      {LT::fha, 20, 440},   // FHA and CHFA always count 40
+      {LT::chfa, 20, 440},
+  };
+  for (const Case& c : cases) {
+    input.type = c.type;
+    input.terms.downPaymentPercent = c.downPaymentPercent;
+    EXPECT_EQ(computeQualification(input).totalMonthlyExpenses, c.total) << loanTypeText(c.type);
+  }
   QualificationResult withInsurance;
   withInsurance.mortgageInsurance = 25;
-  const QualificationResult none;
-  EXPECT_EQ(totalMonthlyExpenses(LT::conv, buyer, terms, withInsurance), 425);
-  EXPECT_EQ(totalMonthlyExpenses(LT::conv, buyer, terms, none), 400);
-  EXPECT_EQ(totalMonthlyExpenses(LT::va, buyer, terms, withInsurance), 400);  // never insured
-  // FHA and CHFA always count 40, whatever the result holds.
-  EXPECT_EQ(totalMonthlyExpenses(LT::fha, buyer, terms, none), 440);
-  EXPECT_EQ(totalMonthlyExpenses(LT::chfa, buyer, terms, none), 440);
+  EXPECT_EQ(totalMonthlyExpenses(input.buyer, input.terms, withInsurance), 425);
+  EXPECT_EQ(totalMonthlyExpenses(input.buyer, input.terms, QualificationResult{}), 400);
 }
 
 struct OutcomeCase {
@@ -286,8 +318,10 @@ struct OutcomeCase {
 // Limits: VA no-down-payment maximum 100000, FHA maximum 150000, CHFA sales price 165000.
 // Each limit is reached exactly (not above it) and passed by one dollar.
 TEST(Qualification, OutcomeRulesCompareStrictly) {
-  VaLimits va;
-  va.maxNoDownPaymentMortgage = 100000;
+  ProgrammeLimits limits;
+  limits.va.maxNoDownPaymentMortgage = 100000;
+  limits.fhaMaximum = 150000;
+  limits.chfaSalesPriceLimit = 165000;
   const OutcomeCase cases[] = {
       {LT::conv, 1e6f, 1e6f, false},    {LT::va, 100000, 100000, false},
       {LT::va, 100001, 100001, true},   {LT::fha, 150000, 150000, false},
@@ -295,7 +329,8 @@ TEST(Qualification, OutcomeRulesCompareStrictly) {
       {LT::chfa, 165001, 165000, true}, {LT::fha, -500, -500, false},
   };
   for (const OutcomeCase& c : cases) {
-    const QualifyingAmount q = qualifyingAmount(c.type, c.allowableMortgage, va, 150000, 165000);
+    const QualifyingAmount q =
+        qualifyingAmount(programmeOf(c.type).limit, c.allowableMortgage, limits);
     EXPECT_EQ(q.amount, c.amount) << loanTypeText(c.type) << " " << c.allowableMortgage;
     EXPECT_EQ(q.aboveLimit, c.aboveLimit) << loanTypeText(c.type) << " " << c.allowableMortgage;
   }

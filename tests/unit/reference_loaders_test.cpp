@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -41,7 +42,6 @@ std::string values(int count) {
 }
 
 TEST_F(ReferenceLoadersTest, AnEmptyFileKeepsTheValuesOfTheLastLoad) {
-  state.menuChoice = 'F';  // loads without a view
   state.reference.va = {150000, 41};
   state.reference.fixedClosingCosts.recordingFee = 60;
   state.reference.fha.highestRatio = 43;
@@ -50,34 +50,31 @@ TEST_F(ReferenceLoadersTest, AnEmptyFileKeepsTheValuesOfTheLastLoad) {
   writeFile("CLOSINGS.SEQ",
             "\x1A"
             "450,275\r\n");
-  loadVaLimits(s.console, state);
-  loadFhaLimits(s.console, state);
-  loadFixedClosingCosts(s.console, state);
-  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 150000);
-  EXPECT_EQ(state.reference.va.qualificationRatio, 41);
-  EXPECT_EQ(state.reference.fha.highestRatio, 43);
-  EXPECT_EQ(state.reference.fixedClosingCosts.recordingFee, 60);
+  const VaLimits va = loadVaLimits(state.reference.va);
+  const FhaLimits fha = loadFhaLimits(state.reference.fha);
+  const FixedClosingCosts costs = loadFixedClosingCosts(state.reference.fixedClosingCosts);
+  EXPECT_EQ(va.maxNoDownPaymentMortgage, 150000);
+  EXPECT_EQ(va.qualificationRatio, 41);
+  EXPECT_EQ(fha.highestRatio, 43);
+  EXPECT_EQ(costs.recordingFee, 60);
 }
 
 TEST_F(ReferenceLoadersTest, EachWholeGroupOverwritesTheLast) {
-  state.menuChoice = 'F';
   writeFile("VALIMITS.SEQ", "144000,41\r\n766550,40\r\n");
   writeFile("FHALIMIT.SEQ", "1,2,3,4,5,6\r\n498257,637950,771125,958350,31,43\r\n");
   writeFile("CLOSINGS.SEQ", "1,2,3,4,5,6,7 1250 650 75 325 495 250 180");
-  loadVaLimits(s.console, state);
-  loadFhaLimits(s.console, state);
-  loadFixedClosingCosts(s.console, state);
+  const VaLimits va = loadVaLimits({});
+  const FhaLimits fha = loadFhaLimits({});
+  const FixedClosingCosts costs = loadFixedClosingCosts({});
 
-  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 766550);
-  EXPECT_EQ(state.reference.va.qualificationRatio, 40);
-  const FhaLimits& fha = state.reference.fha;
+  EXPECT_EQ(va.maxNoDownPaymentMortgage, 766550);
+  EXPECT_EQ(va.qualificationRatio, 40);
   EXPECT_EQ(fha.maxMortgage[1], 498257);
   EXPECT_EQ(fha.maxMortgage[2], 637950);
   EXPECT_EQ(fha.maxMortgage[3], 771125);
   EXPECT_EQ(fha.maxMortgage[4], 958350);
   EXPECT_EQ(fha.lowestRatio, 31);
   EXPECT_EQ(fha.highestRatio, 43);
-  const FixedClosingCosts& costs = state.reference.fixedClosingCosts;
   EXPECT_EQ(costs.attorneyFee, 1250);
   EXPECT_EQ(costs.appraisalFee, 650);
   EXPECT_EQ(costs.creditReportFee, 75);
@@ -87,108 +84,85 @@ TEST_F(ReferenceLoadersTest, EachWholeGroupOverwritesTheLast) {
   EXPECT_EQ(costs.recordingFee, 180);
 }
 
-TEST_F(ReferenceLoadersTest, ABlankLineAtTheEndStoresZeroThenReadsPastTheEnd) {
-  state.menuChoice = 'C';
+// A group cut short stops the program; what it had read of the group is never used.
+TEST_F(ReferenceLoadersTest, ABlankLineAtTheEndReadsPastTheEnd) {
   writeFile("VALIMITS.SEQ", "766550,41\r\n\r\n");
-  EXPECT_EQ(stopOf([&] { loadVaLimits(s.console, state); }), "Input past end of file");
-  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 0);
-  EXPECT_EQ(state.reference.va.qualificationRatio, 41);
+  EXPECT_EQ(stopOf([&] { loadVaLimits({}); }), "Input past end of file");
 
   // A last group cut short fails in its middle too.
-  state.menuChoice = 'D';
   writeFile("FHALIMIT.SEQ", "1,2,3,4,5,6\r\n7,8,9\r\n");
-  EXPECT_EQ(stopOf([&] { loadFhaLimits(s.console, state); }), "Input past end of file");
-  EXPECT_EQ(state.reference.fha.maxMortgage[3], 9);
-  EXPECT_EQ(state.reference.fha.maxMortgage[4], 4);
+  EXPECT_EQ(stopOf([&] { loadFhaLimits({}); }), "Input past end of file");
 }
 
 TEST_F(ReferenceLoadersTest, TheCountyTableTakesExactly48Values) {
-  state.menuChoice = 'E';
   writeFile("CFHARRAY.SEQ", values(47));
   s.terminal.type({"1"});
-  EXPECT_EQ(stopOf([&] { loadChfaCountyTable(s.console, state); }), "Input past end of file");
+  EXPECT_EQ(stopOf([&] { loadProgrammeLimits(s.console, state, LoanType::chfa); }),
+            "Input past end of file");
   EXPECT_EQ(s.terminal.keysLeft(), 1u) << "the county is asked only after the file is read";
+  EXPECT_FALSE(state.chfaCounty);
 
   // 60 values on one line: the last twelve are never read, and no end test is made.
   writeFile("CFHARRAY.SEQ", values(60) + "not,a,number");
   state = ProgramState{};
-  state.menuChoice = 'E';
-  loadChfaCountyTable(s.console, state);
+  loadProgrammeLimits(s.console, state, LoanType::chfa);
   EXPECT_EQ(state.reference.chfaCounties[1][1], 10);
   EXPECT_EQ(state.reference.chfaCounties[1][6], 60);
   EXPECT_EQ(state.reference.chfaCounties[3][2], 140);
   EXPECT_EQ(state.reference.chfaCounties[8][6], 480);
   EXPECT_EQ(state.reference.chfaCounties[0][0], 0);
-  EXPECT_EQ(state.reference.chfaCounty, 1);
-  EXPECT_EQ(state.reference.chfaCountyName, "Fairfield");
+  EXPECT_EQ(state.chfaCounty, 1);
+  EXPECT_EQ(chfaCountyName(state.chfaCounty), "Fairfield");
 }
 
 TEST_F(ReferenceLoadersTest, AMissingFileStopsWithFileNotFound) {
-  state.menuChoice = 'C';
-  EXPECT_EQ(stopOf([&] { loadVaLimits(s.console, state); }), "File not found");
-  EXPECT_EQ(stopOf([&] { loadFhaLimits(s.console, state); }), "File not found");
-  EXPECT_EQ(stopOf([&] { loadChfaCountyTable(s.console, state); }), "File not found");
-  EXPECT_EQ(stopOf([&] { loadFixedClosingCosts(s.console, state); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadVaLimits({}); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadFhaLimits({}); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadChfaCountyTable(); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadFixedClosingCosts({}); }), "File not found");
 }
 
 TEST_F(ReferenceLoadersTest, ANameInOtherLetterCaseIsFound) {
-  state.menuChoice = 'C';
   writeFile("ValImits.seq", "766550,41\r\n");
-  loadVaLimits(s.console, state);
-  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 766550);
+  EXPECT_EQ(loadVaLimits({}).maxNoDownPaymentMortgage, 766550);
 }
 
-TEST_F(ReferenceLoadersTest, EachLoaderShowsItsViewUnlessTheChoiceLoadsForUse) {
+// Each programme's row names the file its run reads; nothing is shown of the values.
+TEST_F(ReferenceLoadersTest, EachProgrammeReadsTheFileOfItsRow) {
   writeFile("VALIMITS.SEQ", "766550,41\r\n");
   writeFile("FHALIMIT.SEQ", "498257,637950,771125,958350,31,43\r\n");
   writeFile("CFHARRAY.SEQ", values(48));
-  writeFile("CLOSINGS.SEQ", "1250,650,75,325,495,250,180\r\n");
-  struct Loader {
-    const char* name;
-    void (*load)(Console&, ProgramState&);
-    std::string withoutView;
-  };
-  const Loader loaders[] = {{"VA", loadVaLimits, "CF"},
-                            {"FHA", loadFhaLimits, "DF"},
-                            {"CHFA", loadChfaCountyTable, "EF"},
-                            {"closing costs", loadFixedClosingCosts, "F"}};
-  for (const Loader& loader : loaders) {
-    for (char choice = 'A'; choice <= 'H'; ++choice) {
-      SCOPED_TRACE(std::string(loader.name) + " after choice " + choice);
-      ScriptedConsole console;
-      ProgramState run;
-      run.menuChoice = choice;
-      if (loader.load == loadChfaCountyTable) console.terminal.type({"6"});
-      // A view waits for Enter, which the script does not hold.
-      bool viewed = false;
-      try {
-        loader.load(console.console, run);
-      } catch (const ScriptExhausted&) {
-        viewed = true;
-      }
-      EXPECT_EQ(viewed, loader.withoutView.find(choice) == std::string::npos);
-      if (loader.load == loadChfaCountyTable) {
-        EXPECT_EQ(run.reference.chfaCounty, 6);
-      }
-    }
+  s.terminal.type({"6"});
+  for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
+    loadProgrammeLimits(s.console, state, type);
   }
+  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 766550);
+  EXPECT_EQ(state.reference.fha.maxMortgage[4], 958350);
+  EXPECT_EQ(state.reference.chfaCounties[6][6], 360);
+  EXPECT_EQ(state.chfaCounty, 6);
+  EXPECT_EQ(s.terminal.keysLeft(), 0u);
+  // Only the county screen was drawn.
+  EXPECT_EQ(s.rows()[1], "    CONNECTICUT COUNTIES");
+
+  // CONV reads no file at all.
+  ProgramState untouched;
+  std::filesystem::remove("VALIMITS.SEQ");
+  loadProgrammeLimits(s.console, untouched, LoanType::conv);
+  EXPECT_EQ(untouched.reference.va.maxNoDownPaymentMortgage, 0);
 }
 
 TEST_F(ReferenceLoadersTest, TheCountyScreenTakesOnlyTheDigits1To8) {
   s.terminal.type({"0", "9", "x", test_support::extendedKey(59), "8"});
-  chooseChfaCounty(s.console, state);
-  EXPECT_EQ(state.reference.chfaCounty, 8);
-  EXPECT_EQ(state.reference.chfaCountyName, "Windham");
+  EXPECT_EQ(chooseChfaCounty(s.console), 8);
   EXPECT_EQ(s.terminal.bells(), 4);
 
   for (int county = 1; county <= 8; ++county) {
     ScriptedConsole console;
     console.terminal.type({std::to_string(county)});
-    chooseChfaCounty(console.console, state);
-    EXPECT_EQ(state.reference.chfaCounty, county);
-    EXPECT_EQ(state.reference.chfaCountyName, kChfaCountyNames[county]);
+    EXPECT_EQ(chooseChfaCounty(console.console), county);
   }
-  EXPECT_EQ(state.reference.chfaCountyName, "Windham");
+  EXPECT_EQ(chfaCountyName(8), "Windham");
+  EXPECT_EQ(chfaCountyName(std::nullopt), "");
 }
 
 }  // namespace

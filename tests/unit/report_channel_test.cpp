@@ -255,6 +255,23 @@ TEST(ReportChannel, PrinterThatCannotOpenLeavesTheChannelClosed) {
   EXPECT_TRUE(f.channel.isOpen());
 }
 
+// A report names where it goes; the same text reaches the screen or the printer.
+TEST(ReportChannel, TheDestinationOpensItsDevice) {
+  ChannelFixture f;
+  f.channel.open(ReportDestination::screen);
+  f.channel.writeLine("TO THE SCREEN");
+  f.channel.close();
+  EXPECT_EQ(f.screen.rows()[0], "TO THE SCREEN");
+  EXPECT_EQ(f.printer.opens, 0);
+  f.channel.open(ReportDestination::printer);
+  f.channel.writeLine("TO THE PRINTER");
+  EXPECT_THROW(f.channel.open(ReportDestination::screen), ProgramError);  // already open
+  f.channel.close();
+  EXPECT_EQ(f.printer.opens, 1);
+  EXPECT_EQ(f.printer.bytes(), "TO THE PRINTER" + kCrLf);
+  EXPECT_EQ(f.screen.rows()[1], "");
+}
+
 TEST(ReportChannel, CloseForStopAbandonsThePrinterJobOnly) {
   ChannelFixture f;
   f.channel.closeForStop();

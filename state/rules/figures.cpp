@@ -1,4 +1,4 @@
-#include "state/figures.hpp"
+#include "state/rules/figures.hpp"
 
 #include <dlfcn.h>
 #include <gnu/lib-names.h>

@@ -21,8 +21,8 @@ constexpr double wholeFloor(double x) {
 // one function would cost each start a library to load and relocate, and its pages.
 double raisedTo(double base, double exponent);
 
-// INT(x * 100 + 0.5) / 100, INT being the largest whole number not above its argument: cents,
-// halves rounded up (8.125 gives 8.13, -8.125 gives -8.12), stored at single precision.
+// floor(x * 100 + 0.5) / 100: cents, halves rounded up (8.125 gives 8.13, -8.125 gives -8.12),
+// stored at single precision.
 inline float roundToCents(double x) {
   return static_cast<float>(wholeFloor(x * 100.0 + 0.5) / 100.0);
 }

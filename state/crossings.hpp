@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "state/buyer_profile.hpp"
+#include "state/closing_records.hpp"
+#include "state/reference_records.hpp"
+
+namespace pyrelkin {
+
+// The two places where one activity's figures become another record's. Both are part of how
+// the program behaves, so each is one named step called from one place.
+
+// A closing-cost run's items C, D, H and M are the buyer's annual taxes, annual insurance,
+// mortgage years and families in the home: they replace the buyer's, together with the monthly
+// taxes and insurance the computation made of them, so a later qualification run works with
+// them. Called once the closing costs are computed.
+void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inputs,
+                              const ClosingCostEstimate& estimate);
+
+// A CHFA qualification run qualifies on the chosen county's two ratios, which it copies into
+// the FHA ratios; they stay there until FHALIMIT.SEQ is read again.
+void copyCountyRatiosIntoFhaRatios(FhaLimits& fha, const ChfaCountyTable& table,
+                                   std::optional<int> county);
+
+}  // namespace pyrelkin
