@@ -26,10 +26,10 @@ constexpr ReferenceFilePlaces kClosingCostsPlaces{
 // is the one kept; an empty file reads no group and the values stay as they were. A group cut
 // short stops the program, so its first values are never used.
 
-VaLimits loadVaLimits(const VaLimits& last) {
+VaLimits loadVaLimits(const VaLimits& last, const std::string& folder) {
   VaLimits limits = last;
   ReferenceFileReader file;
-  file.open("VALIMITS.SEQ", kVaLimitsPlaces);
+  file.open("VALIMITS.SEQ", kVaLimitsPlaces, folder);
   while (!file.atEnd()) {
     limits.maxNoDownPaymentMortgage = file.readNumber();
     limits.qualificationRatio = file.readNumber();
@@ -38,10 +38,10 @@ VaLimits loadVaLimits(const VaLimits& last) {
   return limits;
 }
 
-FhaLimits loadFhaLimits(const FhaLimits& last) {
+FhaLimits loadFhaLimits(const FhaLimits& last, const std::string& folder) {
   FhaLimits limits = last;
   ReferenceFileReader file;
-  file.open("FHALIMIT.SEQ", kFhaLimitsPlaces);
+  file.open("FHALIMIT.SEQ", kFhaLimitsPlaces, folder);
   while (!file.atEnd()) {
     for (int families = 1; families <= 4; ++families) {
       limits.maxMortgage[families] = file.readNumber();
@@ -53,11 +53,11 @@ FhaLimits loadFhaLimits(const FhaLimits& last) {
   return limits;
 }
 
-ChfaCountyTable loadChfaCountyTable() {
+ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
   // Exactly 48 values with no test for the end: fewer fail, more are never read.
   ChfaCountyTable table{};
   ReferenceFileReader file;
-  file.open("CFHARRAY.SEQ", kChfaTablePlaces);
+  file.open("CFHARRAY.SEQ", kChfaTablePlaces, folder);
   for (int county = 1; county <= kChfaCountyCount; ++county) {
     for (int column = 1; column <= kChfaColumnCount; ++column) {
       table[county][column] = file.readNumber();
@@ -67,10 +67,10 @@ ChfaCountyTable loadChfaCountyTable() {
   return table;
 }
 
-FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last) {
+FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last, const std::string& folder) {
   FixedClosingCosts costs = last;
   ReferenceFileReader file;
-  file.open("CLOSINGS.SEQ", kClosingCostsPlaces);
+  file.open("CLOSINGS.SEQ", kClosingCostsPlaces, folder);
   while (!file.atEnd()) {
     costs.attorneyFee = file.readNumber();
     costs.appraisalFee = file.readNumber();
