@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/buyer_profile.hpp"
+#include "state/closing_records.hpp"
+#include "state/loan_programme.hpp"
+#include "state/loan_records.hpp"
+
+namespace pyrelkin {
+
+// The fields of a buyer file, named as the records name them: the buyer's statistics at the
+// top, each programme's terms in an object of the programme's name, the closing-cost items in
+// "closing". A group is read when the run needs it or when the record holds any of it, and a
+// group that is read must be whole.
+enum class FieldGroup { record, buyer, conv, va, fha, chfa, closing };
+inline constexpr std::size_t kFieldGroupCount = 7;
+
+// How a field's value is taken.
+enum class FieldKind { id, number, text, county, loanType, heating };
+
+struct BuyerField {
+  std::string_view name;  // dotted: "fha.interestRate"
+  FieldGroup group;
+  FieldKind kind;
+};
+
+inline constexpr std::size_t kBuyerFieldCount = 34;
+// In the order the screens ask them, which is the order a record's faults are found in.
+extern const std::array<BuyerField, kBuyerFieldCount> kBuyerFields;
+
+// The field of a dotted name, if there is one.
+std::optional<std::size_t> buyerFieldNamed(std::string_view name);
+// The group of an object's name ("conv", ..., "closing"), if it names one.
+std::optional<FieldGroup> fieldGroupNamed(std::string_view name);
+// The group a programme's terms are kept in.
+FieldGroup groupOf(LoanType type);
+
+// How a value was written in the file.
+enum class ValueKind {
+  number,    // a JSON number: `number` holds it, `text` its digits
+  text,      // a JSON string
+  boolean,   // a JSON true or false
+  null,      // a JSON null
+  compound,  // a JSON object or array where a plain value belongs
+  cell,      // a CSV cell: its text, typed by the field
+};
+
+struct FieldValue {
+  std::size_t field = 0;  // index into kBuyerFields
+  ValueKind kind = ValueKind::cell;
+  std::string text;
+  double number = 0;
+};
+
+// One record as read: its values by field and which groups it holds. The values are reused
+// from one record to the next, so that reading a long list does not allocate for each buyer.
+struct FieldRecord {
+  std::size_t line = 0;
+  std::size_t count = 0;
+  std::vector<FieldValue> values;
+  std::array<bool, kFieldGroupCount> groupsHeld{};
+
+  void clear() {
+    count = 0;
+    groupsHeld.fill(false);
+  }
+  FieldValue& add() {
+    if (count == values.size()) values.emplace_back();
+    return values[count++];
+  }
+};
+
+// A programme's terms; for CHFA with the county, 1 to 8.
+struct ProgrammeTerms {
+  LoanTerms terms;
+  std::optional<int> county;
+};
+
+// The closing-cost items; for CHFA with the county.
+struct ClosingItems {
+  ClosingCostInputs inputs;
+  std::optional<int> county;
+};
+
+// A buyer as the runs take it: the checked values of the groups that were read.
+struct BuyerRecord {
+  std::string id;
+  bool hasBuyer = false;
+  BuyerProfile buyer;  // with its monthly figures
+  std::array<bool, kLoanTypeCount> hasTerms{};
+  std::array<ProgrammeTerms, kLoanTypeCount> terms;
+  bool hasClosing = false;
+  ClosingItems closing;
+};
+
+// The groups a run needs.
+using NeededGroups = std::array<bool, kFieldGroupCount>;
+
+// A screen's message as a file's output carries it: without the blanks that place it on its row.
+std::string_view withoutMargins(std::string_view message);
+
+// Checks a record's values with the entry screens' rules and takes them into buyer. Throws
+// InputError at the first fault, in the order of kBuyerFields: a field given twice, a missing
+// field of a group that is read, a value of the wrong type, or a value the screens refuse
+// (with their message).
+void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, BuyerRecord& buyer);
+
+}  // namespace pyrelkin

@@ -1,0 +1,180 @@
+// Buyer lists in CSV: a header row naming a field in each column (dotted names for the
+// programmes' terms and the closing costs), then one buyer a row. Cells may be quoted, with
+// doubled quotes inside; a row ends at CR LF, LF or CR alone.
+#include <array>
+
+#include "batch/input_error.hpp"
+#include "batch/record_source.hpp"
+
+namespace pyrelkin {
+
+namespace {
+
+// A row longer than this is refused rather than held.
+constexpr std::size_t kLongestRow = 64 * 1024;
+
+class CsvRecords final : public RecordSource {
+ public:
+  explicit CsvRecords(InputBuffer& input) : input_(input) { readHeader(); }
+
+  bool next(FieldRecord& record) override {
+    for (;;) {
+      if (!readRow()) return false;
+      if (cellCount_ == 1 && cells_[0].empty()) continue;  // an empty line
+      break;
+    }
+    if (cellCount_ != columns_.size()) {
+      throw InputError(rowLine_, "",
+                       std::string(cellCount_ < columns_.size() ? "too few" : "too many") +
+                           " columns: " + std::to_string(cellCount_) + " where the header has " +
+                           std::to_string(columns_.size()));
+    }
+    record.clear();
+    record.line = rowLine_;
+    for (std::size_t i = 0; i < cellCount_; ++i) {
+      FieldValue& value = record.add();
+      value.field = columns_[i];
+      value.kind = ValueKind::cell;
+      value.text.assign(cells_[i]);
+      const bool held = cells_[i].find_first_not_of(' ') != std::string::npos;
+      if (held) record.groupsHeld[static_cast<std::size_t>(kBuyerFields[columns_[i]].group)] = true;
+    }
+    return true;
+  }
+
+ private:
+  void readHeader() {
+    do {
+      if (!readRow()) return;
+    } while (cellCount_ == 1 && cells_[0].empty());
+    std::array<bool, kBuyerFieldCount> seen{};
+    for (std::size_t i = 0; i < cellCount_; ++i) {
+      const std::string_view name = cells_[i];
+      const auto field = buyerFieldNamed(name);
+      if (!field) throw InputError(rowLine_, shownText(name, kShownNameLength), "unknown field");
+      if (seen[*field])
+        throw InputError(rowLine_, shownText(name, kShownNameLength), "given twice");
+      seen[*field] = true;
+      columns_.push_back(*field);
+    }
+  }
+
+  // The next row's cells into cells_; false at the end of the file.
+  bool readRow() {
+    for (;;) {
+      const auto parsed = parseRow(input_.rest(), input_.ended());
+      if (parsed) {
+        input_.take(*parsed);
+        return !rowEmptyAtEnd_;
+      }
+      if (input_.rest().size() > kLongestRow) {
+        throw InputError(line_, "", "the row is longer than 64 kilobytes");
+      }
+      input_.more();
+    }
+  }
+
+  // Parses one row at the start of text. The bytes it took, or nothing when text ends before
+  // the row does and more may follow.
+  std::optional<std::size_t> parseRow(std::string_view text, bool final) {
+    cellCount_ = 0;
+    rowEmptyAtEnd_ = false;
+    if (text.empty()) {
+      if (!final) return std::nullopt;
+      rowEmptyAtEnd_ = true;
+      return 0;
+    }
+    rowLine_ = line_;
+    std::size_t i = 0;
+    std::size_t lines = 0;
+    for (;;) {
+      std::string& cell = nextCell();
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            if (!final) return std::nullopt;
+            throw InputError(rowLine_, "", "a quoted cell is not closed");
+          }
+          const char c = text[i];
+          if (c == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+              cell.push_back('"');
+              i += 2;
+              continue;
+            }
+            if (i + 1 >= text.size() && !final) return std::nullopt;
+            ++i;
+            break;
+          }
+          if (c == '\n') ++lines;
+          cell.push_back(c);
+          ++i;
+        }
+        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+          throw InputError(rowLine_ + lines, "", "text after a quoted cell's closing quote");
+        }
+      } else {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') ++i;
+        cell.assign(text.substr(start, i - start));
+      }
+      if (i >= text.size()) {
+        if (!final) return std::nullopt;
+        line_ += lines + 1;
+        return i;
+      }
+      if (text[i] == ',') {
+        ++i;
+        continue;
+      }
+      // The row's end: CR LF, LF or CR.
+      if (text[i] == '\r') {
+        if (i + 1 >= text.size() && !final) return std::nullopt;
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      }
+      line_ += lines + 1;
+      return i + 1;
+    }
+  }
+
+  std::string& nextCell() {
+    if (cellCount_ == cells_.size()) cells_.emplace_back();
+    std::string& cell = cells_[cellCount_++];
+    cell.clear();
+    return cell;
+  }
+
+  InputBuffer& input_;
+  std::vector<std::size_t> columns_;
+  std::vector<std::string> cells_;
+  std::size_t cellCount_ = 0;
+  bool rowEmptyAtEnd_ = false;
+  std::size_t line_ = 1;
+  std::size_t rowLine_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordSource> csvRecords(InputBuffer& input) {
+  return std::make_unique<CsvRecords>(input);
+}
+
+std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input) {
+  while (input.rest().size() < 3 && input.more()) {
+  }
+  // A spreadsheet's (or an editor's) byte order mark before the first byte.
+  if (input.rest().substr(0, 3) == "\xEF\xBB\xBF") input.take(3);
+  for (;;) {
+    const std::string_view rest = input.rest();
+    const auto first = rest.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos) {
+      const char c = rest[first];
+      if (c == '{' || c == '[') return jsonRecords(input);
+      return csvRecords(input);
+    }
+    if (!input.more()) throw InputError(0, "", "empty file");
+  }
+}
+
+}  // namespace pyrelkin
