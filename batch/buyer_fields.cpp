@@ -395,21 +395,24 @@ void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, Buye
     const auto index = static_cast<std::size_t>(group);
     return needed[index] || record.groupsHeld[index];
   };
-  // A programme (or the closing costs) asked for whose object is missing.
-  for (const FieldGroup group : {G::conv, G::va, G::fha, G::chfa, G::closing}) {
-    const auto index = static_cast<std::size_t>(group);
-    if (needed[index] && !record.groupsHeld[index]) {
-      throw InputError(record.line, std::string(kGroupNames[index]), "missing");
-    }
-  }
   reader.takeId();
   buyer.hasBuyer = false;
   buyer.hasTerms.fill(false);
   buyer.hasClosing = false;
+  // A programme (or the closing costs) asked for whose object is missing is named as a whole,
+  // in its turn.
+  auto missing = [&](FieldGroup group) {
+    const auto index = static_cast<std::size_t>(group);
+    if (needed[index] && !record.groupsHeld[index]) {
+      throw InputError(record.line, std::string(kGroupNames[index]), "missing");
+    }
+  };
   if (read(G::buyer)) reader.takeBuyer();
   for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
+    missing(groupOf(type));
     if (read(groupOf(type))) reader.takeTerms(type);
   }
+  missing(G::closing);
   if (read(G::closing)) reader.takeClosing();
 }
 

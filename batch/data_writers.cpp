@@ -20,9 +20,12 @@ std::string_view programmeName(LoanType type) {
   return kProgrammeNames[static_cast<std::size_t>(type)];
 }
 
+// The shortest digits that read back to the same single, without an exponent (100000 rather
+// than 1e+05), which every spreadsheet and JSON reader takes.
 void putFigure(OutputStream& out, float value) {
-  char digits[32];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  char digits[64];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
   out.write(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 

@@ -94,6 +94,10 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
     // The library's message names the place in the record's text; its type prefix is dropped.
     std::string what = e.what();
     if (const auto colon = what.find("] "); colon != std::string::npos) what.erase(0, colon + 2);
+    // Its place counts within the record; the record's own line is given instead.
+    if (what.rfind("parse error", 0) == 0) {
+      if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    }
     throw InputError(record_.line, "", "not valid JSON: " + what);
   }
 
@@ -221,6 +225,7 @@ class JsonRecords final : public RecordSource {
   // or, for a plain value, to the next blank, comma or bracket.
   void cutRecord() {
     text_.clear();
+    const std::size_t start = line_;
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -229,7 +234,9 @@ class JsonRecords final : public RecordSource {
       std::string_view rest = input_.rest();
       if (rest.empty()) {
         if (!input_.more()) {
-          if (depth > 0 || inString) fail("the record is not closed");
+          if (depth > 0 || inString) {
+            throw InputError(start, "", "the record is not closed");
+          }
           return;
         }
         continue;

@@ -60,7 +60,7 @@ std::string_view decidedBy(const QualificationOutcome& o) {
       if (q.aboveLimit) return "SALES PRICE LIMIT";
       break;
     case ProgrammeLimit::noDownPaymentMaximum:
-      if (q.aboveLimit) return "VA RATIO, MINIMAL DOWN PAYMENT";
+      if (q.aboveLimit) return "VA RATIO, DOWN PAYMENT";
       break;
     case ProgrammeLimit::none:
       break;
