@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "batch/input_error.hpp"
@@ -153,14 +154,29 @@ std::optional<float> singleOf(double value) {
 // double precision, as the entry line reads every number, without its general reader's
 // detours. Anything else goes to the entry line's reader.
 std::optional<double> plainDecimal(std::string_view text) {
-  if (text.empty() || text.size() > 24) return std::nullopt;
-  std::size_t i = text[0] == '-' ? 1 : 0;
+  // Powers of ten that are exact doubles.
+  static constexpr std::array<double, 23> kTens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  const bool negative = text[0] == '-';
+  std::uint64_t mantissa = 0;
+  std::size_t decimals = 0;
   bool digit = false;
   bool point = false;
-  for (std::size_t j = i; j < text.size(); ++j) {
-    const char c = text[j];
+  bool exact = true;
+  const char* const last = text.data() + text.size();
+  for (const char* at = text.data() + (negative ? 1 : 0); at != last; ++at) {
+    const char c = *at;
     if (c >= '0' && c <= '9') {
       digit = true;
+      if (mantissa < kExactMantissa / 10) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+      } else {
+        exact = false;
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -168,6 +184,12 @@ std::optional<double> plainDecimal(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
+  if (exact && decimals < kTens.size()) {
+    // Both are exact doubles, so their quotient is the decimal rounded once, as a full
+    // conversion rounds it.
+    const double value = static_cast<double>(mantissa) / kTens[decimals];
+    return negative ? -value : value;
+  }
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -192,7 +214,7 @@ class RecordReader {
 
   const FieldValue& required(std::size_t field) const {
     const FieldValue* value = given_[field];
-    if (value == nullptr || (value->kind == ValueKind::cell && blank(value->text))) {
+    if (value == nullptr || (value->kind == ValueKind::cell && blank(value->text()))) {
       fail(field, "missing");
     }
     return *value;
@@ -206,10 +228,10 @@ class RecordReader {
     if (value.kind == ValueKind::number) {
       single = singleOf(value.number);
     } else if (value.kind == ValueKind::cell) {
-      if (const auto plain = plainDecimal(value.text)) {
+      if (const auto plain = plainDecimal(value.text())) {
         single = singleOf(*plain);
       } else {
-        const NumberReading reading = readNumber(value.text);
+        const NumberReading reading = readNumber(value.text());
         if (reading.status == NumberStatus::malformed) fail(field, "Redo from start");
         if (reading.status == NumberStatus::accepted) single = reading.value;
       }
@@ -225,7 +247,7 @@ class RecordReader {
     if (value.kind != ValueKind::text && value.kind != ValueKind::cell) {
       fail(field, "wrong type: a string is expected, not " + std::string(kindName(value.kind)));
     }
-    return value.text;
+    return value.text();
   }
 
   // A minimum the entry screen tests on the spot.
@@ -251,9 +273,9 @@ class RecordReader {
     const FieldValue& value = required(field);
     constexpr std::string_view kRefusal = "CHOOSE FROM 1 TO 8 ONLY";
     if (value.kind == ValueKind::number ||
-        (value.kind == ValueKind::cell && plainDecimal(trimmed(value.text)))) {
+        (value.kind == ValueKind::cell && plainDecimal(trimmed(value.text())))) {
       const double number =
-          value.kind == ValueKind::number ? value.number : *plainDecimal(trimmed(value.text));
+          value.kind == ValueKind::number ? value.number : *plainDecimal(trimmed(value.text()));
       if (!(number >= 1 && number <= kChfaCountyCount) || number != std::floor(number)) {
         fail(field, kRefusal);
       }
@@ -263,7 +285,7 @@ class RecordReader {
       fail(field, "wrong type: a county number or name is expected, not " +
                       std::string(kindName(value.kind)));
     }
-    const std::string name = upperCase(trimmed(value.text));
+    const std::string name = upperCase(trimmed(value.text()));
     for (int county = 1; county <= kChfaCountyCount; ++county) {
       if (upperCase(kChfaCountyNames[static_cast<std::size_t>(county)]) == name) return county;
     }
@@ -378,7 +400,7 @@ class RecordReader {
            "wrong type: a string or number is expected, not " + std::string(kindName(value.kind)));
     }
     // Carried to the output, where no control character may reach a terminal.
-    buyer_.id = shownText(value.text, kLongestText);
+    buyer_.id = shownText(value.text(), kLongestText);
   }
 
  private:

@@ -54,8 +54,24 @@ enum class ValueKind {
 struct FieldValue {
   std::size_t field = 0;  // index into kBuyerFields
   ValueKind kind = ValueKind::cell;
-  std::string text;
   double number = 0;
+
+  // The value's text: a plain CSV cell is seen where it lies in the reader's block (valid
+  // until the next record is read); a JSON value or a quoted cell is kept here.
+  std::string_view text() const { return kept_ ? std::string_view(storage_) : seen_; }
+  void see(std::string_view text) {
+    seen_ = text;
+    kept_ = false;
+  }
+  void keep(std::string_view text) {
+    storage_.assign(text);
+    kept_ = true;
+  }
+
+ private:
+  std::string_view seen_;
+  std::string storage_;
+  bool kept_ = false;
 };
 
 // One record as read: its values by field and which groups it holds. The values are reused

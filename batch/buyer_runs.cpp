@@ -57,13 +57,8 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
     outcome.refusal.assign(withoutMargins(programme.familiesRefusal));
     return;
   }
-  // CHFA qualifies on the county's ratios, copied into the FHA ratios of this run's limits.
-  const ReferenceData* limitsFrom = &reference;
-  ReferenceData withCountyRatios;
-  if (programme.limitSource == LimitSource::chfaCountyTable) {
-    withCountyRatios = reference;
-    copyCountyRatiosIntoFhaRatios(withCountyRatios.fha, reference.chfaCounties, terms.county);
-    limitsFrom = &withCountyRatios;
+  const bool countyTable = programme.limitSource == LimitSource::chfaCountyTable;
+  if (countyTable) {
     if (aboveCountyIncomeLimit(buyer.buyer, reference.chfaCounties, terms.county)) {
       outcome.refusal.assign(withoutMargins(kCountyIncomeRefusalStart));
       outcome.refusal += ' ';
@@ -76,7 +71,11 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
   input.type = type;
   input.buyer = buyer.buyer;
   input.terms = terms.terms;
-  input.limits = limitsForRun(programme, *limitsFrom, buyer.buyer, terms.county);
+  input.limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
+  // CHFA qualifies on the county's ratios, copied into the FHA ratios of this run's limits.
+  if (countyTable) {
+    copyCountyRatiosIntoFhaRatios(input.limits.fha, reference.chfaCounties, terms.county);
+  }
   outcome.result = computeQualification(input);
 }
 

@@ -20,7 +20,7 @@ class CsvRecords final : public RecordSource {
   bool next(FieldRecord& record) override {
     for (;;) {
       if (!readRow()) return false;
-      if (cellCount_ == 1 && cells_[0].empty()) continue;  // an empty line
+      if (cellCount_ == 1 && cells_[0].text().empty()) continue;  // an empty line
       break;
     }
     if (cellCount_ != columns_.size()) {
@@ -35,8 +35,13 @@ class CsvRecords final : public RecordSource {
       FieldValue& value = record.add();
       value.field = columns_[i];
       value.kind = ValueKind::cell;
-      value.text.assign(cells_[i]);
-      const bool held = cells_[i].find_first_not_of(' ') != std::string::npos;
+      const Cell& cell = cells_[i];
+      if (cell.quoted) {
+        value.keep(cell.unquoted);
+      } else {
+        value.see(cell.plain);
+      }
+      const bool held = value.text().find_first_not_of(' ') != std::string_view::npos;
       if (held) record.groupsHeld[static_cast<std::size_t>(kBuyerFields[columns_[i]].group)] = true;
     }
     return true;
@@ -46,10 +51,10 @@ class CsvRecords final : public RecordSource {
   void readHeader() {
     do {
       if (!readRow()) return;
-    } while (cellCount_ == 1 && cells_[0].empty());
+    } while (cellCount_ == 1 && cells_[0].text().empty());
     std::array<bool, kBuyerFieldCount> seen{};
     for (std::size_t i = 0; i < cellCount_; ++i) {
-      const std::string_view name = cells_[i];
+      const std::string_view name = cells_[i].text();
       const auto field = buyerFieldNamed(name);
       if (!field) throw InputError(rowLine_, shownText(name, kShownNameLength), "unknown field");
       if (seen[*field])
@@ -88,8 +93,10 @@ class CsvRecords final : public RecordSource {
     std::size_t i = 0;
     std::size_t lines = 0;
     for (;;) {
-      std::string& cell = nextCell();
+      Cell& cell = nextCell();
       if (i < text.size() && text[i] == '"') {
+        cell.quoted = true;
+        std::string& unquoted = cell.unquoted;
         ++i;
         for (;;) {
           if (i >= text.size()) {
@@ -99,7 +106,7 @@ class CsvRecords final : public RecordSource {
           const char c = text[i];
           if (c == '"') {
             if (i + 1 < text.size() && text[i + 1] == '"') {
-              cell.push_back('"');
+              unquoted.push_back('"');
               i += 2;
               continue;
             }
@@ -108,7 +115,7 @@ class CsvRecords final : public RecordSource {
             break;
           }
           if (c == '\n') ++lines;
-          cell.push_back(c);
+          unquoted.push_back(c);
           ++i;
         }
         if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
@@ -116,8 +123,12 @@ class CsvRecords final : public RecordSource {
         }
       } else {
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') ++i;
-        cell.assign(text.substr(start, i - start));
+        const char* const begin = text.data();
+        const char* at = begin + i;
+        const char* const last = begin + text.size();
+        while (at != last && *at != ',' && *at != '\n' && *at != '\r') ++at;
+        i = static_cast<std::size_t>(at - begin);
+        cell.plain = text.substr(start, i - start);
       }
       if (i >= text.size()) {
         if (!final) return std::nullopt;
@@ -138,16 +149,26 @@ class CsvRecords final : public RecordSource {
     }
   }
 
-  std::string& nextCell() {
+  // A cell as read: seen where it lies in the block, or, quoted, with its quotes undone.
+  struct Cell {
+    bool quoted = false;
+    std::string_view plain;
+    std::string unquoted;
+    std::string_view text() const { return quoted ? std::string_view(unquoted) : plain; }
+  };
+
+  Cell& nextCell() {
     if (cellCount_ == cells_.size()) cells_.emplace_back();
-    std::string& cell = cells_[cellCount_++];
-    cell.clear();
+    Cell& cell = cells_[cellCount_++];
+    cell.quoted = false;
+    cell.plain = {};
+    cell.unquoted.clear();
     return cell;
   }
 
   InputBuffer& input_;
   std::vector<std::size_t> columns_;
-  std::vector<std::string> cells_;
+  std::vector<Cell> cells_;
   std::size_t cellCount_ = 0;
   bool rowEmptyAtEnd_ = false;
   std::size_t line_ = 1;

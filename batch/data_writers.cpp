@@ -1,11 +1,12 @@
 // The JSON and CSV outputs: every named figure of the result records under its record name, as
 // the program holds it (single precision), in the shortest digits that read back to the same
 // single.
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "batch/figure_names.hpp"
+#include "batch/figure_text.hpp"
 #include "batch/result_writers.hpp"
 
 namespace pyrelkin {
@@ -20,13 +21,11 @@ std::string_view programmeName(LoanType type) {
   return kProgrammeNames[static_cast<std::size_t>(type)];
 }
 
-// The shortest digits that read back to the same single, without an exponent (100000 rather
-// than 1e+05), which every spreadsheet and JSON reader takes.
-void putFigure(OutputStream& out, float value) {
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  out.write(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+void putFigure(OutputStream& out, float value, char before = '\0') {
+  char* start = out.room(kLongestFigure + 1);
+  char* const room = start;
+  if (before != '\0') *start++ = before;
+  out.advance(static_cast<std::size_t>(writeFigure(start, value) - room));
 }
 
 // JSON has no infinity and no NaN: such a figure is null.
@@ -75,7 +74,9 @@ void putJsonFigures(OutputStream& out, const Figures& figures, const Record& rec
 
 // A CSV cell of text: quoted when it holds a comma or a quote (doubled inside).
 void putCsvText(OutputStream& out, std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) {
+  bool plain = true;
+  for (const char c : text) plain = plain && c != ',' && c != '"';
+  if (plain) {
     out.write(text);
     return;
   }
@@ -138,11 +139,9 @@ class CsvQualification final : public QualificationWriter {
       out_.write(programmeName(o.type));
       if (o.refusal.empty()) {
         for (const auto& figure : kQualificationFigures) {
-          out_.put(',');
-          putFigure(out_, o.result.*figure.field);
+          putFigure(out_, o.result.*figure.field, ',');
         }
-        out_.put(',');
-        putFigure(out_, o.result.qualifying.amount);
+        putFigure(out_, o.result.qualifying.amount, ',');
         out_.write(o.result.qualifying.aboveLimit ? ",true,\n" : ",false,\n");
       } else {
         for (std::size_t f = 0; f < kQualificationFigures.size() + 2; ++f) out_.put(',');

@@ -118,7 +118,7 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
     FieldValue& v = record_.add();
     v.field = *index;
     v.kind = kind;
-    v.text = text;
+    v.keep(text);
     v.number = number;
     const FieldGroup group = kBuyerFields[*index].group;
     record_.groupsHeld[static_cast<std::size_t>(group)] = true;
@@ -137,7 +137,7 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
     FieldValue& v = record_.add();
     v.field = *buyerFieldNamed(field);
     v.kind = ValueKind::compound;
-    v.text.clear();
+    v.keep("");
     v.number = 0;
   }
 

@@ -8,7 +8,7 @@
 namespace pyrelkin {
 
 void OutputStream::flush() {
-  std::string_view rest = buffer_;
+  std::string_view rest(buffer_.data(), size_);
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor_, rest.data(), rest.size());
     if (written < 0) {
@@ -17,7 +17,7 @@ void OutputStream::flush() {
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  buffer_.clear();
+  size_ = 0;
 }
 
 }  // namespace pyrelkin

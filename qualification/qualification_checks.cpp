@@ -1,7 +1,5 @@
 #include "qualification/qualification_checks.hpp"
 
-#include <string>
-
 #include "state/limit_selection.hpp"
 #include "state/rules/payment_factor.hpp"
 
@@ -39,7 +37,7 @@ ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData
   ProgrammeLimits limits;
   limits.va = reference.va;
   limits.fha = reference.fha;
-  limits.chfaCountyName = std::string(chfaCountyName(county));
+  limits.chfaCountyName = chfaCountyName(county);
   if (programme.limit == ProgrammeLimit::familyMaximum) {
     limits.fhaMaximum = fhaMaximumFor(reference.fha, buyer.familiesInHome);
   }
