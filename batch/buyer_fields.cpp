@@ -117,7 +117,12 @@ namespace {
 
 std::string_view trimmed(std::string_view text) { return withoutMargins(text); }
 
-bool blank(std::string_view text) { return trimmed(text).empty(); }
+bool blank(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
 
 // What a JSON value of the wrong kind is called in the message.
 std::string_view kindName(ValueKind kind) {

@@ -88,7 +88,7 @@ struct FieldRecord {
   }
   FieldValue& add() {
     if (count == values.size()) values.emplace_back();
-    return values[count++];
+    return values.data()[count++];
   }
 };
 

@@ -31,18 +31,23 @@ class CsvRecords final : public RecordSource {
     }
     record.clear();
     record.line = rowLine_;
+    const Cell* const cells = cells_.data();
+    const std::size_t* const columns = columns_.data();
     for (std::size_t i = 0; i < cellCount_; ++i) {
       FieldValue& value = record.add();
-      value.field = columns_[i];
+      value.field = columns[i];
       value.kind = ValueKind::cell;
-      const Cell& cell = cells_[i];
+      const Cell& cell = cells[i];
       if (cell.quoted) {
         value.keep(cell.unquoted);
       } else {
         value.see(cell.plain);
       }
-      const bool held = value.text().find_first_not_of(' ') != std::string_view::npos;
-      if (held) record.groupsHeld[static_cast<std::size_t>(kBuyerFields[columns_[i]].group)] = true;
+      // A group is held by a row that has anything but blanks in one of its cells.
+      const std::string_view text = value.text();
+      const bool held = !text.empty() && (text.front() != ' ' ||
+                                          text.find_first_not_of(' ') != std::string_view::npos);
+      if (held) record.groupsHeld[columnGroups_.data()[i]] = true;
     }
     return true;
   }
@@ -61,6 +66,7 @@ class CsvRecords final : public RecordSource {
         throw InputError(rowLine_, shownText(name, kShownNameLength), "given twice");
       seen[*field] = true;
       columns_.push_back(*field);
+      columnGroups_.push_back(static_cast<std::size_t>(kBuyerFields[*field].group));
     }
   }
 
@@ -90,62 +96,60 @@ class CsvRecords final : public RecordSource {
       return 0;
     }
     rowLine_ = line_;
-    std::size_t i = 0;
+    const char* const begin = text.data();
+    const char* const last = begin + text.size();
+    const char* at = begin;
     std::size_t lines = 0;
     for (;;) {
       Cell& cell = nextCell();
-      if (i < text.size() && text[i] == '"') {
+      if (at != last && *at == '"') {
         cell.quoted = true;
         std::string& unquoted = cell.unquoted;
-        ++i;
+        ++at;
         for (;;) {
-          if (i >= text.size()) {
+          if (at == last) {
             if (!final) return std::nullopt;
             throw InputError(rowLine_, "", "a quoted cell is not closed");
           }
-          const char c = text[i];
+          const char c = *at;
           if (c == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
+            if (at + 1 != last && at[1] == '"') {
               unquoted.push_back('"');
-              i += 2;
+              at += 2;
               continue;
             }
-            if (i + 1 >= text.size() && !final) return std::nullopt;
-            ++i;
+            if (at + 1 == last && !final) return std::nullopt;
+            ++at;
             break;
           }
           if (c == '\n') ++lines;
           unquoted.push_back(c);
-          ++i;
+          ++at;
         }
-        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+        if (at != last && *at != ',' && *at != '\n' && *at != '\r') {
           throw InputError(rowLine_ + lines, "", "text after a quoted cell's closing quote");
         }
       } else {
-        const std::size_t start = i;
-        const char* const begin = text.data();
-        const char* at = begin + i;
-        const char* const last = begin + text.size();
+        const char* const start = at;
         while (at != last && *at != ',' && *at != '\n' && *at != '\r') ++at;
-        i = static_cast<std::size_t>(at - begin);
-        cell.plain = text.substr(start, i - start);
+        cell.plain = std::string_view(start, static_cast<std::size_t>(at - start));
       }
-      if (i >= text.size()) {
+      if (at == last) {
         if (!final) return std::nullopt;
         line_ += lines + 1;
-        return i;
+        return text.size();
       }
-      if (text[i] == ',') {
-        ++i;
+      if (*at == ',') {
+        ++at;
         continue;
       }
       // The row's end: CR LF, LF or CR.
-      if (text[i] == '\r') {
-        if (i + 1 >= text.size() && !final) return std::nullopt;
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (*at == '\r') {
+        if (at + 1 == last && !final) return std::nullopt;
+        if (at + 1 != last && at[1] == '\n') ++at;
       }
       line_ += lines + 1;
-      return i + 1;
+      return static_cast<std::size_t>(at + 1 - begin);
     }
   }
 
@@ -159,15 +163,18 @@ class CsvRecords final : public RecordSource {
 
   Cell& nextCell() {
     if (cellCount_ == cells_.size()) cells_.emplace_back();
-    Cell& cell = cells_[cellCount_++];
-    cell.quoted = false;
+    Cell& cell = cells_.data()[cellCount_++];
+    if (cell.quoted) {
+      cell.quoted = false;
+      cell.unquoted.clear();
+    }
     cell.plain = {};
-    cell.unquoted.clear();
     return cell;
   }
 
   InputBuffer& input_;
   std::vector<std::size_t> columns_;
+  std::vector<std::size_t> columnGroups_;  // the group of each column's field
   std::vector<Cell> cells_;
   std::size_t cellCount_ = 0;
   bool rowEmptyAtEnd_ = false;

@@ -21,8 +21,8 @@ char* decimalForm(char* out, float value) {
   // Adding 2^52 and taking it away again leaves the nearest whole number (halves to even) of
   // a size below 2^52, in the processor's rounding mode.
   constexpr double kNoFractionLeft = 4503599627370496.0;
-  static constexpr std::array<double, 10> kScales = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                     1e5, 1e6, 1e7, 1e8, 1e9};
+  static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  constexpr std::size_t kScaleCount = sizeof kScales / sizeof kScales[0];
   const float size = std::fabs(value);
   if (!(size < kWholeExactly) || (value == 0 && std::signbit(value))) return nullptr;
   // Half the distance to the next single up: 2^(exponent - 24) for a normal single.
@@ -46,7 +46,7 @@ char* decimalForm(char* out, float value) {
     if (within) break;
     if (places == 2) {
       std::size_t fewest = 3;
-      std::size_t most = kScales.size();  // the first count known to be within, if any
+      std::size_t most = kScaleCount;  // the first count known to be within, if any
       while (fewest < most) {
         const std::size_t middle = (fewest + most) / 2;
         const double tried = exact * kScales[middle];
@@ -58,7 +58,7 @@ char* decimalForm(char* out, float value) {
           fewest = middle + 1;
         }
       }
-      if (most == kScales.size()) return nullptr;
+      if (most == kScaleCount) return nullptr;
       places = most;
       break;
     }
