@@ -1,11 +1,11 @@
 #include "batch/figure_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace pyrelkin {
 
@@ -65,23 +65,26 @@ char* decimalForm(char* out, float value) {
   }
 
   if (value < 0) *out++ = '-';
-  // Below 2^24 * 10^9, so within 64 bits; the digits from the right, eight at a time in 32
-  // bits, each division by 10 done as the multiplication by its reciprocal that is exact for
-  // every 32-bit number.
+  // Below 2^24 * 10^9, so within 64 bits; the digits from the right, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   auto whole = static_cast<std::uint64_t>(nearest);
   char digits[24];
   char* const end = digits + sizeof digits;
   char* first = end;
-  constexpr std::uint64_t kEightDigits = 100000000;
-  for (;;) {
-    auto part = static_cast<std::uint32_t>(whole % kEightDigits);
-    whole /= kEightDigits;
-    for (int digit = 0; digit < 8 && (part != 0 || whole != 0 || digit == 0); ++digit) {
-      const auto tenth = static_cast<std::uint32_t>((std::uint64_t{part} * 0xCCCCCCCDu) >> 35);
-      *--first = static_cast<char>('0' + (part - tenth * 10));
-      part = tenth;
-    }
-    if (whole == 0) break;
+  while (whole >= 100) {
+    const std::uint64_t pair = whole % 100;
+    whole /= 100;
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * pair, 2);
+  }
+  if (whole >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * whole, 2);
+  } else {
+    *--first = static_cast<char>('0' + whole);
   }
   const auto count = static_cast<std::size_t>(end - first);
   // At least one whole digit before the point.
@@ -89,12 +92,16 @@ char* decimalForm(char* out, float value) {
     *out++ = '0';
     *out++ = '.';
     for (std::size_t zeros = places - count; zeros > 0; --zeros) *out++ = '0';
-    return std::copy(first, end, out);
+    std::memcpy(out, first, count);
+    return out + count;
   }
-  out = std::copy(first, end - places, out);
+  const std::size_t wholeDigits = count - places;
+  std::memcpy(out, first, wholeDigits);
+  out += wholeDigits;
   if (places == 0) return out;
   *out++ = '.';
-  return std::copy(end - places, end, out);
+  std::memcpy(out, end - places, places);
+  return out + places;
 }
 
 }  // namespace
