@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/buyer_fields.hpp"
+#include "batch/buyer_record.hpp"
 #include "closing/closing_cost_report.hpp"
 #include "state/loan_records.hpp"
 #include "state/reference_records.hpp"

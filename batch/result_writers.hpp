@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "batch/buyer_fields.hpp"
+#include "batch/buyer_record.hpp"
 #include "batch/buyer_runs.hpp"
 #include "batch/output_stream.hpp"
 

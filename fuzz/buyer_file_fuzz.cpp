@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "batch/buyer_fields.hpp"
+#include "batch/buyer_record.hpp"
 #include "batch/input_error.hpp"
 #include "batch/record_source.hpp"
 
