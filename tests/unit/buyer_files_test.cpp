@@ -183,9 +183,12 @@ TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
 // The refusals of a run are results: that buyer's row carries them, and the run goes on.
 TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
   // Five families: no FHA or CHFA. 70,000 a year is above Hartford's 60,000 for 4 members.
-  const std::string rows = std::string(kCsvHeader) +
-                           "five,45000,4,0,1800,480,30,5,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
-                           "rich,70000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n";
+  const std::string rows =
+      std::string(kCsvHeader) +
+      "five,45000,4,0,1800,480,30,5,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
+      "rich,70000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
+      // A term no rate forms a payment factor with, even 1 %.
+      "long,45000,4,0,1800,480,1e30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n";
   const Outcome csv =
       run(Command::qualify, programmes({LoanType::fha, LoanType::chfa}, OutputFormat::csv), rows);
   EXPECT_EQ(csv.status, 0);
@@ -423,21 +426,55 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
   EXPECT_EQ(fha.status, 0);
 }
 
-TEST(ClosingCosts, EntryRefusalsStopTheRun) {
-  const Outcome fiveFamilies =
-      run(Command::closing, programmes({}),
-          std::string(R"({"closing":{"mortgageType":"FHA",)") + std::string(kClosingItems) +
-              R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":5}})");
-  EXPECT_EQ(fiveFamilies.status, 65);
-  EXPECT_EQ(fiveFamilies.err.substr(fiveFamilies.err.find(':')),
-            ":1: closing.familiesInHome: NUMBER OF FAMILIES CANNOT EXCEED 4\n");
-  const Outcome noType = run(Command::closing, programmes({}),
-                             std::string(R"({"closing":{"mortgageType":"CONVENTIONAL",)") +
-                                 std::string(kClosingItems) +
-                                 R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":1}})");
-  EXPECT_EQ(noType.err.substr(noType.err.find(':')),
-            ":1: closing.mortgageType: MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)\n");
+struct ClosingFault {
+  const char* name;
+  std::string type;
+  std::string from;  // in the items below, when not empty
+  std::string to;
+  std::string message;
+};
+
+class ClosingFaults : public ::testing::TestWithParam<ClosingFault> {};
+
+// Each refusal of the closing-cost entry once, with its words: the first entry's spelling of
+// the years message (MORTGAGE), the FHA and CHFA four-family limit.
+TEST_P(ClosingFaults, StopTheRunWithTheEntrysMessage) {
+  const ClosingFault& c = GetParam();
+  std::string items = R"({"closing":{"mortgageType":")" + c.type + "\"," +
+                      std::string(kClosingItems) +
+                      R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":1}})";
+  if (!c.from.empty()) items.replace(items.find(c.from), c.from.size(), c.to);
+  const Outcome outcome = run(Command::closing, programmes({}), items);
+  EXPECT_EQ(outcome.status, 65);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err.substr(outcome.err.find(':')), ":1: " + c.message + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BuyerFiles, ClosingFaults,
+    ::testing::Values(
+        ClosingFault{"NoType", "CONVENTIONAL", "", "",
+                     "closing.mortgageType: MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
+        ClosingFault{"PriceZero", "conv", R"("salesPrice":100000)", R"("salesPrice":0)",
+                     "closing.salesPrice: SALES PRICE OF HOME CANNOT BE 0"},
+        ClosingFault{"Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
+                     "closing.annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
+                     "closing.annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Heating", "conv", R"("heatingSystem":"N")", R"("heatingSystem":"GAS")",
+                     "closing.heatingSystem: PRESS Y OR N"},
+        ClosingFault{"Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
+                     "closing.paymentYears: MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Rate", "conv", R"("interestRate":10)", R"("interestRate":0)",
+                     "closing.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"NoFamilies", "conv", R"("familiesInHome":1)", R"("familiesInHome":0)",
+                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+        ClosingFault{"FiveFamiliesFha", "FHA", R"("familiesInHome":1)", R"("familiesInHome":5)",
+                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT EXCEED 4"},
+        ClosingFault{"ChfaWithoutCounty", "chfa", "", "", "closing.county: missing"},
+        ClosingFault{"TextWhereANumberIs", "conv", R"("buyerPoints":0)", R"("buyerPoints":"2")",
+                     "closing.buyerPoints: wrong type: a number is expected, not a string"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pyrelkin
