@@ -1,6 +1,5 @@
 #include "console/terminal/curses_terminal.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,23 +48,6 @@ std::string cursorMove(int row, int column) {
   return move ? std::string(move) : std::string{};
 }
 
-// Runs action with the terminal's output going to the null device.
-template <typename Action>
-void discardingOutput(Action action) {
-  const int saved = ::dup(kOutputFd);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved < 0 || null < 0 || ::dup2(null, kOutputFd) < 0) {
-    if (saved >= 0) ::close(saved);
-    if (null >= 0) ::close(null);
-    action();
-    return;
-  }
-  action();
-  ::dup2(saved, kOutputFd);
-  ::close(saved);
-  ::close(null);
-}
-
 std::string unusableTypeMessage(const char* type) {
   return std::string("pyrelkin: the terminal type '") + type +
          "' cannot be used; a screen terminal of at least 80 x 24 is needed";
@@ -102,6 +84,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
         "pyrelkin: the terminal type is not set (TERM); a screen terminal of at least 80 x 24 is "
         "needed");
   }
+  // Asked before curses starts, so that nothing reaches a terminal that cannot show the program.
+  if (!terminfo::typeIsUsable(type)) throw UnusableTerminal(unusableTypeMessage(type));
 
   // Before curses starts, so that curses leaves SIGINT and SIGTERM to these handlers (SIGPIPE
   // is set aside there too).
@@ -119,15 +103,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   use_tioctl(TRUE);
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) {
-    terminal_restore::uninstall();
-    throw UnusableTerminal(unusableTypeMessage(type));
-  }
-  if (!terminfo::addressesTheCursor()) {
-    // Nothing has gone out yet: curses is dropped unended, what it has queued for the terminal
-    // is let go into the null device, and the modes it set are put back.
-    discardingOutput([&] { delscreen(state->screen); });
-    state->screen = nullptr;
-    terminal_restore::restoreModes();
     terminal_restore::uninstall();
     throw UnusableTerminal(unusableTypeMessage(type));
   }

@@ -197,10 +197,6 @@ void uninstall() {
   installed = 0;
 }
 
-void restoreModes() {
-  if (installed) ::tcsetattr(savedTtyFd, TCSADRAIN, &savedModes);
-}
-
 }  // namespace pyrelkin::terminal_restore
 
 #if defined(PYRELKIN_WITH_SANITIZER)
