@@ -48,6 +48,22 @@ std::string cursorMove(int row, int column) {
   return move ? std::string(move) : std::string{};
 }
 
+// Ends curses once right after newterm and resumes it at once, before colours are started; as
+// checked against ncurses 6.4 (Debian 12):
+// - newterm has already queued the switch to the alternate screen. It goes out at this end, the
+//   switch back right after it, and never again (the description's switch is emptied), so that
+//   the program's last screen stays in view when it ends.
+// - Until it is first resumed, curses writes its output out at every cursor move; afterwards the
+//   first screen goes out in one write instead of one a line.
+// - Resumed before start_color, curses does not reset the terminal's palette.
+// The first screen shown then draws everything anew on the main screen.
+void endAndResumeOnceAtStart() {
+  const std::string leaveAlternate = terminfo::keepMainScreen();
+  endwin();
+  if (!leaveAlternate.empty()) writeAll(kOutputFd, leaveAlternate);
+  wrefresh(stdscr);
+}
+
 std::string unusableTypeMessage(const char* type) {
   return std::string("pyrelkin: the terminal type '") + type +
          "' cannot be used; a screen terminal of at least 80 x 24 is needed";
@@ -106,16 +122,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
     terminal_restore::uninstall();
     throw UnusableTerminal(unusableTypeMessage(type));
   }
-  // newterm has already queued the switch to the alternate screen: let it go out, switch back
-  // at once and never again, so that the program's last screen stays in view when it ends.
-  // Ending curses once here and resuming it at once also ends its start-up state, in which it
-  // writes its output out at every cursor move: the first screen goes out in one write instead
-  // of one a line. Resuming before colours are started keeps it from resetting the terminal's
-  // palette. The first screen shown then draws everything anew on the main screen.
-  const std::string leaveAlternate = terminfo::keepMainScreen();
-  endwin();
-  if (!leaveAlternate.empty()) writeAll(kOutputFd, leaveAlternate);
-  wrefresh(stdscr);
+  endAndResumeOnceAtStart();
 
   start_color();
   // Every cell is drawn with an explicit colour pair. Telling curses that the terminal's default
