@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/stop/program_error.hpp"
+#include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -53,7 +54,7 @@ class TrackingTerminal : public ScriptedTerminal {
  public:
   void show(const CellScreen& screen) override {
     EXPECT_FALSE(handedOver) << "the program's screen shown over the command";
-    if (handOvers() == 0) lastShownBeforeHandOver = screen.trimmedRowText(1);
+    if (handOvers() == 0) lastShownBeforeHandOver = test_support::trimmedRowText(screen, 1);
   }
   void handOver() override {
     ScriptedTerminal::handOver();
