@@ -1,9 +1,8 @@
 #include "console/terminal/terminfo_access.hpp"
 
-#include <unistd.h>
-
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <string>
 
