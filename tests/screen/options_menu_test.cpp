@@ -53,7 +53,7 @@ TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
     ScriptedConsole s;
     ProgramState state;
     drawOptionsMenu(s.console, state, {std::string(length, 'x'), "", "", ""});
-    const std::string row = s.console.screen().rowText(2);
+    const std::string row = test_support::rowText(s.console.screen(), 2);
     EXPECT_EQ(row.find('x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(row[60]), 179) << length;
   }
@@ -65,10 +65,13 @@ TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
   drawOptionsMenu(s.console, state, {std::string(41, 'x'), "b", "c", "d"});
   // The menu is one row longer, so its top row has scrolled away.
   const CellScreen& screen = s.console.screen();
-  EXPECT_EQ(screen.trimmedRowText(1), std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
-  EXPECT_EQ(screen.trimmedRowText(2), std::string(60, ' ') + "\xB3");
-  EXPECT_EQ(screen.rowText(3).substr(19, 1), "\xB3");  // the next office line follows
-  EXPECT_EQ(screen.trimmedRowText(23), "                        ***** Y O U R  C H O I C E *****");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 1),
+            std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
+  EXPECT_EQ(test_support::trimmedRowText(screen, 2), std::string(60, ' ') + "\xB3");
+  EXPECT_EQ(test_support::rowText(screen, 3).substr(19, 1),
+            "\xB3");  // the next office line follows
+  EXPECT_EQ(test_support::trimmedRowText(screen, 23),
+            "                        ***** Y O U R  C H O I C E *****");
 }
 
 TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
@@ -154,7 +157,7 @@ TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {
   EXPECT_EQ(rows[5], "");
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(kDisclaimerRows[static_cast<std::size_t>(i)].size(), 80u);
-    EXPECT_EQ(screen.rowText(7 + i), kDisclaimerRows[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(test_support::rowText(screen, 7 + i), kDisclaimerRows[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(rows[14], "  " + std::string(76, '*'));
   EXPECT_EQ(rows[15], "   Press the enter or return key to continue.");
