@@ -26,9 +26,7 @@ constexpr std::size_t kLongestKeptLine = 4096;
 
 }  // namespace
 
-std::string officeLineFrom(std::string_view raw) {
-  return screenTextFrom(raw, kOfficeLineLength);
-}
+std::string officeLineFrom(std::string_view raw) { return screenTextFrom(raw, kOfficeLineLength); }
 
 OfficeLines loadOfficeLines(const std::string& folder) {
   const auto file = findOfficeFile("OFFICE.TXT", folder);

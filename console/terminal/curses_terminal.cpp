@@ -269,9 +269,7 @@ void CursesTerminal::takeBack() {
 
 void CursesTerminal::putBackKeys(const std::vector<Key>& keys) { state_->keyboard.putBack(keys); }
 
-std::vector<int> CursesTerminal::inputDescriptors() {
-  return {kInputFd, state_->resizeWatch.fd()};
-}
+std::vector<int> CursesTerminal::inputDescriptors() { return {kInputFd, state_->resizeWatch.fd()}; }
 
 void CursesTerminal::waitEnterHandedOver() {
   if (!state_->handedOver) {

@@ -71,7 +71,8 @@ std::string describeRowDifferences(const std::vector<std::string>& expected,
   for (std::size_t i = 0; i < count; ++i) {
     const std::string want = i < expected.size() ? expected[i] : "";
     const std::string got = i < actual.size() ? actual[i] : "";
-    if (want != got) out << "row " << i + 1 << ":\n  want [" << want << "]\n  got  [" << got << "]\n";
+    if (want != got)
+      out << "row " << i + 1 << ":\n  want [" << want << "]\n  got  [" << got << "]\n";
   }
   return out.str();
 }
