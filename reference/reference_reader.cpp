@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include "console/decimal_conversion.hpp"
 #include "console/devices/file_lookup.hpp"
@@ -15,6 +16,8 @@ constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kReadChunk = 4096;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -33,9 +36,7 @@ std::optional<float> referenceValue(std::string_view text) {
   }
   const std::size_t start = i;
   std::size_t digits = 0;
-  bool wholePartNonZero = false;
   while (i < cleaned.size() && isDigit(cleaned[i])) {
-    if (cleaned[i] != '0') wholePartNonZero = true;
     ++i;
     ++digits;
   }
@@ -46,12 +47,26 @@ std::optional<float> referenceValue(std::string_view text) {
       ++digits;
     }
   }
-  if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC"
+  if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC", "E5"
+  std::string number = cleaned.substr(start, i - start);
 
-  const Converted<float> converted =
-      decimalToSingle(std::string_view(cleaned).substr(start, i - start));
+  // An exponent, as the keyboard takes it: E or D after the digits, an optional sign, digits.
+  // Without digits of its own the letter ends the number ("5E" reads as 5).
+  if (i < cleaned.size() && isExponentLetter(cleaned[i])) {
+    std::size_t at = i + 1;
+    std::string exponent = "e";
+    if (at < cleaned.size() && (cleaned[at] == '+' || cleaned[at] == '-')) {
+      exponent.push_back(cleaned[at]);
+      ++at;
+    }
+    const std::size_t exponentDigits = at;
+    while (at < cleaned.size() && isDigit(cleaned[at])) exponent.push_back(cleaned[at++]);
+    if (at > exponentDigits) number += exponent;
+  }
+
+  const Converted<float> converted = decimalToSingle(number);
   // Too large for single precision; a fraction too small for it is its nearest tiny value or 0.
-  if (converted.outOfRange && wholePartNonZero) return std::nullopt;
+  if (converted.outOfRange && !(std::fabs(converted.value) < 1.0f)) return std::nullopt;
   const float value = converted.value;
   if (value == 0) return 0.0f;  // no negative zero
   return negative ? -value : value;
@@ -134,16 +149,20 @@ float ReferenceFileReader::readNumber() {
   if (peek() == kEnd) throw ProgramError("Input past end of file", places_.pastEnd);
 
   std::string text;
-  for (int c = peek(); c != kEnd && c != ',' && c != ' ' && c != '\r'; c = peek()) {
+  for (int c = peek(); c != kEnd && c != ',' && c != ' ' && !isLineEnd(c); c = peek()) {
     text.push_back(static_cast<char>(get()));
   }
 
+  // One separator after the value: a comma, or one line end (CR LF, CR alone or LF alone, so
+  // that a file from any editor reads alike).
   while (peek() == ' ') get();
   if (peek() == ',') {
     get();
   } else if (peek() == '\r') {
     get();
     if (peek() == '\n') get();
+  } else if (peek() == '\n') {
+    get();
   }
 
   const std::optional<float> value = referenceValue(text);
