@@ -152,11 +152,22 @@ TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {
   EXPECT_EQ(rows[3], "");
   EXPECT_EQ(rows[4].find_first_not_of(' '), 29u);
   EXPECT_EQ(rows[5], "");
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(kDisclaimerRows[static_cast<std::size_t>(i)].size(), 80u);
-    EXPECT_EQ(screen.rowText(7 + i), kDisclaimerRows[static_cast<std::size_t>(i)]);
+  // A box of stars: its top and bottom rows, and between them the notice with a star at each
+  // side, every row 80 characters wide.
+  const std::string stars = "  " + std::string(76, '*');
+  EXPECT_EQ(rows[6], stars);
+  EXPECT_EQ(rows[7],
+            "  *                           D I S C L A I M E R                            *");
+  EXPECT_EQ(rows[8],
+            "  *  The mortgage amounts and closing costs this program shows and prints    *");
+  EXPECT_EQ(rows[13],
+            "  *  offer or a commitment to lend.                                          *");
+  for (int row = 8; row <= 14; ++row) {
+    EXPECT_EQ(screen.rowText(row).size(), 80u);
+    EXPECT_EQ(screen.rowText(row).substr(0, 3), "  *");
+    EXPECT_EQ(screen.rowText(row).substr(77), "*  ");
   }
-  EXPECT_EQ(rows[14], "  " + std::string(76, '*'));
+  EXPECT_EQ(rows[14], stars);
   EXPECT_EQ(rows[15], "   Press the enter or return key to continue.");
 
   // Row 1 blue; rows 2 and 7 to 15 red over the whole row; rows 3 and 16 blue.
