@@ -116,11 +116,27 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
   EXPECT_EQ(screen.border(), 0);
 }
 
+// A folder without any data file (a first start after installing the package) says where the
+// sample office folder is; one with data files but no OFFICE.TXT says how to write it.
+TEST(OfficeLinesTest, WithoutOfficeTxtTheBoxSaysWhatTheFolderLacks) {
+  const test_support::TemporaryFolder temporary{"office-lines-test"};
+  const std::filesystem::path& folder = temporary.path();
+  const OfficeLines guide = loadOfficeLines(folder);
+  EXPECT_EQ(guide[0], "NO OFFICE FILES IN THIS FOLDER");
+  EXPECT_EQ(guide[1], "Copy the sample office folder from");
+  EXPECT_EQ(guide[2].substr(0, 1), "/");
+  EXPECT_EQ(guide[2].substr(guide[2].size() - 22), "/share/pyrelkin/office");
+  EXPECT_EQ(guide[3], "and start pyrelkin in the copy.");
+  for (const auto& line : guide) EXPECT_LE(line.size(), 40u);
+
+  std::ofstream(folder / "closings.seq") << "1,2,3,4,5,6,7\r\n";
+  EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
+  for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
+}
+
 TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   const test_support::TemporaryFolder temporary{"office-lines-test"};
   const std::filesystem::path& folder = temporary.path();
-  EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
-  for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
 
   // Found under another letter case; CR LF line ends; an escape sequence loses its ESC; UTF-8
   // turned into code page 437; the fifth line ignored.
