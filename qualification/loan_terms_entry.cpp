@@ -89,10 +89,11 @@ bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows)
   const float incomeLimit =
       chfaIncomeLimitFor(reference.chfaCounties, state.chfaCounty, state.buyer.familyMembers);
   copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
-  blankLines(console, blankRows);
   // The yearly salary against the yearly limit, although the message speaks of monthly income;
-  // a salary equal to the limit passes.
+  // a salary equal to the limit passes. Either way two blank rows come first (the questions'
+  // rows follow from the caller), so the first question stands on row 3.
   if (!(state.buyer.annualSalary > incomeLimit)) return false;
+  blankLines(console, blankRows);
   console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
   console.printText(chfaCountyName(state.chfaCounty));
   refuseRun(console, " COUNTY", kPressEnter);
