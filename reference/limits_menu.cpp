@@ -47,8 +47,7 @@ void runLimitsMenu(Console& console, ProgramState& state, const ShellSurrounding
         showChfaIncomeLimits(console, state.reference.chfaCounties, state.chfaCounty);
         break;
       case 4:
-        state.reference.fixedClosingCosts =
-            loadFixedClosingCosts();
+        state.reference.fixedClosingCosts = loadFixedClosingCosts();
         showFixedClosingCosts(console, state.reference.fixedClosingCosts);
         break;
       case 5:
