@@ -18,7 +18,30 @@ const OfficeLines kBuiltInOfficeLines = {
     "beside the data files (40 characters)",
 };
 
+#ifndef PYRELKIN_SAMPLE_OFFICE
+#error "PYRELKIN_SAMPLE_OFFICE comes from the build: where the sample office folder is installed"
+#endif
+
+const OfficeLines kNoOfficeFilesLines = {
+    "NO OFFICE FILES IN THIS FOLDER",
+    "Copy the sample office folder from",
+    PYRELKIN_SAMPLE_OFFICE,
+    "and start pyrelkin in the copy.",
+};
+
 namespace {
+
+// The office's data files: a folder without any of them is no office folder (as after the
+// package is installed and the program started in the home folder).
+constexpr const char* kDataFileNames[] = {"VALIMITS.SEQ", "FHALIMIT.SEQ", "CFHARRAY.SEQ",
+                                          "CLOSINGS.SEQ"};
+
+bool holdsDataFiles(const std::string& folder) {
+  for (const char* name : kDataFileNames) {
+    if (findOfficeFile(name, folder)) return true;
+  }
+  return false;
+}
 
 // Bytes of one line kept before it is cleaned: far more than 40 shown characters can take,
 // and a file without line ends cannot fill the memory.
@@ -26,13 +49,11 @@ constexpr std::size_t kLongestKeptLine = 4096;
 
 }  // namespace
 
-std::string officeLineFrom(std::string_view raw) {
-  return screenTextFrom(raw, kOfficeLineLength);
-}
+std::string officeLineFrom(std::string_view raw) { return screenTextFrom(raw, kOfficeLineLength); }
 
 OfficeLines loadOfficeLines(const std::string& folder) {
   const auto file = findOfficeFile("OFFICE.TXT", folder);
-  if (!file) return kBuiltInOfficeLines;
+  if (!file) return holdsDataFiles(folder) ? kBuiltInOfficeLines : kNoOfficeFilesLines;
   const int descriptor = openRegularFile(*file);
   if (descriptor < 0) return kBuiltInOfficeLines;
 

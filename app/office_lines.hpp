@@ -11,8 +11,14 @@ namespace pyrelkin {
 // The four lines shown when the office has not written its own OFFICE.TXT: they say how to.
 extern const OfficeLines kBuiltInOfficeLines;
 
+// The four lines shown in a folder that holds none of the office's data files: they say where
+// the sample office folder is installed.
+extern const OfficeLines kNoOfficeFilesLines;
+
 // The office lines from OFFICE.TXT in folder (its first four lines; missing lines are empty),
-// or the built-in lines when there is no such file or it cannot be read. See officeLineFrom.
+// or, when there is no such file or it cannot be read, the built-in lines (the folder holds
+// data files) or the lines that point to the sample office folder (it holds none). See
+// officeLineFrom.
 OfficeLines loadOfficeLines(const std::string& folder = ".");
 
 // One line of OFFICE.TXT as shown: UTF-8 text is turned into code page 437 (characters that

@@ -35,7 +35,7 @@ void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state)
 
 void closingCosts(const MenuContext& c) {
   ReferenceData& reference = c.state.reference;
-  reference.fixedClosingCosts = loadFixedClosingCosts(reference.fixedClosingCosts);
+  reference.fixedClosingCosts = loadFixedClosingCosts();
   runClosingCosts(c.console, c.channel, c.state, loadProgrammeLimits);
 }
 

@@ -23,16 +23,16 @@ std::string bannerRow() {
 
 }  // namespace
 
-// Each row: two blanks, a star, 74 characters of notice, a star, two blanks.
-const std::array<std::string_view, 8> kDisclaimerRows = {
+// The box: a row of stars above and below, and between them rows of two blanks, a star, 74
+// characters of notice, a star, two blanks.
+const std::array<std::string_view, 7> kDisclaimerRows = {
     "  *                           D I S C L A I M E R                            *  ",
-    "  *  The mortgage amounts and closing costs that this program shows and      *  ",
-    "  *  prints are estimates only. They are worked out from the figures typed   *  ",
-    "  *  in and from the limits this office keeps in the program's data files,   *  ",
-    "  *  which must be kept up to date. Every lender applies its own rules,      *  ",
-    "  *  rates, fees and limits, which may differ from those used here.          *  ",
-    "  *  Confirm every figure with the lender before relying on it; nothing      *  ",
-    "  *  shown here is an offer or a commitment to lend.                         *  ",
+    "  *  The mortgage amounts and closing costs this program shows and prints    *  ",
+    "  *  are estimates only, worked out from the figures typed in and the        *  ",
+    "  *  limits in this office's data files, which must be kept up to date.      *  ",
+    "  *  Lenders apply their own rules, rates, fees and limits. Confirm every    *  ",
+    "  *  figure with the lender before relying on it; nothing shown here is an   *  ",
+    "  *  offer or a commitment to lend.                                          *  ",
 };
 
 void showTitleScreen(Console& console) {
@@ -54,6 +54,7 @@ void showTitleScreen(Console& console) {
   // Rows of exactly 80 characters written without a line end: each fills one row and the next
   // begins on the row below.
   console.setScreenColours(kHeadingBackground);
+  console.printText(kStarRow);
   for (std::string_view row : kDisclaimerRows) console.printText(row);
   console.printText(kStarRow);
 

@@ -30,13 +30,12 @@ ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanTy
         break;
     }
   }
-  // Read as a fresh start of the program reads them: from zeros.
   ReferenceData reference;
-  if (va) reference.va = loadVaLimits(reference.va, folder);
-  if (fha) reference.fha = loadFhaLimits(reference.fha, folder);
+  if (va) reference.va = loadVaLimits(folder);
+  if (fha) reference.fha = loadFhaLimits(folder);
   if (chfa) reference.chfaCounties = loadChfaCountyTable(folder);
   if (closingCosts) {
-    reference.fixedClosingCosts = loadFixedClosingCosts(reference.fixedClosingCosts, folder);
+    reference.fixedClosingCosts = loadFixedClosingCosts(folder);
   }
   return reference;
 }

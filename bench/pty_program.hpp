@@ -1,16 +1,14 @@
 // A program started in a pseudo-terminal of 80 x 25 with TERM=xterm-256color and a UTF-8
 // locale, for the benchmarks that drive the real program and its neighbours through a terminal
 // (terminal_footprint, terminal_keystrokes): its output read as it comes, keys written to it,
-// and the processor time it used taken when it ends.
+// and the processor time it used taken when it ends. The terminal and the child are the
+// end-to-end tests' own (tests/support/pty).
 
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,16 +16,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
+
+#include "tests/support/pty/pty_child.hpp"
 
 extern char** environ;
 
 namespace pyrelkin::bench {
 
-using Clock = std::chrono::steady_clock;
+using Clock = pty::Clock;
 
 inline double msSince(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double, std::milli>(end - start).count();
@@ -63,50 +66,27 @@ class PtyProgram {
 
   PtyProgram(std::vector<std::string> arguments, const std::string& workingDirectory,
              const std::vector<int>& signalsToDefault = {}) {
-    std::vector<std::string> environment = childEnvironment();
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kColumns;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-      std::perror("forkpty");
+    pty::ChildStart start;
+    start.arguments = std::move(arguments);
+    start.environment = childEnvironment();
+    start.workingDirectory = workingDirectory;
+    start.rows = kRows;
+    start.columns = kColumns;
+    start.signalsToDefault = signalsToDefault;
+    try {
+      child_ = std::make_unique<pty::PtyChild>(start);
+    } catch (const std::system_error& error) {
+      std::fprintf(stderr, "%s\n", error.what());
       std::exit(1);
     }
-    if (pid_ == 0) {
-      if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (int sig : signalsToDefault) ::signal(sig, SIG_DFL);
-      environ = envp.data();
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-
-  ~PtyProgram() {
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      reap();
-    }
-    ::close(master_);
   }
 
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_->pid(); }
   // Just before the fork.
-  Clock::time_point started() const { return started_; }
+  Clock::time_point started() const { return child_->started(); }
   // When the last bytes were read.
   Clock::time_point lastOutput() const { return lastOutput_; }
   std::size_t outputBytes() const { return total_; }
@@ -116,9 +96,12 @@ class PtyProgram {
 
   // Reads what has arrived, waiting up to wait for it. True when bytes came.
   bool pump(std::chrono::milliseconds wait) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
-    return drain();
+    return child_->read(wait, [this](std::string_view bytes) {
+      total_ += bytes.size();
+      recent_.append(bytes);
+      if (recent_.size() > (1u << 20)) recent_.erase(0, recent_.size() - 4096);
+      lastOutput_ = Clock::now();
+    });
   }
 
   // Reads until text is in recent(). False when it has not come within timeout.
@@ -138,72 +121,36 @@ class PtyProgram {
   }
 
   void send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && errno == EAGAIN) {
-        // The program has not read yet: take its output meanwhile, so neither side blocks.
-        pollfd p[1] = {{master_, POLLIN | POLLOUT, 0}};
-        if (::poll(p, 1, 1000) > 0 && (p[0].revents & POLLIN)) drain();
-      } else {
-        return;
-      }
-    }
+    // The program has not read yet: take its output meanwhile, so neither side blocks.
+    child_->write(bytes, [this] {
+      pollfd p[1] = {{child_->master(), POLLIN | POLLOUT, 0}};
+      if (::poll(p, 1, 1000) > 0 && (p[0].revents & POLLIN)) pump(std::chrono::milliseconds(0));
+    });
   }
 
   // Ends the program (SIGTERM, then SIGKILL after 3 s, its output read meanwhile) and returns
   // the processor time it used, user and system, in microseconds.
   double finish() {
-    ::kill(pid_, SIGTERM);
+    ::kill(child_->pid(), SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(3);
-    while (!reaped_ && Clock::now() < deadline) {
+    while (!child_->reaped() && Clock::now() < deadline) {
       pump(std::chrono::milliseconds(10));
-      reap(WNOHANG);
+      child_->reap(false);
     }
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      reap();
+    if (!child_->reaped()) {
+      ::kill(child_->pid(), SIGKILL);
+      child_->reap(true);
     }
-    return static_cast<double>(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) * 1e6 +
-           static_cast<double>(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec);
+    const struct rusage& usage = child_->usage();
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   }
 
  private:
-  bool drain() {
-    bool got = false;
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        got = true;
-        total_ += static_cast<std::size_t>(n);
-        recent_.append(buffer, static_cast<std::size_t>(n));
-        if (recent_.size() > (1u << 20)) recent_.erase(0, recent_.size() - 4096);
-        lastOutput_ = Clock::now();
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      // EAGAIN: all read; EIO: the program has gone and the terminal is closed.
-      return got;
-    }
-  }
-
-  void reap(int flags = 0) {
-    int status = 0;
-    if (::wait4(pid_, &status, flags, &usage_) == pid_) reaped_ = true;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  Clock::time_point started_;
+  std::unique_ptr<pty::PtyChild> child_;
   Clock::time_point lastOutput_;
   std::size_t total_ = 0;
   std::string recent_;
-  bool reaped_ = false;
-  struct rusage usage_ {};
 };
 
 // The middle value; the mean of the two middle ones for an even count, -1 for none.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cassert>
+#include <cfenv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -19,15 +22,11 @@ inline std::string upperCase(std::string_view text) {
 }
 
 // The nearest integer, halves to the even neighbour (4.5 -> 4, 11.5 -> 12, -0.5 -> 0): how a
-// computed column or count of blanks becomes a whole number (|x| below 2^31). Adding 2^52 and
-// taking it away again leaves no fraction, rounded in the processor's round-to-nearest-even
-// mode as the maths library's nearbyint would; the library's function would be bound at every
-// start for this alone.
+// computed column or count of blanks becomes a whole number (|x| below 2^31). nearbyint rounds
+// in the current rounding mode, which the program leaves at round-to-nearest, ties to even.
 inline int roundHalfEven(double x) {
-  constexpr double kNoFractionLeft = 4503599627370496.0;  // 2^52
-  const double magnitude = x < 0 ? -x : x;
-  const double rounded = (magnitude + kNoFractionLeft) - kNoFractionLeft;
-  return static_cast<int>(x < 0 ? -rounded : rounded);
+  assert(std::fegetround() == FE_TONEAREST);
+  return static_cast<int>(std::nearbyint(x));
 }
 
 }  // namespace pyrelkin

@@ -53,8 +53,11 @@ std::nullopt_t refuseRun(Console& console, std::string_view message, std::string
 bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows) {
   ReferenceData& reference = state.reference;
   copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
-  blankLines(console, blankRows);
+  // The yearly salary against the yearly limit, although the message speaks of monthly income;
+  // a salary equal to the limit passes. Either way two blank rows come first (the questions'
+  // rows follow from the caller), so the first question stands on row 3.
   if (!aboveCountyIncomeLimit(state.buyer, reference.chfaCounties, state.chfaCounty)) return false;
+  blankLines(console, blankRows);
   console.printText(kCountyIncomeRefusalStart);
   console.printText(chfaCountyName(state.chfaCounty));
   refuseRun(console, kCountyIncomeRefusalEnd, kPressEnter);

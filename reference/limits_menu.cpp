@@ -35,11 +35,11 @@ void runLimitsMenu(Console& console, ProgramState& state, const ShellSurrounding
     switch (console.readChoiceKey(ChoiceForm::number, 1, 8, " CHOICE FROM 1 TO 8 ONLY")) {
       // Each limits choice reads its file afresh and shows what it read.
       case 1:
-        state.reference.va = loadVaLimits(state.reference.va);
+        state.reference.va = loadVaLimits();
         showVaLimits(console, state.reference.va);
         break;
       case 2:
-        state.reference.fha = loadFhaLimits(state.reference.fha);
+        state.reference.fha = loadFhaLimits();
         showFhaLimits(console, state.reference.fha);
         break;
       case 3:
@@ -47,8 +47,7 @@ void runLimitsMenu(Console& console, ProgramState& state, const ShellSurrounding
         showChfaIncomeLimits(console, state.reference.chfaCounties, state.chfaCounty);
         break;
       case 4:
-        state.reference.fixedClosingCosts =
-            loadFixedClosingCosts(state.reference.fixedClosingCosts);
+        state.reference.fixedClosingCosts = loadFixedClosingCosts();
         showFixedClosingCosts(console, state.reference.fixedClosingCosts);
         break;
       case 5:

@@ -23,32 +23,34 @@ constexpr ReferenceFilePlaces kClosingCostsPlaces{
 }  // namespace
 
 // The three files read to their end take one whole group after another, so the last group
-// is the one kept; an empty file reads no group and the values stay as they were. A group cut
-// short stops the program, so its first values are never used.
+// is the one kept. At least one group is read: a file with no value at all (empty, or empty
+// before its Ctrl-Z) stops the program with "Input past end of file", as one cut short does,
+// instead of leaving $0 limits in force unseen. A group cut short stops the program, so its
+// first values are never used.
 
-VaLimits loadVaLimits(const VaLimits& last, const std::string& folder) {
-  VaLimits limits = last;
+VaLimits loadVaLimits(const std::string& folder) {
+  VaLimits limits;
   ReferenceFileReader file;
   file.open("VALIMITS.SEQ", kVaLimitsPlaces, folder);
-  while (!file.atEnd()) {
+  do {
     limits.maxNoDownPaymentMortgage = file.readNumber();
     limits.qualificationRatio = file.readNumber();
-  }
+  } while (!file.atEnd());
   file.close();
   return limits;
 }
 
-FhaLimits loadFhaLimits(const FhaLimits& last, const std::string& folder) {
-  FhaLimits limits = last;
+FhaLimits loadFhaLimits(const std::string& folder) {
+  FhaLimits limits;
   ReferenceFileReader file;
   file.open("FHALIMIT.SEQ", kFhaLimitsPlaces, folder);
-  while (!file.atEnd()) {
+  do {
     for (int families = 1; families <= 4; ++families) {
       limits.maxMortgage[families] = file.readNumber();
     }
     limits.lowestRatio = file.readNumber();
     limits.highestRatio = file.readNumber();
-  }
+  } while (!file.atEnd());
   file.close();
   return limits;
 }
@@ -67,11 +69,11 @@ ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
   return table;
 }
 
-FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last, const std::string& folder) {
-  FixedClosingCosts costs = last;
+FixedClosingCosts loadFixedClosingCosts(const std::string& folder) {
+  FixedClosingCosts costs;
   ReferenceFileReader file;
   file.open("CLOSINGS.SEQ", kClosingCostsPlaces, folder);
-  while (!file.atEnd()) {
+  do {
     costs.attorneyFee = file.readNumber();
     costs.appraisalFee = file.readNumber();
     costs.creditReportFee = file.readNumber();
@@ -79,7 +81,7 @@ FixedClosingCosts loadFixedClosingCosts(const FixedClosingCosts& last, const std
     costs.lenderApplicationFee = file.readNumber();
     costs.documentPreparationFee = file.readNumber();
     costs.recordingFee = file.readNumber();
-  }
+  } while (!file.atEnd());
   file.close();
   return costs;
 }
@@ -106,10 +108,10 @@ void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
     case LimitSource::none:
       break;
     case LimitSource::vaFile:
-      reference.va = loadVaLimits(reference.va);
+      reference.va = loadVaLimits();
       break;
     case LimitSource::fhaFile:
-      reference.fha = loadFhaLimits(reference.fha);
+      reference.fha = loadFhaLimits();
       break;
     case LimitSource::chfaCountyTable:
       // The county is asked only once the whole table has been read.

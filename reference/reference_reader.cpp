@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/decimal_conversion.hpp"
@@ -15,6 +16,11 @@ constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kReadChunk = 4096;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Exponent digits beyond this size only tell "far out of range"; the sums stay small.
+constexpr long long kExponentCap = 1'000'000'000;
+
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -33,26 +39,56 @@ std::optional<float> referenceValue(std::string_view text) {
   }
   const std::size_t start = i;
   std::size_t digits = 0;
-  bool wholePartNonZero = false;
+  // The power of ten of the first nonzero digit, counted as 1 for the units: 12.5 is of order
+  // 2, 0.05 of order -1. A value out of range is too large when its order with the exponent is
+  // above 0, else too small.
+  long long order = 0;
+  bool nonZeroSeen = false;
   while (i < cleaned.size() && isDigit(cleaned[i])) {
-    if (cleaned[i] != '0') wholePartNonZero = true;
+    if (cleaned[i] != '0') nonZeroSeen = true;
+    if (nonZeroSeen) ++order;
     ++i;
     ++digits;
   }
   if (i < cleaned.size() && cleaned[i] == '.') {
     ++i;
     while (i < cleaned.size() && isDigit(cleaned[i])) {
+      if (cleaned[i] != '0') nonZeroSeen = true;
+      if (!nonZeroSeen) --order;
       ++i;
       ++digits;
     }
   }
-  if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC"
+  if (digits == 0) return 0.0f;  // no leading number at all: "", "+", ".", "ABC", "E5"
+  std::string number = cleaned.substr(start, i - start);
 
-  const Converted<float> converted =
-      decimalToSingle(std::string_view(cleaned).substr(start, i - start));
+  // An exponent, as the keyboard takes it: E or D after the digits, an optional sign, digits.
+  // Without digits of its own the letter ends the number ("5E" reads as 5).
+  if (i < cleaned.size() && isExponentLetter(cleaned[i])) {
+    std::size_t at = i + 1;
+    std::string exponent = "e";
+    bool negativeExponent = false;
+    if (at < cleaned.size() && (cleaned[at] == '+' || cleaned[at] == '-')) {
+      negativeExponent = cleaned[at] == '-';
+      exponent.push_back(cleaned[at]);
+      ++at;
+    }
+    const std::size_t exponentDigits = at;
+    long long power = 0;
+    while (at < cleaned.size() && isDigit(cleaned[at])) {
+      power = std::min(power * 10 + (cleaned[at] - '0'), kExponentCap);
+      exponent.push_back(cleaned[at++]);
+    }
+    if (at > exponentDigits) {
+      number += exponent;
+      order += negativeExponent ? -power : power;
+    }
+  }
+
+  const Converted<float> converted = decimalToSingle(number);
   // Too large for single precision; a fraction too small for it is its nearest tiny value or 0.
-  if (converted.outOfRange && wholePartNonZero) return std::nullopt;
-  const float value = converted.value;
+  if (converted.outOfRange && order > 0) return std::nullopt;
+  const float value = converted.outOfRange ? 0.0f : converted.value;
   if (value == 0) return 0.0f;  // no negative zero
   return negative ? -value : value;
 }
@@ -134,16 +170,20 @@ float ReferenceFileReader::readNumber() {
   if (peek() == kEnd) throw ProgramError("Input past end of file", places_.pastEnd);
 
   std::string text;
-  for (int c = peek(); c != kEnd && c != ',' && c != ' ' && c != '\r'; c = peek()) {
+  for (int c = peek(); c != kEnd && c != ',' && c != ' ' && !isLineEnd(c); c = peek()) {
     text.push_back(static_cast<char>(get()));
   }
 
+  // One separator after the value: a comma, or one line end (CR LF, CR alone or LF alone, so
+  // that a file from any editor reads alike).
   while (peek() == ' ') get();
   if (peek() == ',') {
     get();
   } else if (peek() == '\r') {
     get();
     if (peek() == '\n') get();
+  } else if (peek() == '\n') {
+    get();
   }
 
   const std::optional<float> value = referenceValue(text);

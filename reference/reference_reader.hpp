@@ -17,15 +17,16 @@ struct ReferenceFilePlaces {
   ErrorPlace overflow;    // "Overflow"
 };
 
-// The value of one collected text of a data file: tabs and line feeds are ignored, the longest
-// leading plain decimal (optional sign, digits, optional point and digits) counts, and a text
-// without one reads as 0. No value when the number lies beyond the single-precision range.
+// The value of one collected text of a data file: tabs are ignored, the longest leading decimal
+// (optional sign, digits, optional point and digits, optional exponent: E or D, optional sign,
+// digits) counts, and a text without one reads as 0. No value when the number lies beyond the
+// single-precision range.
 std::optional<float> referenceValue(std::string_view text);
 
 // Reads the numbers of one of the office's data files, one value at a time. The content ends at
 // the physical end of the file or at the first Ctrl-Z, whichever comes first. A value ends at a
-// comma, a space or a carriage return; a line feed on its own is no line end and is ignored
-// inside a value, so it joins the digits of two lines.
+// comma, a space or a line end: CR LF, or a carriage return or a line feed alone (editors on
+// this system end lines with a line feed alone).
 class ReferenceFileReader {
  public:
   ReferenceFileReader() = default;

@@ -4,6 +4,7 @@
 #include "console/screen/cell_screen.hpp"
 #include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
+#include "console/terminal/code_page.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -89,7 +90,8 @@ void PrinterSink::send() {
   if (pending_.empty()) return;
   std::string bytes;
   bytes.swap(pending_);
-  printer_.write(bytes);
+  // The report is counted in code page 437 characters; the spooler's text queues read UTF-8.
+  printer_.write(utf8FromCodePage(bytes));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace pyrelkin {
 
 // What the line editor makes of one key.

@@ -135,18 +135,4 @@ const Cell& CellScreen::cell(int row, int column) const {
   return cells_[row - 1][column - 1];
 }
 
-std::string CellScreen::rowText(int row) const {
-  std::string text;
-  text.reserve(kScreenColumns);
-  for (int c = 1; c <= kScreenColumns; ++c)
-    text.push_back(static_cast<char>(cell(row, c).character));
-  return text;
-}
-
-std::string CellScreen::trimmedRowText(int row) const {
-  std::string text = rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace pyrelkin

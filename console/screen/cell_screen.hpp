@@ -79,10 +79,6 @@ class CellScreen {
   const std::array<Cell, kScreenColumns>& rowCells(int row) const {
     return cells_[static_cast<std::size_t>(std::clamp(row, 1, kScreenRows) - 1)];
   }
-  // The 80 character bytes of a row.
-  std::string rowText(int row) const;
-  // The row with trailing blanks removed.
-  std::string trimmedRowText(int row) const;
   // Changes whenever anything visible changes, so a display can skip identical frames.
   std::uint64_t generation() const { return generation_; }
   // What has changed since forgetDamage (since the screen was made, at first: everything).

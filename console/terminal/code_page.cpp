@@ -75,4 +75,26 @@ std::optional<unsigned char> codePageByteOf(char32_t character) {
   return found->second;
 }
 
+std::string utf8FromCodePage(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8.push_back(c);
+      continue;
+    }
+    // Every character of the upper half lies below U+10000: two or three bytes.
+    const char32_t glyph = glyphOf(byte);
+    if (glyph < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
+    } else {
+      utf8.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
+    }
+    utf8.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
+  }
+  return utf8;
+}
+
 }  // namespace pyrelkin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace pyrelkin {
 
@@ -15,5 +17,10 @@ char32_t glyphOf(unsigned char byte);
 // file: 0x20 to 0xFF without 0x7F. Control characters, the picture glyphs of the control bytes
 // and characters that code page 437 lacks have none.
 std::optional<unsigned char> codePageByteOf(char32_t character);
+
+// Code page 437 text as UTF-8, for a reader that expects it (the print spooler's text queues):
+// bytes below 0x80 stay as they are, control codes and line ends included; each byte from 0x80
+// on becomes its character.
+std::string utf8FromCodePage(std::string_view text);
 
 }  // namespace pyrelkin

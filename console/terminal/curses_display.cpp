@@ -7,6 +7,7 @@
 #include <climits>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/code_page.hpp"
@@ -101,22 +102,18 @@ bool readableInLocale(char32_t glyph) {
          static_cast<std::size_t>(-1);
 }
 
-// The notice in lines of at most width characters, broken at blanks.
-std::vector<std::string> wrapped(const std::string& text, int width) {
+// Phrases in lines of at most width characters, a blank between two phrases of a line; a
+// phrase longer than a whole line is cut where the line ends.
+std::vector<std::string> wrapped(const std::vector<std::string>& phrases, int width) {
   std::vector<std::string> lines;
   std::string line;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+  for (const std::string& phrase : phrases) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + phrase.size()) > width) {
       lines.push_back(line);
       line.clear();
     }
     if (!line.empty()) line += ' ';
-    line += word;
+    line += phrase;
     while (static_cast<int>(line.size()) > width && width > 0) {
       lines.push_back(line.substr(0, static_cast<std::size_t>(width)));
       line.erase(0, static_cast<std::size_t>(width));
@@ -126,12 +123,29 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
   return lines;
 }
 
+std::string sizeText(int columns, int rows) {
+  return std::to_string(columns) + " x " + std::to_string(rows);
+}
+
+// The notice's words, each size one phrase that is never broken.
+std::vector<std::string> noticePhrases(int rows, int columns) {
+  std::vector<std::string> phrases;
+  std::string_view words = "Please enlarge the terminal to at least";
+  for (std::size_t start = 0; start < words.size();) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string_view::npos) end = words.size();
+    phrases.emplace_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  phrases.push_back(sizeText(kSmallestTerminalColumns, kSmallestTerminalRows));
+  phrases.push_back("(now " + sizeText(columns, rows) + ")");
+  return phrases;
+}
+
 }  // namespace
 
-std::string tooSmallNotice(int rows, int columns) {
-  return "Please enlarge the terminal to at least " + std::to_string(kSmallestTerminalColumns) +
-         " x " + std::to_string(kSmallestTerminalRows) + " (now " + std::to_string(columns) +
-         " x " + std::to_string(rows) + ")";
+std::vector<std::string> tooSmallNoticeLines(int rows, int columns, int width) {
+  return wrapped(noticePhrases(rows, columns), width);
 }
 
 void CursesDisplay::start(bool utf8) {
@@ -317,7 +331,7 @@ void CursesDisplay::paintDamage(const ScreenDamage& damage) {
 }
 
 void CursesDisplay::paintNotice() {
-  const std::vector<std::string> lines = wrapped(tooSmallNotice(LINES, COLS), COLS);
+  const std::vector<std::string> lines = tooSmallNoticeLines(LINES, COLS, COLS);
   const int firstLine = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (int y = 0; y < LINES; ++y) {
     const int index = y - firstLine;

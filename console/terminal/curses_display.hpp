@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/screen/cell_screen.hpp"
 
@@ -14,8 +15,9 @@ namespace pyrelkin {
 inline constexpr int kSmallestTerminalRows = kTextWindowRows;
 inline constexpr int kSmallestTerminalColumns = kScreenColumns;
 
-// The notice that hides the screen while the terminal is smaller than that.
-std::string tooSmallNotice(int rows, int columns);
+// The notice that hides the screen while the terminal is smaller than that, in lines of at most
+// width characters, broken between words and never inside a size ("80 x 24", "(now 60 x 20)").
+std::vector<std::string> tooSmallNoticeLines(int rows, int columns, int width);
 
 // The cell screen drawn on the curses screen: code page 437 in the terminal's character set (box
 // characters by curses' line drawing where the locale lacks them), the PC colours in the

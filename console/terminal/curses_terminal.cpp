@@ -49,24 +49,31 @@ std::string cursorMove(int row, int column) {
   return move ? std::string(move) : std::string{};
 }
 
-// Runs action with the terminal's output going to the null device.
-template <typename Action>
-void discardingOutput(Action action) {
-  const int saved = ::dup(kOutputFd);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved < 0 || null < 0 || ::dup2(null, kOutputFd) < 0) {
-    if (saved >= 0) ::close(saved);
-    if (null >= 0) ::close(null);
-    action();
-    return;
-  }
-  action();
-  ::dup2(saved, kOutputFd);
-  ::close(saved);
-  ::close(null);
+// Ends curses once right after newterm and resumes it at once, before colours are started; as
+// checked against ncurses 6.4 (Debian 12):
+// - newterm has already queued the switch to the alternate screen. It goes out at this end, the
+//   switch back right after it, and never again (the description's switch is emptied), so that
+//   the program's last screen stays in view when it ends.
+// - Until it is first resumed, curses writes its output out at every cursor move; afterwards the
+//   first screen goes out in one write instead of one a line.
+// - Resumed before start_color, curses does not reset the terminal's palette.
+// The first screen shown then draws everything anew on the main screen.
+void endAndResumeOnceAtStart() {
+  const std::string leaveAlternate = terminfo::keepMainScreen();
+  endwin();
+  if (!leaveAlternate.empty()) writeAll(kOutputFd, leaveAlternate);
+  wrefresh(stdscr);
 }
 
+// Why a terminal description could not be read: for want of descriptors, which is no fault of
+// the terminal type, the system's reason (curses keeps no errno to ask); else the type's.
 std::string unusableTypeMessage(const char* type) {
+  const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int error = errno;
+  if (spare >= 0) ::close(spare);
+  if (spare < 0 && (error == EMFILE || error == ENFILE)) {
+    return std::string("pyrelkin: the terminal cannot be set up: ") + std::strerror(error);
+  }
   return std::string("pyrelkin: the terminal type '") + type +
          "' cannot be used; a screen terminal of at least 80 x 24 is needed";
 }
@@ -102,6 +109,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
         "pyrelkin: the terminal type is not set (TERM); a screen terminal of at least 80 x 24 is "
         "needed");
   }
+  // Asked before curses starts, so that nothing reaches a terminal that cannot show the program.
+  if (!terminfo::typeIsUsable(type)) throw UnusableTerminal(unusableTypeMessage(type));
 
   // Before curses starts, so that curses leaves SIGINT and SIGTERM to these handlers (SIGPIPE
   // is set aside there too).
@@ -119,37 +128,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   use_tioctl(TRUE);
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) {
-    // A description that could not be read for want of descriptors is no fault of the
-    // terminal type: the system's reason is told instead (curses keeps no errno to ask).
-    terminal_restore::uninstall();
-    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int error = errno;
-    if (spare >= 0) ::close(spare);
-    if (spare < 0 && (error == EMFILE || error == ENFILE)) {
-      throw UnusableTerminal(std::string("pyrelkin: the terminal cannot be set up: ") +
-                             std::strerror(error));
-    }
-    throw UnusableTerminal(unusableTypeMessage(type));
-  }
-  if (!terminfo::addressesTheCursor()) {
-    // Nothing has gone out yet: curses is dropped unended, what it has queued for the terminal
-    // is let go into the null device, and the modes it set are put back.
-    discardingOutput([&] { delscreen(state->screen); });
-    state->screen = nullptr;
-    terminal_restore::restoreModes();
     terminal_restore::uninstall();
     throw UnusableTerminal(unusableTypeMessage(type));
   }
-  // newterm has already queued the switch to the alternate screen: let it go out, switch back
-  // at once and never again, so that the program's last screen stays in view when it ends.
-  // Ending curses once here and resuming it at once also ends its start-up state, in which it
-  // writes its output out at every cursor move: the first screen goes out in one write instead
-  // of one a line. Resuming before colours are started keeps it from resetting the terminal's
-  // palette. The first screen shown then draws everything anew on the main screen.
-  const std::string leaveAlternate = terminfo::keepMainScreen();
-  endwin();
-  if (!leaveAlternate.empty()) writeAll(kOutputFd, leaveAlternate);
-  wrefresh(stdscr);
+  endAndResumeOnceAtStart();
 
   start_color();
   // Every cell is drawn with an explicit colour pair. Telling curses that the terminal's default
@@ -287,9 +269,7 @@ void CursesTerminal::takeBack() {
 
 void CursesTerminal::putBackKeys(const std::vector<Key>& keys) { state_->keyboard.putBack(keys); }
 
-std::vector<int> CursesTerminal::inputDescriptors() {
-  return {kInputFd, state_->resizeWatch.fd()};
-}
+std::vector<int> CursesTerminal::inputDescriptors() { return {kInputFd, state_->resizeWatch.fd()}; }
 
 void CursesTerminal::waitEnterHandedOver() {
   if (!state_->handedOver) {

@@ -136,26 +136,18 @@ bool install(int ttyFd, int outputFd) {
   stackInstalled = ::sigaltstack(&stack, nullptr) == 0;
 
   changedCount = 0;
-  // Each handler is set and the disposition it replaces read in one call; one inherited as
-  // ignored is put back at once. The signals wait meanwhile, so that one arriving in between
-  // still finds itself ignored.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  // A signal inherited as ignored (as under nohup) stays ignored; every other one gets the
+  // handler.
   for (int signalNumber : host_signals::terminatingSignals()) {
     if (changedCount >= kMaxSignals) break;
-    Changed& entry = changed[changedCount];
-    entry.signalNumber = signalNumber;
-    setRestoreAction(signalNumber, &entry.previous);
-    if ((entry.previous.sa_flags & SA_SIGINFO) == 0 && entry.previous.sa_handler == SIG_IGN) {
-      ::sigaction(signalNumber, &entry.previous, nullptr);
+    if (ignoredNow(signalNumber)) {
       host_signals::noteIgnoredAtStart(signalNumber);
       continue;
     }
-    ++changedCount;
+    Changed& entry = changed[changedCount++];
+    entry.signalNumber = signalNumber;
+    setRestoreAction(signalNumber, &entry.previous);
   }
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // Children are waited for: SIGCHLD ignored (inherited so) would reap them unseen, and a
   // spooler's refusal would pass for success.
   if (ignoredNow(SIGCHLD)) {
@@ -195,10 +187,6 @@ void uninstall() {
     stackInstalled = false;
   }
   installed = 0;
-}
-
-void restoreModes() {
-  if (installed) ::tcsetattr(savedTtyFd, TCSADRAIN, &savedModes);
 }
 
 }  // namespace pyrelkin::terminal_restore

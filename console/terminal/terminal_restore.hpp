@@ -37,8 +37,5 @@ void setResetSequence(std::string_view bytes);
 // Puts back the signal dispositions found at install (the terminal has been given back).
 void uninstall();
 
-// Puts the terminal modes saved at install back, for a curses start that is dropped unended.
-void restoreModes();
-
 }  // namespace terminal_restore
 }  // namespace pyrelkin

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -15,7 +16,20 @@ bool present(const char* capability) {
 
 }  // namespace
 
-bool addressesTheCursor() { return present(cursor_address); }
+bool typeIsUsable(const char* type) {
+  TERMINAL* const previous = cur_term;
+  int status = 0;
+  // With a status to fill in, setupterm only reads the description: it writes nothing.
+  if (setupterm(type, STDOUT_FILENO, &status) != OK) {
+    set_curterm(previous);
+    return false;
+  }
+  TERMINAL* const probe = cur_term;
+  const bool usable = present(cursor_address);
+  set_curterm(previous);
+  del_curterm(probe);
+  return usable;
+}
 
 std::string keepMainScreen() {
   // curses reads its own copy of the capability table, so setting enter_ca_mode to nothing

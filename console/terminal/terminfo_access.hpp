@@ -7,10 +7,10 @@ namespace pyrelkin::terminfo {
 // Terminal-description questions that need curses' term.h, whose capability macros (bell,
 // lines, columns, ...) must stay out of every other file. Only the curses terminal uses these.
 
-// Whether the terminal curses has just started on can show the program: the screen is drawn
-// by placing the cursor (a terminal without colours shows the heading colours in reverse
-// video instead). Asked of the description curses has read, so that it is read once a start.
-bool addressesTheCursor();
+// Whether a terminal of this type can show the program: its description is found and it
+// addresses the cursor, by which the screen is drawn (a terminal without colours shows the
+// heading colours in reverse video instead). Reads the description without writing anything.
+bool typeIsUsable(const char* type);
 
 // Makes the curses terminal just started stay on the main screen, so that what the program
 // leaves at the end stays in view: the alternate-screen switch (enter and exit "cup mode") is

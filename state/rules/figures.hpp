@@ -1,25 +1,17 @@
 #pragma once
 
+#include <cmath>
+
 namespace pyrelkin {
 
 // Number rules shared by the qualification and closing-cost arithmetic, free of any screen.
 
-// The largest whole number not above x, exactly as the maths library's floor gives it
-// (negative zero and a value already whole, infinite or not a number come back unchanged),
-// without calling into that library: the program then binds no rounding function of it at
-// start.
-constexpr double wholeFloor(double x) {
-  constexpr double kAllWhole = 4503599627370496.0;  // 2^52: every double this large is whole
-  if (!(x > -kAllWhole && x < kAllWhole)) return x;
-  const double truncated = static_cast<double>(static_cast<long long>(x));
-  if (truncated > x) return truncated - 1.0;
-  return truncated == 0.0 ? x * 0.0 : truncated;
-}
+// The largest whole number not above x (negative zero and a value already whole, infinite or
+// not a number come back unchanged): how the figures' arithmetic takes a whole part.
+inline double wholeFloor(double x) { return std::floor(x); }
 
-// base raised to exponent, by the maths library's pow. The library is loaded when this is first
-// asked for, not at every start: bound at start (as the program's relocations all are), its
-// one function would cost each start a library to load and relocate, and its pages.
-double raisedTo(double base, double exponent);
+// base raised to exponent.
+inline double raisedTo(double base, double exponent) { return std::pow(base, exponent); }
 
 // floor(x * 100 + 0.5) / 100: cents, halves rounded up (8.125 gives 8.13, -8.125 gives -8.12),
 // stored at single precision.

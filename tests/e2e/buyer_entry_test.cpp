@@ -97,7 +97,9 @@ TEST_F(BuyerEntry, TypedUtf8EntersTheLineAsItsCodePageCharacter) {
   s.settle();
   s.send("\xa9");
   const int bells = s.bells();
-  s.send("\xe2\x82\xac" "2\r");
+  s.send(
+      "\xe2\x82\xac"
+      "2\r");
   ASSERT_TRUE(s.waitForRow(7, "Redo from start")) << s.screenText();
   EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 1\u00e92");
   EXPECT_EQ(s.bells(), bells + 1);

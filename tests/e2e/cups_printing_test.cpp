@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -83,6 +85,7 @@ class PrivateScheduler {
   ~PrivateScheduler() {
     stop();
     std::error_code ignored;
+    if (!pdfConfiguration_.empty()) fs::remove(pdfConfiguration_, ignored);
     fs::remove_all(root_, ignored);
   }
 
@@ -201,6 +204,75 @@ class PrivateScheduler {
     return std::nullopt;
   }
 
+  // Adds the queue "pdf", made default: the PDF printer of printer-driver-cups-pdf, whose
+  // backend writes each job as a PDF file into pdfFolder(). The backend reads its settings
+  // from the system's CUPS folder only: a file of its own there, named for this scheduler,
+  // points it into the private folder, and goes with the scheduler. False, with problem(),
+  // where the PDF printer is not installed.
+  bool addPdfQueue() {
+    const fs::path backend = systemServerBin() / "backend" / "cups-pdf";
+    const fs::path ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+    if (!fs::exists(backend) || !fs::exists(ppd) || !findProgram("pdftotext") ||
+        !fs::exists(systemServerBin() / "filter" / "texttopdf")) {
+      problem_ =
+          "the PDF printer is not installed (packages printer-driver-cups-pdf, "
+          "cups-filters, poppler-utils)";
+      return false;
+    }
+    // The filters that turn text into PDF run as the scheduler's own user, not as root: they
+    // must be able to reach the private folder.
+    ::chmod(root_.c_str(), 0755);
+    std::error_code error;
+    const fs::path ours = root_ / "serverbin" / "backend" / "cups-pdf";
+    fs::copy_file(backend, ours, error);
+    ::chmod(ours.c_str(), 0700);  // run as root, as it must be
+    const std::string instance = "pyrelkin-test-" + std::to_string(::getpid());
+    pdfConfiguration_ = "/etc/cups/cups-pdf-" + instance + ".conf";
+    for (const char* folder : {"pdf", "pdf-spool"}) fs::create_directories(root_ / folder);
+    writeFile(pdfConfiguration_, "Out " + (root_ / "pdf").string() + "\n" + "AnonDirName " +
+                                     (root_ / "pdf").string() + "\n" + "Spool " +
+                                     (root_ / "pdf-spool").string() + "\n" + "Log " +
+                                     (root_ / "log").string() + "\n" + "Grp root\n");
+    const PlainRun queue =
+        client(lpadmin_, {"-p", "pdf", "-v", "cups-pdf:/" + instance, "-P", ppd.string(), "-E"});
+    const PlainRun chosen = client(lpadmin_, {"-d", "pdf"});
+    if (queue.status != 0 || chosen.status != 0) {
+      problem_ = "the PDF queue cannot be made: " + queue.standardError + chosen.standardError;
+      return false;
+    }
+    return true;
+  }
+
+  // Waits until the PDF printer has written count files; their text as `pdftotext -layout`
+  // reads it, oldest first.
+  std::optional<std::vector<std::string>> pdfTextsAfter(std::size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::vector<fs::path> files;
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(root_ / "pdf", error)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+      }
+      if (files.size() >= count) {
+        // Let the last one be written whole.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+          return fs::last_write_time(a) < fs::last_write_time(b);
+        });
+        std::vector<std::string> texts;
+        for (const fs::path& file : files) {
+          SessionOptions options;
+          options.program = findProgram("pdftotext")->string();
+          options.arguments = {"-layout", file.string(), "-"};
+          texts.push_back(runWithoutTerminal(options, std::chrono::seconds(20)).standardOutput);
+        }
+        return texts;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
   std::string log() const { return readFile(root_ / "log" / "error_log"); }
   const std::string& problem() const { return problem_; }
 
@@ -284,6 +356,7 @@ class PrivateScheduler {
   }
 
   fs::path root_;
+  fs::path pdfConfiguration_;
   fs::path socket_;
   fs::path capture_;
   fs::path lpadmin_;
@@ -338,6 +411,158 @@ TEST(CupsPrinting, FileAndStreamedReportArriveUnchangedAtTheDevice) {
   EXPECT_EQ(*both, form + report);
 }
 
+// The lines of a printed copy as they read on paper: line ends of either kind, trailing blanks
+// and the end of the page left out.
+std::vector<std::string> paperLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto finish = [&] {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    lines.push_back(line);
+    line.clear();
+  };
+  for (const char c : text) {
+    if (c == '\n') {
+      finish();
+    } else if (c != '\f') {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) finish();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// A conventional run with the titled copy: one job for the spooler.
+::testing::AssertionResult printTitledQualificationCopy(PtySession& s) {
+  auto done = enteredBuyer(s, "1");
+  if (!done) return done;
+  s.send("b");
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200"},
+      {"    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10"},
+      {"    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28"},
+      {"    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36"},
+      {"    CONV. INTEREST RATE (IN %)?", "10"},
+      {"     PRESS Y OR N  ?", "y"},
+  };
+  for (const auto& [prompt, text] : answers) {
+    if (!(done = answered(s, prompt, text))) return done;
+  }
+  if (!(done = shows(s, "THEN PRESS ENTER OR RETURN"))) return done;
+  s.send("\r");
+  return atOptionsMenu(s);
+}
+
+// A conventional closing-cost estimate for a buyer with accents in the name, and its copy.
+::testing::AssertionResult printClosingCostCopy(PtySession& s) {
+  s.send("f");
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)?", "conv"},
+      {"SALES PRICE OF HOME?", "100000"},
+      {"ANNUAL REAL ESTATE TAXES?", "1200"},
+      {"ESTIMATED ANNUAL COST OF H.O INS.?", "360"},
+      {"    PRESS Y OR N  ?", "n"},
+      {"NAME OF BUYER OR AGENT?",
+       "JOS\xC3\x89 \xC3\x91\xC3\x9C\xC3\x91"
+       "EZ"},
+      {"TODAYS DATE (MO/DAY/YR)?", "12/24/26"},
+      {"MORTGAGE YEARS ?", "30"},
+      {"     INTEREST?", "10"},
+      {"POINTS TO BUYER ?", "2"},
+      {"POINTS TO SELLER?", "1"},
+      {"DOWN PAYMENT (IN %)?", "10"},
+      {"NUMBER OF FAMILIES IN HOME?", "1"},
+      {"     PRESS Y OR N  ?", "n"},
+      {"             PRESS Y OR N  ?", "y"},
+  };
+  for (const auto& [prompt, text] : answers) {
+    auto done = answered(s, prompt, text);
+    if (!done) return done;
+  }
+  auto done = shows(s, "THEN PRESS ENTER OR RETURN");
+  if (!done) return done;
+  s.send("\r");
+  return atOptionsMenu(s);
+}
+
+const std::string kAccentedOffice =
+    "CAF\xC3\x89 \xC3\x87"
+    "A REALTY\n12 RUE DE L'\xC3\x89T\xC3\x89\nMIDDLETOWN CT\n"
+    "T\xC3\x89L (860) 555-0100\n";
+
+// The real program with the real lp, talking to this scheduler only.
+SessionOptions programThroughScheduler(const OfficeFolder& office, const PrivateScheduler& cups) {
+  SessionOptions options = office.sessionOptions();
+  options.binDir.clear();
+  for (auto& variable : cups.clientEnvironment()) options.environment.push_back(variable);
+  return options;
+}
+
+// Both copies printed by the program in office, each as the spooler got it when a stand-in is
+// first on PATH (it keeps the last job only).
+::testing::AssertionResult printBothCopies(const OfficeFolder& office, SessionOptions options,
+                                           std::vector<std::string>* sent = nullptr) {
+  PtySession s(std::move(options));
+  auto done = pastTitleScreen(s);
+  if (done) done = printTitledQualificationCopy(s);
+  if (done && sent) sent->push_back(office.readFile(office.recordFile("lp.input")));
+  if (done) done = printClosingCostCopy(s);
+  if (done && sent) sent->push_back(office.readFile(office.recordFile("lp.input")));
+  if (!done) return done;
+  s.send("h");
+  if (s.waitForExit() != 0) return ::testing::AssertionFailure() << "no end after H";
+  return ::testing::AssertionSuccess();
+}
+
+// Accented office lines and names on paper: the spooler gets UTF-8, which a raw queue passes
+// to its device unchanged and a PDF queue prints with every letter. The PDF, read back, holds
+// each line of the copies as the program sent them (the bytes taken from the stand-in lp with
+// the same keys).
+TEST(CupsPrinting, AccentedCopiesReachTheDeviceAsUtf8AndAPdfQueuePrintsThem) {
+  PrivateScheduler cups;
+  if (!cups.start()) GTEST_SKIP() << "No private CUPS scheduler: " << cups.problem();
+
+  OfficeFolder office;
+  office.writeFile("OFFICE.TXT", kAccentedOffice);
+  std::vector<std::string> sent;
+  ASSERT_TRUE(printBothCopies(office, office.sessionOptions(), &sent));
+  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_NE(sent[0].find("CAF\xC3\x89 \xC3\x87"
+                         "A REALTY\r\n"),
+            std::string::npos)
+      << sent[0];
+  ASSERT_NE(sent[1].find("REQUESTED BY JOS\xC3\x89 \xC3\x91\xC3\x9C\xC3\x91"
+                         "EZ ON 12/24/26"),
+            std::string::npos)
+      << sent[1];
+
+  // Through the real lp and scheduler to the raw capture queue: the same bytes.
+  ASSERT_TRUE(printBothCopies(office, programThroughScheduler(office, cups))) << cups.log();
+  const std::optional<std::string> captured = cups.capturedAfter(2);
+  ASSERT_TRUE(captured.has_value()) << "the jobs did not reach the device\n" << cups.log();
+  EXPECT_EQ(*captured, sent[0] + sent[1]);
+
+  if (!cups.addPdfQueue()) GTEST_SKIP() << "No PDF queue: " << cups.problem();
+  ASSERT_TRUE(printBothCopies(office, programThroughScheduler(office, cups))) << cups.log();
+  const auto printed = cups.pdfTextsAfter(2);
+  ASSERT_TRUE(printed.has_value()) << "no PDF came\n" << cups.log();
+  bool textLayer = true;
+  for (std::size_t copy = 0; copy < 2; ++copy) {
+    const std::string& text = (*printed)[copy];
+    // A PDF whose fonts carry no map back to the letters reads back as other characters.
+    if (text.find("ESTIMATED") == std::string::npos &&
+        text.find("QUALIFICATIONS") == std::string::npos) {
+      textLayer = false;
+      continue;
+    }
+    EXPECT_EQ(paperLines(text), paperLines(sent[copy])) << text;
+  }
+  if (!textLayer) {
+    GTEST_SKIP() << "both copies printed as PDF, but the text filter here writes fonts without "
+                    "a map back to their letters, so the PDF cannot be read back as text";
+  }
+}
 }  // namespace
 }  // namespace pyrelkin::e2e
 

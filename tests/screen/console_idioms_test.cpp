@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen/console.hpp"
+#include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
@@ -116,7 +117,7 @@ TEST(ConsoleTest, PlainNumberIsOneItemWithItsBlankAndTheFitTest) {
   ScriptedConsole s;
   s.console.printText(std::string(77, '.'));
   s.console.printNumber(41);  // " 41 " needs 4 columns, 3 are left
-  EXPECT_EQ(s.console.screen().trimmedRowText(2), " 41");
+  EXPECT_EQ(test_support::trimmedRowText(s.console.screen(), 2), " 41");
   EXPECT_EQ(s.console.screen().column(), 5);
 }
 

@@ -146,7 +146,7 @@ TEST_F(LimitsMenuTest, Choice5ShowsTheDocumentationInPlainColoursAndComesBackInN
 
   // Back at the menu, drawn again in bright white on blue with the light blue border.
   const CellScreen& screen = s.console.screen();
-  EXPECT_EQ(screen.trimmedRowText(3),
+  EXPECT_EQ(test_support::trimmedRowText(screen, 3),
             "  ***  VERIFY OR CHANGE VA, FHA, CHFA LIMITS OR FIXED CLOSING COST VALUES  ***");
   EXPECT_EQ(screen.cell(3, 10).foreground, 15);
   EXPECT_EQ(screen.cell(3, 10).background, 1);
@@ -158,7 +158,8 @@ TEST_F(LimitsMenuTest, TheInformationScreenItselfIsGreyOnBlack) {
   s.terminal.type({"5"});  // the script ends at the space-bar wait
   EXPECT_THROW(runLimitsMenu(s.console, state, shell), test_support::ScriptExhausted);
   const CellScreen& screen = s.console.screen();
-  EXPECT_EQ(screen.trimmedRowText(3), "     TO VIEW ADDITIONAL INFORMATION ON SCREEN");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 3),
+            "     TO VIEW ADDITIONAL INFORMATION ON SCREEN");
   EXPECT_EQ(screen.cell(3, 10).foreground, 7);
   EXPECT_EQ(screen.cell(3, 10).background, 0);
   EXPECT_EQ(screen.cell(24, 1).background, 0);

@@ -53,7 +53,7 @@ TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
     ScriptedConsole s;
     ProgramState state;
     drawOptionsMenu(s.console, state, {std::string(length, 'x'), "", "", ""});
-    const std::string row = s.console.screen().rowText(2);
+    const std::string row = test_support::rowText(s.console.screen(), 2);
     EXPECT_EQ(row.find('x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(row[60]), 179) << length;
   }
@@ -65,10 +65,13 @@ TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
   drawOptionsMenu(s.console, state, {std::string(41, 'x'), "b", "c", "d"});
   // The menu is one row longer, so its top row has scrolled away.
   const CellScreen& screen = s.console.screen();
-  EXPECT_EQ(screen.trimmedRowText(1), std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
-  EXPECT_EQ(screen.trimmedRowText(2), std::string(60, ' ') + "\xB3");
-  EXPECT_EQ(screen.rowText(3).substr(19, 1), "\xB3");  // the next office line follows
-  EXPECT_EQ(screen.trimmedRowText(23), "                        ***** Y O U R  C H O I C E *****");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 1),
+            std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
+  EXPECT_EQ(test_support::trimmedRowText(screen, 2), std::string(60, ' ') + "\xB3");
+  EXPECT_EQ(test_support::rowText(screen, 3).substr(19, 1),
+            "\xB3");  // the next office line follows
+  EXPECT_EQ(test_support::trimmedRowText(screen, 23),
+            "                        ***** Y O U R  C H O I C E *****");
 }
 
 TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
@@ -116,11 +119,27 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
   EXPECT_EQ(screen.border(), 0);
 }
 
+// A folder without any data file (a first start after installing the package) says where the
+// sample office folder is; one with data files but no OFFICE.TXT says how to write it.
+TEST(OfficeLinesTest, WithoutOfficeTxtTheBoxSaysWhatTheFolderLacks) {
+  const test_support::TemporaryFolder temporary{"office-lines-test"};
+  const std::filesystem::path& folder = temporary.path();
+  const OfficeLines guide = loadOfficeLines(folder);
+  EXPECT_EQ(guide[0], "NO OFFICE FILES IN THIS FOLDER");
+  EXPECT_EQ(guide[1], "Copy the sample office folder from");
+  EXPECT_EQ(guide[2].substr(0, 1), "/");
+  EXPECT_EQ(guide[2].substr(guide[2].size() - 22), "/share/pyrelkin/office");
+  EXPECT_EQ(guide[3], "and start pyrelkin in the copy.");
+  for (const auto& line : guide) EXPECT_LE(line.size(), 40u);
+
+  std::ofstream(folder / "closings.seq") << "1,2,3,4,5,6,7\r\n";
+  EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
+  for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
+}
+
 TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   const test_support::TemporaryFolder temporary{"office-lines-test"};
   const std::filesystem::path& folder = temporary.path();
-  EXPECT_EQ(loadOfficeLines(folder), kBuiltInOfficeLines);
-  for (const auto& line : kBuiltInOfficeLines) EXPECT_LE(line.size(), 40u);
 
   // Found under another letter case; CR LF line ends; an escape sequence loses its ESC; UTF-8
   // turned into code page 437; the fifth line ignored.
@@ -152,11 +171,22 @@ TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {
   EXPECT_EQ(rows[3], "");
   EXPECT_EQ(rows[4].find_first_not_of(' '), 29u);
   EXPECT_EQ(rows[5], "");
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(kDisclaimerRows[static_cast<std::size_t>(i)].size(), 80u);
-    EXPECT_EQ(screen.rowText(7 + i), kDisclaimerRows[static_cast<std::size_t>(i)]);
+  // A box of stars: its top and bottom rows, and between them the notice with a star at each
+  // side, every row 80 characters wide.
+  const std::string stars = "  " + std::string(76, '*');
+  EXPECT_EQ(rows[6], stars);
+  EXPECT_EQ(rows[7],
+            "  *                           D I S C L A I M E R                            *");
+  EXPECT_EQ(rows[8],
+            "  *  The mortgage amounts and closing costs this program shows and prints    *");
+  EXPECT_EQ(rows[13],
+            "  *  offer or a commitment to lend.                                          *");
+  for (int row = 8; row <= 14; ++row) {
+    EXPECT_EQ(test_support::rowText(screen, row).size(), 80u);
+    EXPECT_EQ(test_support::rowText(screen, row).substr(0, 3), "  *");
+    EXPECT_EQ(test_support::rowText(screen, row).substr(77), "*  ");
   }
-  EXPECT_EQ(rows[14], "  " + std::string(76, '*'));
+  EXPECT_EQ(rows[14], stars);
   EXPECT_EQ(rows[15], "   Press the enter or return key to continue.");
 
   // Row 1 blue; rows 2 and 7 to 15 red over the whole row; rows 3 and 16 blue.

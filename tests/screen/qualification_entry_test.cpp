@@ -224,12 +224,9 @@ TEST(LoanTermsEntry, ChfaTakesUpToFourFamiliesAndTestsThemBeforeTheIncome) {
     if (c.accepted) {
       f.answer({"-10", "7.25"});
       EXPECT_EQ(f.enter(LoanType::chfa), EntryOutcome::completed) << c.familiesInHome;
+      // Two blank rows, then the questions from row 3.
       const std::vector<std::string> expected = {
-          "",
-          "",
-          "",
-          "",
-          "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)? -10",
+          "", "", "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)? -10",
           "    CFHA INTEREST RATE (IN %)? 7.25"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
       EXPECT_EQ(f.input->terms.monthlyDebt, -10);

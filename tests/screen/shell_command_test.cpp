@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/stop/program_error.hpp"
+#include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -65,7 +66,7 @@ class TrackingTerminal : public ScriptedTerminal {
  public:
   void show(const CellScreen& screen) override {
     EXPECT_FALSE(handedOver) << "the program's screen shown over the command";
-    if (handOvers() == 0) lastShownBeforeHandOver = screen.trimmedRowText(1);
+    if (handOvers() == 0) lastShownBeforeHandOver = test_support::trimmedRowText(screen, 1);
   }
   void handOver() override {
     ScriptedTerminal::handOver();
@@ -233,11 +234,11 @@ TEST(RunShellCommand, FailedPrintIsToldOnTheProgramsScreenAndWaitsForEnter) {
     f.terminal.type({"x", "\r", "y"});
     f.run(kPrintForm);
     const CellScreen& screen = f.console.screen();
-    EXPECT_EQ(screen.trimmedRowText(1), "     PRESS THE SPACE BAR NOW");
-    EXPECT_EQ(screen.trimmedRowText(2), "");
-    EXPECT_EQ(screen.trimmedRowText(3), c.line);
-    EXPECT_EQ(screen.trimmedRowText(4), "");
-    EXPECT_EQ(screen.trimmedRowText(5), kNotice);
+    EXPECT_EQ(test_support::trimmedRowText(screen, 1), "     PRESS THE SPACE BAR NOW");
+    EXPECT_EQ(test_support::trimmedRowText(screen, 2), "");
+    EXPECT_EQ(test_support::trimmedRowText(screen, 3), c.line);
+    EXPECT_EQ(test_support::trimmedRowText(screen, 4), "");
+    EXPECT_EQ(test_support::trimmedRowText(screen, 5), kNotice);
     EXPECT_EQ(f.terminal.bells(), 1);
     EXPECT_EQ(f.terminal.keysLeft(), 1u);
     EXPECT_EQ(f.terminal.handOvers(), 0);
@@ -260,7 +261,7 @@ TEST(RunShellCommand, MissingFileIsReportedBeforeAnyCommandRuns) {
     f.terminal.type({"\r"});
     f.run(kPrintForm);
     EXPECT_TRUE(f.starter.started.empty());
-    EXPECT_EQ(f.console.screen().trimmedRowText(2), "File not found");
+    EXPECT_EQ(test_support::trimmedRowText(f.console.screen(), 2), "File not found");
     EXPECT_EQ(f.terminal.keysLeft(), 0u);
   }
 }

@@ -29,11 +29,24 @@ void appendUtf8(std::string& out, char32_t code) {
 
 }  // namespace
 
+std::string rowText(const CellScreen& screen, int row) {
+  std::string text;
+  text.reserve(kScreenColumns);
+  for (const Cell& cell : screen.rowCells(row)) text.push_back(static_cast<char>(cell.character));
+  return text;
+}
+
+std::string trimmedRowText(const CellScreen& screen, int row) {
+  std::string text = rowText(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 std::vector<std::string> utf8Rows(const CellScreen& screen) {
   std::vector<std::string> rows;
   for (int row = 1; row <= kTextWindowRows; ++row) {
     std::string text;
-    for (unsigned char byte : screen.trimmedRowText(row)) appendUtf8(text, glyphOf(byte));
+    for (unsigned char byte : trimmedRowText(screen, row)) appendUtf8(text, glyphOf(byte));
     rows.push_back(text);
   }
   return rows;
@@ -58,7 +71,8 @@ std::string describeRowDifferences(const std::vector<std::string>& expected,
   for (std::size_t i = 0; i < count; ++i) {
     const std::string want = i < expected.size() ? expected[i] : "";
     const std::string got = i < actual.size() ? actual[i] : "";
-    if (want != got) out << "row " << i + 1 << ":\n  want [" << want << "]\n  got  [" << got << "]\n";
+    if (want != got)
+      out << "row " << i + 1 << ":\n  want [" << want << "]\n  got  [" << got << "]\n";
   }
   return out.str();
 }

@@ -8,6 +8,11 @@
 
 namespace pyrelkin::test_support {
 
+// The 80 character bytes of a row (1 to 25), column 1 first.
+std::string rowText(const CellScreen& screen, int row);
+// The row with trailing blanks removed.
+std::string trimmedRowText(const CellScreen& screen, int row);
+
 // The trimmed rows 1 to 24 of a screen as UTF-8, box characters as their Unicode shapes.
 std::vector<std::string> utf8Rows(const CellScreen& screen);
 

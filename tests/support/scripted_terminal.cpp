@@ -1,5 +1,7 @@
 #include "tests/support/scripted_terminal.hpp"
 
+#include "tests/support/screen_text.hpp"
+
 namespace pyrelkin::test_support {
 
 void ScriptedTerminal::type(std::initializer_list<Key> keys) {
@@ -17,7 +19,8 @@ void ScriptedTerminal::typeAfterDiscard(std::initializer_list<Key> keys) {
 void ScriptedTerminal::show(const CellScreen& screen) {
   if (!recording_) return;
   std::vector<std::string> rows;
-  for (int row = 1; row <= kTextWindowRows; ++row) rows.push_back(screen.trimmedRowText(row));
+  for (int row = 1; row <= kTextWindowRows; ++row)
+    rows.push_back(test_support::trimmedRowText(screen, row));
   if (shown_.empty() || shown_.back() != rows) shown_.push_back(std::move(rows));
 }
 
@@ -49,7 +52,7 @@ void ScriptedTerminal::discardKeys() {
 std::vector<std::string> ScriptedConsole::rows() const {
   std::vector<std::string> result;
   for (int row = 1; row <= kTextWindowRows; ++row)
-    result.push_back(console.screen().trimmedRowText(row));
+    result.push_back(test_support::trimmedRowText(console.screen(), row));
   return result;
 }
 

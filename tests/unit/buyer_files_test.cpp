@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kFhaCopy + kChfaCopy + kFhaCopy + kChfaCopy},
         WholeRun{"CsvAllFour", std::string(kCsvHeader) + std::string(kBuyerRow), kAll,
                  kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& run) { return run.param.name; });
 
 TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
   const Outcome json =
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1: the record is not closed"},
         // A name read from the file never reaches the terminal with its control bytes.
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& run) { return run.param.name; });
 
 // A faulty record stops the run after the whole records before it, never inside a line.
 TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
@@ -474,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClosingFault{"ChfaWithoutCounty", "chfa", "", "", "closing.county: missing"},
         ClosingFault{"TextWhereANumberIs", "conv", R"("buyerPoints":0)", R"("buyerPoints":"2")",
                      "closing.buyerPoints: wrong type: a number is expected, not a string"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& run) { return run.param.name; });
 
 }  // namespace
 }  // namespace pyrelkin

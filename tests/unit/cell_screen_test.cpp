@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
 namespace pyrelkin {
@@ -73,7 +74,7 @@ TEST(CellScreenTest, TabToBehindTheCursorWritesBlanksOnTheNewRow) {
   CellScreen screen = screenAtColumn(62);
   screen.tabTo(61);
   screen.write("|");
-  EXPECT_EQ(screen.rowText(2), text(60, ' ') + "|" + text(19, ' '));
+  EXPECT_EQ(test_support::rowText(screen, 2), text(60, ' ') + "|" + text(19, ' '));
 }
 
 TEST(CellScreenTest, NineFullRowsFillNineRowsExactly) {
@@ -81,23 +82,23 @@ TEST(CellScreenTest, NineFullRowsFillNineRowsExactly) {
   for (char c = '1'; c <= '9'; ++c) screen.printText(text(80, c));
   screen.printText("next");
   for (int row = 1; row <= 9; ++row) {
-    EXPECT_EQ(screen.rowText(row), text(80, static_cast<char>('0' + row)));
+    EXPECT_EQ(test_support::rowText(screen, row), text(80, static_cast<char>('0' + row)));
   }
-  EXPECT_EQ(screen.trimmedRowText(10), "next");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 10), "next");
 }
 
 TEST(CellScreenTest, WritingBelowRow24ScrollsTheTextWindowAndNeverRow25) {
   CellScreen screen;
   for (int line = 1; line <= 26; ++line) screen.printLine("line " + std::to_string(line));
   // 26 lines and the cursor's empty row: rows 1 to 3 have scrolled away.
-  EXPECT_EQ(screen.trimmedRowText(1), "line 4");
-  EXPECT_EQ(screen.trimmedRowText(23), "line 26");
-  EXPECT_EQ(screen.trimmedRowText(24), "");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 1), "line 4");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 23), "line 26");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 24), "");
   EXPECT_EQ(screen.row(), 24);
-  EXPECT_EQ(screen.trimmedRowText(25), "");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 25), "");
 
   screen.write(text(200, 'z'));
-  EXPECT_EQ(screen.trimmedRowText(25), "");
+  EXPECT_EQ(test_support::trimmedRowText(screen, 25), "");
   EXPECT_EQ(screen.row(), 24);
 }
 

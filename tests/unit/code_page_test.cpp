@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace pyrelkin {
 namespace {
@@ -66,6 +67,31 @@ TEST(CodePageTest, TableAgreesWithTheSystemConverter) {
     } else {
       EXPECT_EQ(glyphOf(static_cast<unsigned char>(b)), expected) << "byte " << b;
     }
+  }
+  iconv_close(converter);
+}
+
+// What the spooler gets: UTF-8, the system converter's bytes for the upper half, and the lower
+// half, line ends and control codes included, as it is.
+TEST(CodePageTest, TextForTheSpoolerIsUtf8) {
+  EXPECT_EQ(utf8FromCodePage("CAF\x90 \x82t\xE9 \xC4\xFF\r\n"),
+            "CAF\xC3\x89 \xC3\xA9t\xCE\x98 \xE2\x94\x80\xC2\xA0\r\n");
+  EXPECT_EQ(utf8FromCodePage(std::string("\x00\x1B[0m\x7F", 6)), std::string("\x00\x1B[0m\x7F", 6));
+
+  const iconv_t converter = iconv_open("UTF-8", "CP437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter here";
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    char in = static_cast<char>(b);
+    std::array<char, 8> out{};
+    char* inPointer = &in;
+    std::size_t inLeft = 1;
+    char* outPointer = out.data();
+    std::size_t outLeft = out.size();
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
+              static_cast<std::size_t>(-1));
+    EXPECT_EQ(utf8FromCodePage(std::string(1, in)), std::string(out.data(), out.size() - outLeft))
+        << "byte " << b;
   }
   iconv_close(converter);
 }

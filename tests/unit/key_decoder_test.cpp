@@ -163,9 +163,9 @@ TEST(KeyDecoderTest, EscapeSequencesAreTakenWholeUpToTheirLastByte) {
       "[200~",                // start of a bracketed paste
       "OP",                   // SS3 form
       "]0;title\a",           // window title, ended by BEL
-      "]52;c;aGk=\x1B\\",      // clipboard, ended by ESC backslash
-      "P1$r0m\x1B\\",          // device control string
-      "_hidden\x1B[x\x1B\\",   // a string with an Escape inside that is not its end
+      "]52;c;aGk=\x1B\\",     // clipboard, ended by ESC backslash
+      "P1$r0m\x1B\\",         // device control string
+      "_hidden\x1B[x\x1B\\",  // a string with an Escape inside that is not its end
       "(B",                   // character set designation: an intermediate, then the final
       "\xC3\xA9",             // Alt with a character of two bytes
   };

@@ -41,31 +41,53 @@ std::string values(int count) {
   return text;
 }
 
-TEST_F(ReferenceLoadersTest, AnEmptyFileKeepsTheValuesOfTheLastLoad) {
-  state.reference.va = {150000, 41};
-  state.reference.fixedClosingCosts.recordingFee = 60;
-  state.reference.fha.highestRatio = 43;
-  writeFile("VALIMITS.SEQ", "");
-  writeFile("FHALIMIT.SEQ", "");
-  writeFile("CLOSINGS.SEQ",
-            "\x1A"
-            "450,275\r\n");
-  const VaLimits va = loadVaLimits(state.reference.va);
-  const FhaLimits fha = loadFhaLimits(state.reference.fha);
-  const FixedClosingCosts costs = loadFixedClosingCosts(state.reference.fixedClosingCosts);
-  EXPECT_EQ(va.maxNoDownPaymentMortgage, 150000);
+// A file with no value at all would leave $0 limits in force unseen: it stops the program as a
+// file cut short does, whatever its line ends; a line of blanks is a value of 0 and the next
+// one is past the end.
+TEST_F(ReferenceLoadersTest, AFileWithNoValueAtAllReadsPastTheEnd) {
+  const char* contents[] = {"",
+                            "\x1A"
+                            "450,275\r\n",
+                            "   ",
+                            "\r\n",
+                            "\n",
+                            "\n\n\n",
+                            " \r"};
+  for (const char* content : contents) {
+    SCOPED_TRACE(testing::PrintToString(std::string(content)));
+    writeFile("VALIMITS.SEQ", content);
+    writeFile("FHALIMIT.SEQ", content);
+    writeFile("CLOSINGS.SEQ", content);
+    EXPECT_EQ(stopOf([&] { loadVaLimits(); }), "Input past end of file");
+    EXPECT_EQ(stopOf([&] { loadFhaLimits(); }), "Input past end of file");
+    EXPECT_EQ(stopOf([&] { loadFixedClosingCosts(); }), "Input past end of file");
+  }
+}
+
+// A file written by an editor of this system, its lines ended by a line feed alone, reads as
+// the same file with CR LF does.
+TEST_F(ReferenceLoadersTest, FilesWithLineFeedsAloneReadAsWithCarriageReturns) {
+  writeFile("VALIMITS.SEQ", "806500,41\n");
+  writeFile("FHALIMIT.SEQ", "498257,637950\n771125,958350\n31,43\n");
+  writeFile("CLOSINGS.SEQ", "1250,650,75,325,495,250,180\n");
+  const VaLimits va = loadVaLimits();
+  const FhaLimits fha = loadFhaLimits();
+  const FixedClosingCosts costs = loadFixedClosingCosts();
+  EXPECT_EQ(va.maxNoDownPaymentMortgage, 806500);
   EXPECT_EQ(va.qualificationRatio, 41);
+  EXPECT_EQ(fha.maxMortgage[3], 771125);
   EXPECT_EQ(fha.highestRatio, 43);
-  EXPECT_EQ(costs.recordingFee, 60);
+  EXPECT_EQ(costs.attorneyFee, 1250);
+  EXPECT_EQ(costs.recordingFee, 180);
 }
 
 TEST_F(ReferenceLoadersTest, EachWholeGroupOverwritesTheLast) {
   writeFile("VALIMITS.SEQ", "144000,41\r\n766550,40\r\n");
   writeFile("FHALIMIT.SEQ", "1,2,3,4,5,6\r\n498257,637950,771125,958350,31,43\r\n");
   writeFile("CLOSINGS.SEQ", "1,2,3,4,5,6,7 1250 650 75 325 495 250 180");
-  const VaLimits va = loadVaLimits({});
-  const FhaLimits fha = loadFhaLimits({});
-  const FixedClosingCosts costs = loadFixedClosingCosts({});
+  const VaLimits va = loadVaLimits();
+  const FhaLimits fha = loadFhaLimits();
+  const FixedClosingCosts costs = loadFixedClosingCosts();
 
   EXPECT_EQ(va.maxNoDownPaymentMortgage, 766550);
   EXPECT_EQ(va.qualificationRatio, 40);
@@ -87,11 +109,11 @@ TEST_F(ReferenceLoadersTest, EachWholeGroupOverwritesTheLast) {
 // A group cut short stops the program; what it had read of the group is never used.
 TEST_F(ReferenceLoadersTest, ABlankLineAtTheEndReadsPastTheEnd) {
   writeFile("VALIMITS.SEQ", "766550,41\r\n\r\n");
-  EXPECT_EQ(stopOf([&] { loadVaLimits({}); }), "Input past end of file");
+  EXPECT_EQ(stopOf([&] { loadVaLimits(); }), "Input past end of file");
 
   // A last group cut short fails in its middle too.
   writeFile("FHALIMIT.SEQ", "1,2,3,4,5,6\r\n7,8,9\r\n");
-  EXPECT_EQ(stopOf([&] { loadFhaLimits({}); }), "Input past end of file");
+  EXPECT_EQ(stopOf([&] { loadFhaLimits(); }), "Input past end of file");
 }
 
 TEST_F(ReferenceLoadersTest, TheCountyTableTakesExactly48Values) {
@@ -116,15 +138,15 @@ TEST_F(ReferenceLoadersTest, TheCountyTableTakesExactly48Values) {
 }
 
 TEST_F(ReferenceLoadersTest, AMissingFileStopsWithFileNotFound) {
-  EXPECT_EQ(stopOf([&] { loadVaLimits({}); }), "File not found");
-  EXPECT_EQ(stopOf([&] { loadFhaLimits({}); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadVaLimits(); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadFhaLimits(); }), "File not found");
   EXPECT_EQ(stopOf([&] { loadChfaCountyTable(); }), "File not found");
-  EXPECT_EQ(stopOf([&] { loadFixedClosingCosts({}); }), "File not found");
+  EXPECT_EQ(stopOf([&] { loadFixedClosingCosts(); }), "File not found");
 }
 
 TEST_F(ReferenceLoadersTest, ANameInOtherLetterCaseIsFound) {
   writeFile("ValImits.seq", "766550,41\r\n");
-  EXPECT_EQ(loadVaLimits({}).maxNoDownPaymentMortgage, 766550);
+  EXPECT_EQ(loadVaLimits().maxNoDownPaymentMortgage, 766550);
 }
 
 // Each programme's row names the file its run reads; nothing is shown of the values.

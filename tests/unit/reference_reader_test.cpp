@@ -32,7 +32,12 @@ TEST(ReferenceFileReaderTest, ReadsTheValuesOfEachByteString) {
       {"several spaces and a comma after them", "5  , 6", {5, 6}},
       {"CR LF line ends", "250000,41\r\n600,7\r\n", {250000, 41, 600, 7}},
       {"a carriage return alone ends a line", "1\r2", {1, 2}},
-      {"a line feed alone joins the digits", "41\n5\r\n", {415}},
+      // Every line end an editor writes ends a line alike, mixed in one file too.
+      {"LF line ends", "250000,41\n600,7\n", {250000, 41, 600, 7}},
+      {"CR line ends", "250000,41\r600,7\r", {250000, 41, 600, 7}},
+      {"mixed line ends", "1\n2\r\n3\r4\n", {1, 2, 3, 4}},
+      {"an empty LF line is a value of 0", "5\n\n", {5, 0}},
+      {"LF CR is two line ends", "5\n\r", {5, 0}},
       {"Ctrl-Z ends the file whatever follows",
        "144000,41\r\n\x1A"
        "99,\r\n1",
@@ -45,7 +50,11 @@ TEST(ReferenceFileReaderTest, ReadsTheValuesOfEachByteString) {
       {"the longest leading number", "12abc 1.2.3 5-3", {12, 1.2f, 5}},
       {"signs and a point without a leading zero", "-.5,+3.25x,-0", {-0.5f, 3.25f, 0}},
       {"a sign or a point alone", "+,.,-", {0, 0, 0}},
-      {"tabs and line feeds inside a value are ignored", "\t4\t2\n,\n", {42, 0}},
+      {"tabs inside a value are ignored", "\t4\t2,\n", {42, 0}},
+      // Exponents as the keyboard takes them: E or D, either case, an optional sign.
+      {"exponents", "1.5E5,2E-3,1e+2,2.5d1,-4D0", {150000, 0.002f, 100, 25, -4}},
+      {"a letter E without digits ends the number", "5E,E,5E+,.5ex", {5, 0, 5, 0.5f}},
+      {"an exponent below the range reads as 0", "1E-60", {0}},
       {"48 values on one line",
        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,"
        "33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48",
@@ -89,8 +98,12 @@ TEST(ReferenceFileReaderTest, ReadingPastTheEndStopsAtTheFilesPlace) {
 }
 
 TEST(ReferenceFileReaderTest, AValueBeyondSinglePrecisionIsAnOverflow) {
-  const std::string tooLarge[] = {"1" + std::string(39, '0'), "-1" + std::string(45, '9') + ".5",
-                                  "340282357000000000000000000000000000000"};
+  const std::string tooLarge[] = {"1" + std::string(39, '0'),
+                                  "-1" + std::string(45, '9') + ".5",
+                                  "340282357000000000000000000000000000000",
+                                  "1E39",
+                                  "-2.5D40",
+                                  "1E999999999999"};
   for (const std::string& bytes : tooLarge) {
     ReferenceFileReader reader(bytes, kPlaces);
     try {

@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                       c.writeLine("TWO");
                     },
                     "ONE" + kCrLf + kCrLf + "TWO" + kCrLf},
+        // Code page 437 letters go out as UTF-8 and are counted as one character each: 80
+        // of them fill the line (É is 0x90 on the screen, C3 89 for the spooler).
+        PrinterCase{"LettersBeyondAsciiAreUtf8CountedAsCharacters",
+                    [](ReportChannel& c) {
+                      c.writeLine(repeat('\x90', 80));
+                      c.writeLine("CAF\x90");
+                    },
+                    [] {
+                      std::string line;
+                      for (int i = 0; i < 80; ++i) line += "\xC3\x89";
+                      return line + kCrLf + kCrLf + "CAF\xC3\x89" + kCrLf;
+                    }()},
         // The 81st character goes to a printed line of its own.
         PrinterCase{"LineOf81CharactersPrintsAsTwoLines",
                     [](ReportChannel& c) { c.writeLine(repeat('A', 80) + "B"); },

@@ -18,11 +18,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
+#include "tests/support/pty/pty_child.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 extern char** environ;
@@ -234,8 +236,8 @@ std::string trimRight(std::string text) {
 // The session.
 
 struct PtySession::Impl {
+  std::unique_ptr<pty::PtyChild> child;
   pid_t pid = -1;
-  int master = -1;
   int rows = 25;
   int columns = 80;
   VTerm* vterm = nullptr;
@@ -243,59 +245,29 @@ struct PtySession::Impl {
   VTermScreenCallbacks callbacks{};
   std::string output;
   int bells = 0;
-  bool endOfOutput = false;  // the slave side is closed (EIO / hang-up on the master)
   std::optional<int> status;
-  struct rusage usage {};
 
   // Reads what has arrived, waiting up to wait for the first bytes. True when bytes came.
   bool pump(std::chrono::milliseconds wait) {
-    if (master < 0 || endOfOutput) {
+    if (child->master() < 0 || child->ended()) {
       if (wait.count() > 0)
         std::this_thread::sleep_for(std::min(wait, std::chrono::milliseconds(5)));
       return false;
     }
-    pollfd p{master, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
-    if (ready <= 0) return false;
-    bool got = false;
-    char buffer[8192];
-    for (;;) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
-        vterm_input_write(vterm, buffer, static_cast<std::size_t>(n));
-        got = true;
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      endOfOutput = true;  // 0 or EIO: nobody holds the terminal any more
-      break;
-    }
-    return got;
+    return child->read(wait, [this](std::string_view bytes) {
+      output.append(bytes);
+      vterm_input_write(vterm, bytes.data(), bytes.size());
+    });
   }
 
   void reap(bool block) {
     if (status || pid <= 0) return;
-    int raw = 0;
-    const pid_t done = ::wait4(pid, &raw, block ? 0 : WNOHANG, &usage);
-    if (done == pid) status = statusFromWait(raw);
+    if (child->reap(block)) status = child->status();
   }
 
   void writeAll(std::string_view bytes) {
-    while (!bytes.empty() && master >= 0) {
-      const ssize_t n = ::write(master, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // The program is not reading; keep reading its output so that neither side blocks.
-        pump(10ms);
-      } else {
-        return;
-      }
-    }
+    // When the program is not reading, its output is read meanwhile so that neither side blocks.
+    child->write(bytes, [this] { pump(10ms); });
   }
 
   VTermScreenCell cell(int row, int column) const {
@@ -316,7 +288,7 @@ struct PtySession::Impl {
   // Terminal replies (cursor reports, device attributes) go back to the program. This runs
   // inside vterm_input_write, so it must not read output itself: it only waits for room.
   static void reply(const char* bytes, size_t length, void* user) {
-    const int fd = static_cast<Impl*>(user)->master;
+    const int fd = static_cast<Impl*>(user)->child->master();
     while (length > 0 && fd >= 0) {
       const ssize_t n = ::write(fd, bytes, length);
       if (n > 0) {
@@ -349,69 +321,40 @@ PtySession::PtySession(SessionOptions options) : impl_(new Impl) {
   vterm_screen_reset(s.screen, 1);
 
   ChildSetup setup = prepareChild(options);
-  const std::vector<int> ignoredSignals = options.ignoredSignals;
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(s.rows);
-  size.ws_col = static_cast<unsigned short>(s.columns);
+  pty::ChildStart start;
+  start.arguments = setup.arguments;
+  start.environment = setup.environment;
+  start.workingDirectory = setup.workingDirectory.string();
+  start.rows = s.rows;
+  start.columns = s.columns;
+  // The runner may ignore or block signals; the program must start with the defaults, and some
+  // left ignored where a session asks for it, as nohup leaves SIGHUP.
+  start.allSignalsToDefault = true;
+  start.signalsIgnored = options.ignoredSignals;
+  // Programs ended by a signal leave no core file in the office folder.
+  start.noCoreFile = true;
   // With keys typed ahead, the child waits before it starts the program until the terminal has
-  // taken them (the pipe's write end closes).
-  int startGate[2] = {-1, -1};
-  if (!options.typedAhead.empty() && ::pipe2(startGate, O_CLOEXEC) != 0) {
-    const int error = errno;
+  // taken them.
+  start.holdStart = !options.typedAhead.empty();
+  try {
+    s.child = std::make_unique<pty::PtyChild>(start);
+  } catch (...) {
     vterm_free(s.vterm);
     delete impl_;
-    throw std::system_error(error, std::generic_category(), "pipe");
+    throw;
   }
-  const pid_t pid = forkpty(&s.master, nullptr, nullptr, &size);
-  if (pid < 0) {
-    const int error = errno;
-    vterm_free(s.vterm);
-    delete impl_;
-    throw std::system_error(error, std::generic_category(), "forkpty");
-  }
-  if (pid == 0) {
-    if (startGate[0] >= 0) {
-      ::close(startGate[1]);
-      char byte;
-      while (::read(startGate[0], &byte, 1) < 0 && errno == EINTR) {
-      }
-    }
-    if (!setup.workingDirectory.empty() && ::chdir(setup.workingDirectory.c_str()) != 0) {
-      ::_exit(126);
-    }
-    // The runner may ignore or block signals; the program must start with the defaults.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
-    // A session may ask for some left ignored, as nohup leaves SIGHUP.
-    for (int sig : ignoredSignals) ::signal(sig, SIG_IGN);
-    // Programs ended by a signal leave no core file in the office folder.
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    environ = setup.envp.data();
-    ::execvp(setup.argv[0], setup.argv.data());
-    ::_exit(127);
-  }
-  s.pid = pid;
-  ::ioctl(s.master, TIOCSWINSZ, &size);
-  ::fcntl(s.master, F_SETFL, ::fcntl(s.master, F_GETFL) | O_NONBLOCK);
-  if (startGate[0] >= 0) {
-    ::close(startGate[0]);
+  s.pid = s.child->pid();
+  if (start.holdStart) {
     s.writeAll(options.typedAhead);
     // The terminal has taken the keys once it has echoed them.
     s.pump(1000ms);
-    ::close(startGate[1]);
+    s.child->releaseStart();
   }
 }
 
 PtySession::~PtySession() {
   Impl& s = *impl_;
-  if (!s.status && s.pid > 0) {
-    ::kill(s.pid, SIGKILL);
-    s.reap(true);
-  }
-  if (s.master >= 0) ::close(s.master);
+  s.child.reset();  // kills the program if it still runs
   vterm_free(s.vterm);
   delete impl_;
 }
@@ -449,8 +392,8 @@ void PtySession::settle(std::chrono::milliseconds quiet, std::chrono::millisecon
   while (Clock::now() < deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (!impl_->pump(std::min(quiet, left)) && !impl_->endOfOutput) return;
-    if (impl_->endOfOutput) return;
+    if (!impl_->pump(std::min(quiet, left)) && !impl_->child->ended()) return;
+    if (impl_->child->ended()) return;
   }
 }
 
@@ -590,7 +533,7 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::chrono::microseconds PtySession::cpuTime() const {
-  const auto& u = impl_->usage;
+  const auto& u = impl_->child->usage();
   return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
@@ -627,13 +570,15 @@ pid_t PtySession::pid() const { return impl_->pid; }
 
 std::optional<termios> PtySession::terminalModes() const {
   termios modes{};
-  if (impl_->master < 0 || tcgetattr(impl_->master, &modes) != 0) return std::nullopt;
+  const int master = impl_->child->master();
+  if (master < 0 || tcgetattr(master, &modes) != 0) return std::nullopt;
   return modes;
 }
 
 bool PtySession::terminalIsCanonicalWithEcho() const {
   termios t{};
-  if (impl_->master < 0 || tcgetattr(impl_->master, &t) != 0) return false;
+  const int master = impl_->child->master();
+  if (master < 0 || tcgetattr(master, &t) != 0) return false;
   return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
 }
 
@@ -643,21 +588,14 @@ void PtySession::resize(int rows, int columns) {
   s.rows = rows;
   s.columns = columns;
   vterm_set_size(s.vterm, rows, columns);
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
-  if (s.master >= 0) ::ioctl(s.master, TIOCSWINSZ, &size);
+  s.child->resize(rows, columns);
 }
 
 void PtySession::signal(int signalNumber) {
   if (!impl_->status && impl_->pid > 0) ::kill(impl_->pid, signalNumber);
 }
 
-void PtySession::closeTerminal() {
-  if (impl_->master >= 0) ::close(impl_->master);
-  impl_->master = -1;
-  impl_->endOfOutput = true;
-}
+void PtySession::closeTerminal() { impl_->child->closeTerminal(); }
 
 bool PtySession::exited() const {
   impl_->reap(false);

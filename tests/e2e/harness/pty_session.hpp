@@ -51,13 +51,13 @@ class OfficeFolder {
 };
 
 struct SessionOptions {
-  std::string program;                // default: the real build/pyrelkin
+  std::string program;  // default: the real build/pyrelkin
   std::vector<std::string> arguments;
   std::filesystem::path workingDirectory;
   // Set on top of the defaults (TERM=xterm-256color, LANG=C.UTF-8, PATH=binDir:...);
   // an empty value removes the variable.
   std::vector<std::pair<std::string, std::string>> environment;
-  std::filesystem::path binDir;       // put first on PATH when not empty
+  std::filesystem::path binDir;  // put first on PATH when not empty
   int rows = 25;
   int columns = 80;
   // Where the stand-ins record (PYRELKIN_TEST_RECORD); when empty, the folder "record" beside
@@ -164,6 +164,5 @@ PlainRun runWithoutTerminal(SessionOptions options, std::chrono::milliseconds ti
 // The real program and the repository, as the test binary was built with them.
 std::filesystem::path defaultProgram();
 std::filesystem::path sourceDirectory();
-
 
 }  // namespace pyrelkin::e2e
