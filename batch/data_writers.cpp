@@ -7,19 +7,12 @@
 
 #include "batch/figure_names.hpp"
 #include "batch/figure_text.hpp"
+#include "batch/programme_names.hpp"
 #include "batch/result_writers.hpp"
 
 namespace pyrelkin {
 
 namespace {
-
-// The command line's names of the programmes, as --programme takes them.
-constexpr std::array<std::string_view, kLoanTypeCount> kProgrammeNames = {"conv", "va", "fha",
-                                                                          "chfa"};
-
-std::string_view programmeName(LoanType type) {
-  return kProgrammeNames[static_cast<std::size_t>(type)];
-}
 
 void putFigure(OutputStream& out, float value, char before = '\0') {
   char* start = out.room(kLongestFigure + 1);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "batch/programme_names.hpp"
+
 namespace pyrelkin {
 
 namespace {
@@ -88,9 +90,9 @@ int runSubcommand(int argc, const char* const argv[]) {
   if (qualify->parsed()) {
     qualifyRun.format = formatNamed(qualifyFormat);
     for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
-      std::string name(loanTypeText(type));
-      for (char& c : name) c = static_cast<char>(c - 'A' + 'a');
-      if (programme == "all" || programme == name) qualifyRun.programmes.push_back(type);
+      if (programme == "all" || programme == programmeName(type)) {
+        qualifyRun.programmes.push_back(type);
+      }
     }
     qualifyRun.comparison = programme == "all" && qualifyRun.format == OutputFormat::text;
     return runQualify(qualifyRun, STDIN_FILENO, STDOUT_FILENO, stderr);
