@@ -5,6 +5,7 @@
 
 #include "console/entry/picture_format.hpp"
 #include "console/entry/prompted_entry.hpp"
+#include "state/entry_rules.hpp"
 
 namespace pyrelkin {
 
@@ -14,58 +15,40 @@ namespace {
 // refusal differently then).
 enum class Asking { entry, correction };
 
+// How an item is asked and reviewed; what it accepts is its rule (kBuyerItemRules).
 struct BuyerItem {
-  char letter;
-  float BuyerProfile::*field;
+  const BuyerItemRule& rule;
   std::string_view prompt;
   std::string_view picture;
-  // The smallest accepted value and whether it is itself accepted ("1 or more") or not
-  // ("greater than 0"). Child care has no check at all.
-  bool checked;
-  float limit;
-  bool limitAccepted;
-  std::string_view refusal;
 };
 
 constexpr std::array<BuyerItem, 7> kItems = {{
-    {'A', &BuyerProfile::annualSalary, "    ANNUAL SALARY",
-     "   A--ANNUAL SALARY-------------------------------$$###,###", true, 0, false,
-     "   ANNUAL SALARY CANNOT BE 0"},
-    {'B', &BuyerProfile::familyMembers, "    NUMBER OF FAMILY MEMBERS",
-     "   B--NUMBER OF FAMILY MEMBERS--------------------------###", true, 0, false,
-     "   NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
-    {'C', &BuyerProfile::childCareMonthly, "    MONTHLY CHILD CARE EXPENSES",
-     "   C--MONTHLY CHILD CARE EXPENSES-----------------$$###,###", false, 0, false, ""},
-    {'D', &BuyerProfile::annualTaxes, "    ANNUAL REAL ESTATE TAXES",
-     "   D--ANNUAL REAL ESTATE TAXES--------------------$$###,###", true, 1, true,
-     "    ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
-    {'E', &BuyerProfile::annualInsurance, "    ESTIMATED ANNUAL COST OF H.O INS.",
-     "   E--ESTIMATED ANNUAL COST OF H.O INS.------------$$##,###", true, 1, true,
-     "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
-    // "MORGAGE" is how the program has always spelt this message; offices know it so.
-    {'F', &BuyerProfile::paymentYears, "    MORTGAGE PAYMENT YEARS",
-     "   F--MORTGAGE PAYMENT YEARS----------------------------###", true, 1, true,
-     "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
-    {'G', &BuyerProfile::familiesInHome, "    NUMBER OF FAMILIES IN HOME",
-     "   G--NUMBER OF FAMILIES IN HOME------------------------###", true, 0, false,
-     "    NUMBER OF FAMILIES CANNOT BE 0"},
+    {kBuyerItemRules[0], "    ANNUAL SALARY",
+     "   A--ANNUAL SALARY-------------------------------$$###,###"},
+    {kBuyerItemRules[1], "    NUMBER OF FAMILY MEMBERS",
+     "   B--NUMBER OF FAMILY MEMBERS--------------------------###"},
+    {kBuyerItemRules[2], "    MONTHLY CHILD CARE EXPENSES",
+     "   C--MONTHLY CHILD CARE EXPENSES-----------------$$###,###"},
+    {kBuyerItemRules[3], "    ANNUAL REAL ESTATE TAXES",
+     "   D--ANNUAL REAL ESTATE TAXES--------------------$$###,###"},
+    {kBuyerItemRules[4], "    ESTIMATED ANNUAL COST OF H.O INS.",
+     "   E--ESTIMATED ANNUAL COST OF H.O INS.------------$$##,###"},
+    {kBuyerItemRules[5], "    MORTGAGE PAYMENT YEARS",
+     "   F--MORTGAGE PAYMENT YEARS----------------------------###"},
+    {kBuyerItemRules[6], "    NUMBER OF FAMILIES IN HOME",
+     "   G--NUMBER OF FAMILIES IN HOME------------------------###"},
 }};
 
 constexpr std::string_view kFamiliesCorrectionRefusal = "NUMBER OF FAMILIES IN HOME CANNOT BE 0";
 
-bool accepted(const BuyerItem& item, float value) {
-  if (!item.checked) return true;
-  return item.limitAccepted ? value >= item.limit : value > item.limit;
-}
-
 void refuse(Console& console, const BuyerItem& item, Asking asking) {
   console.beep();
-  if (item.letter != 'G') {
+  if (item.rule.letter != 'G') {
     console.printLine();
-    console.printLine(item.refusal);
+    console.printLine(item.rule.minimum.refusal);
   } else if (asking == Asking::entry) {
     // At first entry the message comes first and the empty row after it.
-    console.printLine(item.refusal);
+    console.printLine(item.rule.minimum.refusal);
     console.printLine();
   } else {
     console.printLine();
@@ -77,8 +60,8 @@ void refuse(Console& console, const BuyerItem& item, Asking asking) {
 void askItem(Console& console, BuyerProfile& buyer, const BuyerItem& item, Asking asking) {
   for (;;) {
     const float value = promptNumber(console, item.prompt);
-    if (accepted(item, value)) {
-      buyer.*item.field = value;
+    if (acceptsBuyerItem(item.rule, value)) {
+      buyer.*item.rule.field = value;
       return;
     }
     refuse(console, item, asking);
@@ -125,7 +108,7 @@ std::string showBuyerReview(Console& console, ProgramState& state) {
   console.printLine();
 
   for (const BuyerItem& item : kItems) {
-    console.printLine(formatPicture(item.picture, state.buyer.*item.field));
+    console.printLine(formatPicture(item.picture, state.buyer.*item.rule.field));
   }
 
   // The rental-income notice: shown at the first review that finds more than one family, and
@@ -146,14 +129,8 @@ std::string showBuyerReview(Console& console, ProgramState& state) {
 
 void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter) {
   for (const BuyerItem& item : kItems) {
-    if (item.letter == letter) askItem(console, buyer, item, Asking::correction);
+    if (item.rule.letter == letter) askItem(console, buyer, item, Asking::correction);
   }
-}
-
-void computeMonthlyFigures(BuyerProfile& buyer) {
-  buyer.monthlyInsurance = buyer.annualInsurance / 12.0f;
-  buyer.monthlyTaxes = buyer.annualTaxes / 12.0f;
-  buyer.monthlyIncome = buyer.annualSalary / 12.0f;
 }
 
 }  // namespace pyrelkin

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/screen/console.hpp"
+#include "state/entry_rules.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -17,8 +18,5 @@ std::string showBuyerReview(Console& console, ProgramState& state);
 
 // Asks the item with that letter ('A' to 'G') again, with its check.
 void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter);
-
-// Monthly insurance, taxes and income, each the annual figure divided by 12 in single precision.
-void computeMonthlyFigures(BuyerProfile& buyer);
 
 }  // namespace pyrelkin

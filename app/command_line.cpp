@@ -25,18 +25,28 @@ std::string printable(std::string_view text) {
 std::string programVersion() { return PYRELKIN_VERSION; }
 
 std::string usageText() {
+  // Every line within 80 columns.
   return "Usage: pyrelkin [--help | --version]\n"
+         "       pyrelkin qualify [--office DIR] [--programme conv|va|fha|chfa|all]\n"
+         "                        [--format text|json|csv] [FILE|-]\n"
+         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
          "\n"
-         "Mortgage qualification and closing-cost estimates for real-estate offices, on an\n"
-         "80 x 25 colour text screen. Start it without arguments in the office folder, which\n"
-         "holds the data files VALIMITS.SEQ, FHALIMIT.SEQ, CFHARRAY.SEQ and CLOSINGS.SEQ, the\n"
-         "documentation PYRELKIN.DOC, the form PYRFORM and the optional OFFICE.TXT.\n"
+         "Mortgage qualification and closing-cost estimates for real-estate offices, on\n"
+         "an 80 x 25 colour text screen. Start it without arguments in the office folder,\n"
+         "which holds the data files VALIMITS.SEQ, FHALIMIT.SEQ, CFHARRAY.SEQ and\n"
+         "CLOSINGS.SEQ, the documentation PYRELKIN.DOC, the form PYRFORM and the optional\n"
+         "OFFICE.TXT.\n"
          "\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"
-         "Printing goes to the print spooler through lp; the documentation is shown through\n"
-         "$PAGER (more -e when unset). See pyrelkin(1).\n";
+         "The subcommands take buyers from a file in JSON or CSV (standard input for -\n"
+         "or none) and write for each what the menus would print: qualify the mortgage\n"
+         "under each programme asked for (all four by default), closing the closing\n"
+         "costs. Each has its own --help.\n"
+         "\n"
+         "Printing goes to the print spooler through lp; the documentation is shown\n"
+         "through $PAGER (more -e when unset). See pyrelkin(1).\n";
 }
 
 std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,

@@ -9,7 +9,8 @@
 #      curses program painting one full frame and `dialog` (medians of N runs, 11 by default);
 #   2. terminal_keystrokes: processor time per key of 20,000 keys typed into a number prompt,
 #      beside `dialog --inputbox`;
-#   3. the Google Benchmarks of the computations and the readers (bench/*_bench.cpp).
+#   3. the Google Benchmarks of the computations and the readers (bench/*_bench.cpp);
+#   4. bench/buyer_list_bench.sh: a list of buyers through `qualify`, beside awk.
 # dialog is installed when it is missing and we are root (Debian package dialog).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,3 +62,7 @@ for bench in "${benches[@]}"; do
   echo "== $bench"
   "$build/bench/$bench" --benchmark_min_time=0.2
 done
+
+echo
+echo "== Buyer lists through qualify, beside awk"
+bash bench/buyer_list_bench.sh --program "$build/pyrelkin" --runs 3

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "closing/closing_cost_checks.hpp"
 #include "console/entry/picture_format.hpp"
 #include "console/entry/prompted_entry.hpp"
 #include "console/text.hpp"
+#include "state/entry_rules.hpp"
 #include "state/limit_selection.hpp"
 #include "state/rules/payment_factor.hpp"
 
@@ -16,29 +18,10 @@ constexpr std::string_view kHeadingIndent = "                           ";  // 2
 constexpr std::string_view kOilHeatQuestion = "  DOES THE HOME USE OIL HEAT ?";
 constexpr std::string_view kOilHeatPrompt = "    PRESS Y OR N  ";
 constexpr std::string_view kFamiliesPrompt = "     NUMBER OF FAMILIES IN HOME";
-constexpr std::string_view kFamiliesZero = "    NUMBER OF FAMILIES CANNOT BE 0";
-constexpr std::string_view kFamiliesAboveFour = "    NUMBER OF FAMILIES CANNOT EXCEED 4";
-constexpr std::string_view kSalesPriceZero = "   SALES PRICE OF HOME CANNOT BE 0";
-constexpr std::string_view kTaxesBelowOne = "    ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00";
-constexpr std::string_view kInsuranceBelowOne =
-    "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00";
-constexpr std::string_view kRateBelowOne = "    INTEREST RATE CANNOT BE LESS THAN 1.00";
-// A rate (or a term) whose payment factor does not fit single precision (paymentFactorFits):
-// every figure would be infinite or not a number.
-constexpr std::string_view kRateTooHigh = "    INTEREST RATE TOO HIGH";
-// The first entry spells the years message with MORTGAGE, the correction with MORGAGE; offices
-// know both as they stand.
-constexpr std::string_view kYearsBelowOneAtEntry =
-    "    MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00";
-constexpr std::string_view kYearsBelowOneAtCorrection =
-    "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00";
-// The lowest rate item I accepts: a term that does not fit even with it fits with no rate.
-constexpr float kLowestRate = 1;
-constexpr float kMostFamilies = 4;
 
 // The answer to a refused years or rate value.
 void refuseTerm(Console& console, PaymentTermCheck check, std::string_view belowOne) {
-  refuseValue(console, check == PaymentTermCheck::belowOne ? belowOne : kRateTooHigh);
+  refuseValue(console, check == PaymentTermCheck::belowOne ? belowOne : kInterestRateTooHigh);
 }
 
 // The mortgage type as typed (either case), asked until it names a programme.
@@ -146,9 +129,9 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
   }
   console_.beep();
   console_.printLine();
-  console_.printText("SALES PRICE EXCEEDS LIMIT FOR ");
+  console_.printText(kPriceAboveCountyLimitStart);
   console_.printText(countyName());
-  console_.printLine(" COUNTY");
+  console_.printLine(kPriceAboveCountyLimitEnd);
   console_.printLine();
   console_.printLine("   Press the enter or return key to continue.");
   console_.waitForAnyKey();
@@ -180,7 +163,7 @@ void ClosingCostEntry::askInterestRate(std::string_view prompt) {
   inputs_.interestRate = askNumberUntil(console_, prompt, [&](float rate) {
     const PaymentTermCheck check = checkInterestRate(rate, years);
     if (check == PaymentTermCheck::accepted) return false;
-    refuseTerm(console_, check, kRateBelowOne);
+    refuseTerm(console_, check, kInterestRateBelowOne);
     return true;
   });
 }

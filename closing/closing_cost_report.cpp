@@ -121,6 +121,13 @@ void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& rep
   channel.writeLine();
 }
 
+void printClosingCostCopy(ReportChannel& channel, const ClosingCostReport& report) {
+  channel.open(ReportDestination::printer);
+  printClosingCostReport(channel, report);
+  printClosingLines(channel, report.inputs);
+  channel.close();
+}
+
 void showClosingCostReport(Console& console, ReportChannel& channel,
                            const ClosingCostReport& report) {
   console.clearScreen();
@@ -137,10 +144,7 @@ void showClosingCostReport(Console& console, ReportChannel& channel,
   console.printLine("MAKE SURE PRINTER IS ON & READY. THEN PRESS ENTER OR RETURN");
   console.waitForEnter();
   channel.close();
-  channel.open(ReportDestination::printer);
-  printClosingCostReport(channel, report);
-  printClosingLines(channel, report.inputs);
-  channel.close();
+  printClosingCostCopy(channel, report);
 }
 
 }  // namespace pyrelkin

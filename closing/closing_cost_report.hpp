@@ -20,6 +20,10 @@ struct ClosingCostReport {
 // lines go to the screen and to the printer.
 void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& report);
 
+// The printed copy, on the printer: the report, then the disclaimer, a row of "=" and the line
+// naming who asked for it and when. Opens the channel and closes it again.
+void printClosingCostCopy(ReportChannel& channel, const ClosingCostReport& report);
+
 // The report on the screen, the hard-copy question, and on Y the printed copy, which ends with
 // the disclaimer, a row of "=" and the line naming who asked for it and when. The channel is
 // closed on every way out.

@@ -3,15 +3,15 @@
 #include <string_view>
 
 #include "console/entry/prompted_entry.hpp"
+#include "qualification/qualification_checks.hpp"
 #include "state/crossings.hpp"
-#include "state/limit_selection.hpp"
+#include "state/entry_rules.hpp"
 #include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
 namespace {
 
-constexpr int kMostFamilies = 4;
 constexpr std::string_view kPressReturn = "   PRESS RETURN OR ENTER TO CONTINUE";
 constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
 
@@ -27,10 +27,10 @@ float askInterestRate(Console& console, std::string_view prompt, float paymentYe
       case PaymentTermCheck::accepted:
         return false;
       case PaymentTermCheck::belowOne:
-        refuseValue(console, "    INTEREST RATE CANNOT BE LESS THAN 1.00");
+        refuseValue(console, kInterestRateBelowOne);
         break;
       case PaymentTermCheck::outOfRange:
-        refuseValue(console, "    INTEREST RATE TOO HIGH");
+        refuseValue(console, kInterestRateTooHigh);
         break;
     }
     return true;
@@ -47,56 +47,20 @@ std::nullopt_t refuseRun(Console& console, std::string_view message, std::string
   return std::nullopt;
 }
 
-// The buyer entry accepts no term below 1 year, so a term below 1 means that no buyer
-// statistics have been entered yet. Without a term the payment factor cannot be formed, so
-// the run is refused. A term so long that not even the lowest accepted rate, 1 %, forms a
-// payment factor would leave no interest rate to enter, and the rate prompt could never be
-// left: such a run is refused the same way, pointing to the buyer statistics where the term is
-// corrected.
-std::optional<std::string_view> missingBuyerStatistics(const BuyerProfile& buyer) {
-  switch (checkPaymentYears(buyer.paymentYears, 1)) {
-    case PaymentTermCheck::accepted:
-      return std::nullopt;
-    case PaymentTermCheck::belowOne:
-      return "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
-    case PaymentTermCheck::outOfRange:
-      break;
-  }
-  return "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
-}
-
-// The limits of the programme's row, selected for the buyer from the limits last read.
-ProgrammeLimits selectLimits(const LoanProgramme& programme, const ProgramState& state) {
-  const ReferenceData& reference = state.reference;
-  ProgrammeLimits limits;
-  limits.va = reference.va;
-  limits.fha = reference.fha;
-  limits.chfaCountyName = std::string(chfaCountyName(state.chfaCounty));
-  if (programme.limit == ProgrammeLimit::familyMaximum) {
-    limits.fhaMaximum = fhaMaximumFor(reference.fha, state.buyer.familiesInHome);
-  }
-  if (programme.limit == ProgrammeLimit::countySalesPrice) {
-    limits.chfaSalesPriceLimit = chfaSalesPriceLimitFor(reference.chfaCounties, state.chfaCounty);
-  }
-  return limits;
-}
-
 // The CHFA test of the buyer's salary against the county's income limit for the family's
 // size, on the screen of the questions. The county's ratios become the FHA ratios first, also
 // when the salary is refused. Returns whether the run was refused.
 bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows) {
   ReferenceData& reference = state.reference;
-  const float incomeLimit =
-      chfaIncomeLimitFor(reference.chfaCounties, state.chfaCounty, state.buyer.familyMembers);
   copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
   // The yearly salary against the yearly limit, although the message speaks of monthly income;
   // a salary equal to the limit passes. Either way two blank rows come first (the questions'
   // rows follow from the caller), so the first question stands on row 3.
-  if (!(state.buyer.annualSalary > incomeLimit)) return false;
+  if (!aboveCountyIncomeLimit(state.buyer, reference.chfaCounties, state.chfaCounty)) return false;
   blankLines(console, blankRows);
-  console.printText(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
+  console.printText(kCountyIncomeRefusalStart);
   console.printText(chfaCountyName(state.chfaCounty));
-  refuseRun(console, " COUNTY", kPressEnter);
+  refuseRun(console, kCountyIncomeRefusalEnd, kPressEnter);
   return true;
 }
 
@@ -131,7 +95,7 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
   blankLines(console, blankRows);
   if (programme.atMostFourFamilies) {
     // The family test comes first: with more than four families the income is never tested.
-    if (state.buyer.familiesInHome > kMostFamilies) {
+    if (tooManyFamilies(programme, state.buyer)) {
       return refuseRun(console, programme.familiesRefusal, kPressReturn);
     }
     // The questions follow on a screen of their own.
@@ -145,7 +109,7 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
   QualificationInput input;
   input.type = type;
   input.buyer = state.buyer;
-  input.limits = selectLimits(programme, state);
+  input.limits = limitsForRun(programme, state.reference, state.buyer, state.chfaCounty);
   input.terms = askTerms(console, programme, state.buyer.paymentYears);
   return input;
 }

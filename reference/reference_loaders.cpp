@@ -28,10 +28,10 @@ constexpr ReferenceFilePlaces kClosingCostsPlaces{
 // instead of leaving $0 limits in force unseen. A group cut short stops the program, so its
 // first values are never used.
 
-VaLimits loadVaLimits() {
+VaLimits loadVaLimits(const std::string& folder) {
   VaLimits limits;
   ReferenceFileReader file;
-  file.open("VALIMITS.SEQ", kVaLimitsPlaces);
+  file.open("VALIMITS.SEQ", kVaLimitsPlaces, folder);
   do {
     limits.maxNoDownPaymentMortgage = file.readNumber();
     limits.qualificationRatio = file.readNumber();
@@ -40,10 +40,10 @@ VaLimits loadVaLimits() {
   return limits;
 }
 
-FhaLimits loadFhaLimits() {
+FhaLimits loadFhaLimits(const std::string& folder) {
   FhaLimits limits;
   ReferenceFileReader file;
-  file.open("FHALIMIT.SEQ", kFhaLimitsPlaces);
+  file.open("FHALIMIT.SEQ", kFhaLimitsPlaces, folder);
   do {
     for (int families = 1; families <= 4; ++families) {
       limits.maxMortgage[families] = file.readNumber();
@@ -55,11 +55,11 @@ FhaLimits loadFhaLimits() {
   return limits;
 }
 
-ChfaCountyTable loadChfaCountyTable() {
+ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
   // Exactly 48 values with no test for the end: fewer fail, more are never read.
   ChfaCountyTable table{};
   ReferenceFileReader file;
-  file.open("CFHARRAY.SEQ", kChfaTablePlaces);
+  file.open("CFHARRAY.SEQ", kChfaTablePlaces, folder);
   for (int county = 1; county <= kChfaCountyCount; ++county) {
     for (int column = 1; column <= kChfaColumnCount; ++column) {
       table[county][column] = file.readNumber();
@@ -69,10 +69,10 @@ ChfaCountyTable loadChfaCountyTable() {
   return table;
 }
 
-FixedClosingCosts loadFixedClosingCosts() {
+FixedClosingCosts loadFixedClosingCosts(const std::string& folder) {
   FixedClosingCosts costs;
   ReferenceFileReader file;
-  file.open("CLOSINGS.SEQ", kClosingCostsPlaces);
+  file.open("CLOSINGS.SEQ", kClosingCostsPlaces, folder);
   do {
     costs.attorneyFee = file.readNumber();
     costs.appraisalFee = file.readNumber();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/screen/console.hpp"
 #include "state/loan_programme.hpp"
@@ -9,16 +10,16 @@
 
 namespace pyrelkin {
 
-// The loaders of the office's four data files, read afresh at every use from the working
-// directory. Each returns what its file holds: a file read to its end gives its last whole
-// group. A missing file, a file with no value at all, or a value read past the end of a file
-// stops the program (ProgramError). Showing what was read is the caller's choice
-// (reference/limits_views.hpp).
-VaLimits loadVaLimits();
-FhaLimits loadFhaLimits();
+// The loaders of the office's four data files, read afresh at every use from the office
+// folder (the working directory unless named). Each returns what its file holds: a file read to
+// its end gives its last whole group. A missing file, a file with no value at all, or a value
+// read past the end of a file stops the program (ProgramError). Showing what was read is the
+// caller's choice (reference/limits_views.hpp).
+VaLimits loadVaLimits(const std::string& folder = ".");
+FhaLimits loadFhaLimits(const std::string& folder = ".");
 // Exactly 48 values.
-ChfaCountyTable loadChfaCountyTable();
-FixedClosingCosts loadFixedClosingCosts();
+ChfaCountyTable loadChfaCountyTable(const std::string& folder = ".");
+FixedClosingCosts loadFixedClosingCosts(const std::string& folder = ".");
 
 // The county screen: returns the county chosen, 1 to 8.
 int chooseChfaCounty(Console& console);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "state/buyer_profile.hpp"
 #include "state/loan_programme.hpp"
@@ -24,7 +24,8 @@ struct ProgrammeLimits {
   FhaLimits fha;
   float fhaMaximum = 0;           // the row of the families in the home
   float chfaSalesPriceLimit = 0;  // the chosen county's
-  std::string chfaCountyName;     // exactly as the county list names it
+  // Exactly as the county list names it (kChfaCountyNames, which outlives every run).
+  std::string_view chfaCountyName;
 };
 
 // Everything one qualification run computes from.

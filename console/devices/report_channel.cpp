@@ -107,7 +107,8 @@ void ReportChannel::open(ReportDestination destination) {
 
 void ReportChannel::openScreen() {
   if (isOpen()) throw ProgramError("File already open", places::kChannelOpenScreen);
-  open_ = &screen_;
+  if (!screen_) throw ProgramError("Device unavailable", places::kChannelOpenScreen);
+  open_ = screen_.get();
 }
 
 void ReportChannel::openPrinter() {

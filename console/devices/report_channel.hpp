@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,7 +92,11 @@ class ReportChannel {
  public:
   static constexpr int kPrinterWidth = PrinterSink::kWidth;
 
-  ReportChannel(Console& console, PrinterPort& printer) : screen_(console), printer_(printer) {}
+  ReportChannel(Console& console, PrinterPort& printer)
+      : screen_(std::make_unique<ScreenSink>(console)), printer_(printer) {}
+  // A channel with the printer alone, for the printed copies of the command line: opening it
+  // on the screen throws "Device unavailable".
+  explicit ReportChannel(PrinterPort& printer) : printer_(printer) {}
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
 
@@ -119,7 +124,7 @@ class ReportChannel {
   void closeForStop() noexcept;
 
  private:
-  ScreenSink screen_;
+  std::unique_ptr<ReportSink> screen_;  // none for a channel with the printer alone
   PrinterSink printer_;
   ReportSink* open_ = nullptr;  // the device the channel is open on, if any
 };

@@ -39,6 +39,11 @@ std::string placeText(ErrorPlace place) {
 
 }  // namespace
 
+std::string stopMessage(const ProgramError& error) {
+  return std::string(error.what()) + " in " + "module " + "PYRELKIN" + " at address " +
+         placeText(error.place());
+}
+
 void endProgram(ReportChannel& channel) {
   channel.closeForStop();
   throw ProgramEnd{0};
@@ -51,8 +56,7 @@ void fatalStop(Console& console, ReportChannel& channel, const ProgramError& err
     console.write(error.detail());
     console.endLine();
   }
-  console.write(std::string(error.what()) + " in " + "module " + "PYRELKIN" + " at address " +
-                placeText(error.place()));
+  console.write(stopMessage(error));
   console.endLine();
   waitAndEnd(console, channel);
 }

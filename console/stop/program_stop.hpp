@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "console/screen/console.hpp"
 #include "console/stop/program_error.hpp"
 
@@ -14,6 +16,9 @@ class ReportChannel;
 // The stop on an error that nothing handles: the message with its place, "Hit any key to
 // return to system", a short pause, the discarded keys, one key, then endProgram.
 [[noreturn]] void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error);
+
+// The line the stop screen shows for an error: its message, the module and the place.
+std::string stopMessage(const ProgramError& error);
 
 // Ctrl+C in an entry line: "*Break*" at the cursor, then the same ending as fatalStop from
 // "Hit any key to return to system" on.

@@ -32,6 +32,12 @@ PaymentFactor paymentFactorOf(float interestRate, float paymentYears) {
 }
 
 bool paymentFactorFits(float interestRate, float paymentYears) {
+  // Every rate from 1 to 100 % over 1 to 60 years fits: (1 + 1/12)^720 is below e^58, far
+  // inside single precision, and (1 + 1/1200)^12 - 1 is above 0. The usual terms so need no
+  // power computed to be known good.
+  if (interestRate >= 1 && interestRate <= 100 && paymentYears >= 1 && paymentYears <= 60) {
+    return true;
+  }
   const PaymentFactor f = paymentFactorOf(interestRate, paymentYears);
   return std::isfinite(f.growthFactor) && std::isfinite(f.annuityDivisor) && f.annuityDivisor > 0;
 }

@@ -243,6 +243,24 @@ TEST(ReportChannel, OpeningAnOpenChannelIsFileAlreadyOpen) {
   }
 }
 
+// The command line's channel has the printer alone: its copies are the printer's bytes, and
+// there is no screen to open.
+TEST(ReportChannel, AChannelWithThePrinterAloneHasNoScreen) {
+  test_support::RecordingPrinter printer;
+  ReportChannel channel(printer);
+  try {
+    channel.openScreen();
+    ADD_FAILURE() << "a screen was opened";
+  } catch (const ProgramError& error) {
+    EXPECT_STREQ(error.what(), "Device unavailable");
+  }
+  EXPECT_FALSE(channel.isOpen());
+  channel.openPrinter();
+  channel.writeLine("CONV");
+  channel.close();
+  EXPECT_EQ(printer.bytes(), "CONV" + kCrLf);
+}
+
 TEST(ReportChannel, ClosingTwiceIsHarmless) {
   ChannelFixture f;
   f.channel.close();

@@ -1,0 +1,370 @@
+// A record's values taken with the entry screens' rules.
+#include "batch/buyer_record.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "batch/input_error.hpp"
+#include "closing/closing_cost_checks.hpp"
+#include "console/entry/entry_readers.hpp"
+#include "console/outside_text.hpp"
+#include "console/text.hpp"
+#include "state/entry_rules.hpp"
+#include "state/reference_records.hpp"
+#include "state/rules/payment_factor.hpp"
+
+namespace pyrelkin {
+
+namespace {
+
+using G = FieldGroup;
+
+// The longest text an entry line takes.
+constexpr std::size_t kLongestText = 255;
+
+// The fields' positions in kBuyerFields.
+namespace slot {
+constexpr std::size_t kId = 0;
+constexpr std::size_t kBuyerFirst = 1;  // annualSalary ... familiesInHome, as kBuyerItemRules
+constexpr std::size_t kConvFirst = 8;
+constexpr std::size_t kVaFirst = 13;
+constexpr std::size_t kFhaFirst = 15;
+constexpr std::size_t kChfaFirst = 17;
+constexpr std::size_t kClosingFirst = 20;
+}  // namespace slot
+
+}  // namespace
+
+namespace {
+
+std::string_view trimmed(std::string_view text) { return withoutMargins(text); }
+
+bool blank(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+// What a JSON value of the wrong kind is called in the message.
+std::string_view kindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::number:
+      return "a number";
+    case ValueKind::text:
+      return "a string";
+    case ValueKind::boolean:
+      return "true or false";
+    case ValueKind::null:
+      return "null";
+    case ValueKind::compound:
+      return "an object or array";
+    case ValueKind::cell:
+      break;
+  }
+  return "a cell";
+}
+
+// A double as the entry line rounds it to single precision: a size that rounds beyond the
+// largest single is an overflow, and zero is never negative.
+std::optional<float> singleOf(double value) {
+  constexpr double kOverflowFrom = 0x1.ffffffp127;
+  const double size = std::fabs(value);
+  if (!(size < kOverflowFrom)) return std::nullopt;
+  const float single = size > std::numeric_limits<float>::max()
+                           ? std::copysign(std::numeric_limits<float>::max(), value)
+                           : static_cast<float>(value);
+  return single == 0.0f ? 0.0f : single;
+}
+
+// A cell that is a plain decimal (an optional minus, digits, a point and digits): read at
+// double precision, as the entry line reads every number, without its general reader's
+// detours. Anything else goes to the entry line's reader.
+std::optional<double> plainDecimal(std::string_view text) {
+  // Powers of ten that are exact doubles.
+  static constexpr std::array<double, 23> kTens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  const bool negative = text[0] == '-';
+  std::uint64_t mantissa = 0;
+  std::size_t decimals = 0;
+  bool digit = false;
+  bool point = false;
+  bool exact = true;
+  const char* const last = text.data() + text.size();
+  for (const char* at = text.data() + (negative ? 1 : 0); at != last; ++at) {
+    const char c = *at;
+    if (c >= '0' && c <= '9') {
+      digit = true;
+      if (mantissa < kExactMantissa / 10) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+      } else {
+        exact = false;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  if (exact && decimals < kTens.size()) {
+    // Both are exact doubles, so their quotient is the decimal rounded once, as a full
+    // conversion rounds it.
+    const double value = static_cast<double>(mantissa) / kTens[decimals];
+    return negative ? -value : value;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+class RecordReader {
+ public:
+  RecordReader(const FieldRecord& record, BuyerRecord& buyer) : record_(record), buyer_(buyer) {
+    given_.fill(nullptr);
+    for (std::size_t i = 0; i < record.count; ++i) {
+      const FieldValue& value = record.values[i];
+      if (given_[value.field] != nullptr) fail(value.field, "given twice");
+      given_[value.field] = &value;
+    }
+  }
+
+  [[noreturn]] void fail(std::size_t field, std::string_view message) const {
+    throw InputError(record_.line, std::string(kBuyerFields[field].name),
+                     std::string(trimmed(message)));
+  }
+
+  const FieldValue& required(std::size_t field) const {
+    const FieldValue* value = given_[field];
+    if (value == nullptr || (value->kind == ValueKind::cell && blank(value->text()))) {
+      fail(field, "missing");
+    }
+    return *value;
+  }
+
+  bool given(std::size_t field) const { return given_[field] != nullptr; }
+
+  float number(std::size_t field) const {
+    const FieldValue& value = required(field);
+    std::optional<float> single;
+    if (value.kind == ValueKind::number) {
+      single = singleOf(value.number);
+    } else if (value.kind == ValueKind::cell) {
+      if (const auto plain = plainDecimal(value.text())) {
+        single = singleOf(*plain);
+      } else {
+        const NumberReading reading = readNumber(value.text());
+        if (reading.status == NumberStatus::malformed) fail(field, "Redo from start");
+        if (reading.status == NumberStatus::accepted) single = reading.value;
+      }
+    } else {
+      fail(field, "wrong type: a number is expected, not " + std::string(kindName(value.kind)));
+    }
+    if (!single) fail(field, "Overflow");
+    return *single;
+  }
+
+  std::string_view text(std::size_t field) const {
+    const FieldValue& value = given_[field] != nullptr ? *given_[field] : required(field);
+    if (value.kind != ValueKind::text && value.kind != ValueKind::cell) {
+      fail(field, "wrong type: a string is expected, not " + std::string(kindName(value.kind)));
+    }
+    return value.text();
+  }
+
+  // A minimum the entry screen tests on the spot.
+  float atLeast(std::size_t field, const EntryMinimum& minimum) const {
+    const float value = number(field);
+    if (!meetsMinimum(minimum, value)) fail(field, minimum.refusal);
+    return value;
+  }
+
+  // The interest rate with its two refusals; the rate's fit is tested only against a term that
+  // is known to admit some rate.
+  float interestRate(std::size_t field, std::optional<float> paymentYears) const {
+    const float rate = number(field);
+    if (!(rate >= 1)) fail(field, kInterestRateBelowOne);
+    if (paymentYears && checkInterestRate(rate, *paymentYears) == PaymentTermCheck::outOfRange) {
+      fail(field, kInterestRateTooHigh);
+    }
+    return rate;
+  }
+
+  // A county by its number, 1 to 8, or by its name in either case.
+  int county(std::size_t field) const {
+    const FieldValue& value = required(field);
+    constexpr std::string_view kRefusal = "CHOOSE FROM 1 TO 8 ONLY";
+    if (value.kind == ValueKind::number ||
+        (value.kind == ValueKind::cell && plainDecimal(trimmed(value.text())))) {
+      const double number =
+          value.kind == ValueKind::number ? value.number : *plainDecimal(trimmed(value.text()));
+      if (!(number >= 1 && number <= kChfaCountyCount) || number != std::floor(number)) {
+        fail(field, kRefusal);
+      }
+      return static_cast<int>(number);
+    }
+    if (value.kind != ValueKind::text && value.kind != ValueKind::cell) {
+      fail(field, "wrong type: a county number or name is expected, not " +
+                      std::string(kindName(value.kind)));
+    }
+    const std::string name = upperCase(trimmed(value.text()));
+    for (int county = 1; county <= kChfaCountyCount; ++county) {
+      if (upperCase(kChfaCountyNames[static_cast<std::size_t>(county)]) == name) return county;
+    }
+    fail(field, kRefusal);
+  }
+
+  void takeBuyer() {
+    BuyerProfile& buyer = buyer_.buyer;
+    buyer = BuyerProfile{};
+    for (std::size_t i = 0; i < kBuyerItemRules.size(); ++i) {
+      const BuyerItemRule& rule = kBuyerItemRules[i];
+      const std::size_t field = slot::kBuyerFirst + i;
+      buyer.*rule.field = rule.checked ? atLeast(field, rule.minimum) : number(field);
+    }
+    computeMonthlyFigures(buyer);
+    buyer_.hasBuyer = true;
+  }
+
+  void takeTerms(LoanType type) {
+    const LoanProgramme& programme = programmeOf(type);
+    ProgrammeTerms& entry = buyer_.terms[static_cast<std::size_t>(type)];
+    entry = ProgrammeTerms{};
+    // The rate's fit is known only against the buyer's term, and only when that term admits
+    // some rate (otherwise the run is refused before any rate is asked).
+    std::optional<float> years;
+    if (buyer_.hasBuyer &&
+        checkPaymentYears(buyer_.buyer.paymentYears, 1) == PaymentTermCheck::accepted) {
+      years = buyer_.buyer.paymentYears;
+    }
+    LoanTerms& terms = entry.terms;
+    switch (type) {
+      case LoanType::conv: {
+        const std::size_t f = slot::kConvFirst;
+        terms.monthlyDebt = number(f);
+        terms.downPaymentPercent = atLeast(f + 1, {1, true, programme.downPaymentRefusal});
+        terms.lowestRatio = atLeast(f + 2, {1, true, programme.lowestRatioRefusal});
+        terms.highestRatio = atLeast(f + 3, {1, true, programme.highestRatioRefusal});
+        terms.interestRate = interestRate(f + 4, years);
+        break;
+      }
+      case LoanType::va:
+        terms.monthlyDebt = number(slot::kVaFirst);
+        terms.interestRate = interestRate(slot::kVaFirst + 1, years);
+        break;
+      case LoanType::fha:
+        terms.monthlyDebt = number(slot::kFhaFirst);
+        terms.interestRate = interestRate(slot::kFhaFirst + 1, years);
+        break;
+      case LoanType::chfa:
+        entry.county = county(slot::kChfaFirst);
+        terms.monthlyDebt = number(slot::kChfaFirst + 1);
+        terms.interestRate = interestRate(slot::kChfaFirst + 2, years);
+        break;
+    }
+    buyer_.hasTerms[static_cast<std::size_t>(type)] = true;
+  }
+
+  void takeClosing() {
+    ClosingItems& items = buyer_.closing;
+    items = ClosingItems{};
+    ClosingCostInputs& inputs = items.inputs;
+    std::size_t f = slot::kClosingFirst;
+    const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
+    if (!type) fail(f, "MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
+    inputs.mortgageType = *type;
+    const LoanProgramme& programme = programmeOf(*type);
+    // The county is asked for CHFA only; for another type it is not read.
+    if (programme.limit == ProgrammeLimit::countySalesPrice) items.county = county(f + 1);
+    inputs.salesPrice = atLeast(f + 2, {0, false, kSalesPriceZero});
+    inputs.annualTaxes = atLeast(f + 3, {1, true, kTaxesBelowOne});
+    inputs.annualInsurance = atLeast(f + 4, {1, true, kInsuranceBelowOne});
+    const std::string heating = upperCase(trimmed(text(f + 5)));
+    if (heating == "Y" || heating == "OH") {
+      inputs.heatingSystem = "OH";
+    } else if (heating == "N" || heating == "NO OIL HEAT") {
+      inputs.heatingSystem = "NO OIL HEAT";
+    } else {
+      fail(f + 5, "PRESS Y OR N");
+    }
+    // Typed texts are code page 437 without control characters; so is a file's.
+    inputs.requesterName = screenTextFrom(text(f + 6), kLongestText);
+    inputs.todaysDate = screenTextFrom(text(f + 7), kLongestText);
+    inputs.paymentYears = number(f + 8);
+    // At the first entry the years come before the rate: a term is refused as too long only
+    // when even the lowest rate would not fit it.
+    switch (checkPaymentYears(inputs.paymentYears, kLowestRate)) {
+      case PaymentTermCheck::accepted:
+        break;
+      case PaymentTermCheck::belowOne:
+        fail(f + 8, kYearsBelowOneAtEntry);
+      case PaymentTermCheck::outOfRange:
+        fail(f + 8, kInterestRateTooHigh);
+    }
+    inputs.interestRate = interestRate(f + 9, inputs.paymentYears);
+    inputs.buyerPoints = number(f + 10);
+    inputs.sellerPoints = number(f + 11);
+    inputs.downPaymentPercent = number(f + 12);
+    inputs.familiesInHome = atLeast(f + 13, {0, false, kFamiliesZero});
+    if (programme.atMostFourFamilies && inputs.familiesInHome > kMostFamilies) {
+      fail(f + 13, kFamiliesAboveFour);
+    }
+    buyer_.hasClosing = true;
+  }
+
+  void takeId() {
+    buyer_.id.clear();
+    if (!given(slot::kId)) return;
+    const FieldValue& value = *given_[slot::kId];
+    if (value.kind != ValueKind::text && value.kind != ValueKind::cell &&
+        value.kind != ValueKind::number) {
+      fail(slot::kId,
+           "wrong type: a string or number is expected, not " + std::string(kindName(value.kind)));
+    }
+    // Carried to the output, where no control character may reach a terminal.
+    buyer_.id = shownText(value.text(), kLongestText);
+  }
+
+ private:
+  const FieldRecord& record_;
+  BuyerRecord& buyer_;
+  std::array<const FieldValue*, kBuyerFieldCount> given_;
+};
+
+}  // namespace
+
+void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, BuyerRecord& buyer) {
+  RecordReader reader(record, buyer);
+  auto read = [&](FieldGroup group) {
+    const auto index = static_cast<std::size_t>(group);
+    return needed[index] || record.groupsHeld[index];
+  };
+  reader.takeId();
+  buyer.hasBuyer = false;
+  buyer.hasTerms.fill(false);
+  buyer.hasClosing = false;
+  // A programme (or the closing costs) asked for whose object is missing is named as a whole,
+  // in its turn.
+  auto missing = [&](FieldGroup group) {
+    const auto index = static_cast<std::size_t>(group);
+    if (needed[index] && !record.groupsHeld[index]) {
+      throw InputError(record.line, std::string(groupName(group)), "missing");
+    }
+  };
+  if (read(G::buyer)) reader.takeBuyer();
+  for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
+    missing(groupOf(type));
+    if (read(groupOf(type))) reader.takeTerms(type);
+  }
+  missing(G::closing);
+  if (read(G::closing)) reader.takeClosing();
+}
+
+}  // namespace pyrelkin

@@ -1,0 +1,23 @@
+#include "batch/output_stream.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pyrelkin {
+
+void OutputStream::flush() {
+  std::string_view rest(buffer_.data(), size_);
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor_, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw OutputError(std::strerror(errno));
+    }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  size_ = 0;
+}
+
+}  // namespace pyrelkin

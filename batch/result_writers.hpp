@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "batch/buyer_record.hpp"
+#include "batch/buyer_runs.hpp"
+#include "batch/output_stream.hpp"
+
+namespace pyrelkin {
+
+// How the command line writes its results.
+enum class OutputFormat {
+  text,  // the printed copies, byte for byte as the printer gets them
+  json,  // one JSON object a line for each buyer and programme
+  csv,   // a header row, then one row for each buyer and programme
+};
+
+// Writes the qualification outcomes of one buyer after another.
+class QualificationWriter {
+ public:
+  virtual ~QualificationWriter() = default;
+  // The buyer's outcomes, one per programme asked for, in their order.
+  virtual void write(const BuyerRecord& buyer, const QualificationOutcome* outcomes,
+                     std::size_t count) = 0;
+};
+
+// compareProgrammes: after each buyer's four copies, the text output's table of the four
+// programmes side by side.
+std::unique_ptr<QualificationWriter> qualificationWriter(OutputFormat format, OutputStream& out,
+                                                         bool compareProgrammes);
+
+// Writes the closing-cost outcomes of one buyer after another.
+class ClosingWriter {
+ public:
+  virtual ~ClosingWriter() = default;
+  virtual void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) = 0;
+};
+
+std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& out);
+
+// The writers of each format (text_writers.cpp, data_writers.cpp).
+std::unique_ptr<QualificationWriter> textQualificationWriter(OutputStream& out,
+                                                             bool compareProgrammes);
+std::unique_ptr<QualificationWriter> jsonQualificationWriter(OutputStream& out);
+std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out);
+std::unique_ptr<ClosingWriter> textClosingWriter(OutputStream& out);
+std::unique_ptr<ClosingWriter> jsonClosingWriter(OutputStream& out);
+std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out);
+
+}  // namespace pyrelkin

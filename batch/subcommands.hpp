@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/result_writers.hpp"
+#include "state/loan_programme.hpp"
+
+namespace pyrelkin {
+
+// The exit statuses of the subcommands, as the BSD sysexits name them.
+namespace exit_status {
+inline constexpr int kDone = 0;
+inline constexpr int kUsage = 2;
+inline constexpr int kDataError = 65;    // a buyer file that cannot be taken
+inline constexpr int kNoInput = 66;      // an office file (or the buyer file) missing or unreadable
+inline constexpr int kOutputError = 74;  // the output cannot be written
+}  // namespace exit_status
+
+// What one run of a subcommand reads and writes.
+struct BatchRun {
+  std::string office = ".";
+  std::vector<LoanType> programmes;  // qualify: the programmes asked for, in their order
+  bool comparison = false;           // qualify --programme all --format text
+  OutputFormat format = OutputFormat::text;
+  std::string file = "-";  // "-": standard input
+};
+
+// `qualify` and `closing`: the buyers of the file, one after another, each with the same rules
+// and the same computations as the menus. Messages go to err. Returns the exit status.
+int runQualify(const BatchRun& run, int input, int output, std::FILE* err);
+int runClosing(const BatchRun& run, int input, int output, std::FILE* err);
+
+// Whether the first argument names a subcommand.
+bool namesSubcommand(std::string_view argument);
+
+// Parses a subcommand's command line (argv[1] names it) and runs it on the standard streams;
+// its own --help, and status 2 with a message for a command line it cannot take.
+int runSubcommand(int argc, const char* const argv[]);
+
+}  // namespace pyrelkin

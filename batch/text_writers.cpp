@@ -1,0 +1,175 @@
+// The text output: the printed copies, written through the same report code and the same
+// printer path as the interactive program's, so that the bytes are the printer's own (CR LF
+// line ends, the printer's column rules).
+#include "batch/result_writers.hpp"
+#include "console/devices/report_channel.hpp"
+#include "console/devices/report_lines.hpp"
+#include "qualification/qualification_run.hpp"
+#include "state/rules/figures.hpp"
+
+namespace pyrelkin {
+
+namespace {
+
+// A run that was refused: the refusal's words on a line of their own where its copy would be.
+void writeRefusal(ReportChannel& channel, std::string_view refusal) {
+  channel.open(ReportDestination::printer);
+  channel.writeLine(refusal);
+  channel.close();
+}
+
+namespace column {
+constexpr int kAmount = 11;
+constexpr int kPayment = 28;
+constexpr int kRatio = 42;
+constexpr int kDecidedBy = 51;
+}  // namespace column
+
+// The ratio whose payment is the one allowed, and its name.
+struct DecidingRatio {
+  float ratio;
+  std::string_view name;
+};
+
+DecidingRatio decidingRatio(const QualificationOutcome& o) {
+  const LoanProgramme& programme = programmeOf(o.type);
+  const QualificationResult& r = o.result;
+  switch (programme.ratios) {
+    case RatioSource::entered:
+      return r.lowRatioPayment <= r.highRatioPayment
+                 ? DecidingRatio{o.input.terms.lowestRatio, "LOWEST RATIO"}
+                 : DecidingRatio{o.input.terms.highestRatio, "HIGHEST RATIO"};
+    case RatioSource::vaRatio:
+      return {o.input.limits.va.qualificationRatio, "VA RATIO"};
+    case RatioSource::fhaRatios:
+      break;
+  }
+  return r.lowRatioPayment <= r.highRatioPayment
+             ? DecidingRatio{o.input.limits.fha.lowestRatio, "LOWEST RATIO"}
+             : DecidingRatio{o.input.limits.fha.highestRatio, "HIGHEST RATIO"};
+}
+
+// What decided the amount: the ratio, or the programme's limit where it capped the amount.
+std::string_view decidedBy(const QualificationOutcome& o) {
+  const QualifyingAmount& q = o.result.qualifying;
+  switch (programmeOf(o.type).limit) {
+    case ProgrammeLimit::familyMaximum:
+      if (q.aboveLimit) return "FHA MAXIMUM";
+      break;
+    case ProgrammeLimit::countySalesPrice:
+      if (q.aboveLimit) return "SALES PRICE LIMIT";
+      break;
+    case ProgrammeLimit::noDownPaymentMaximum:
+      if (q.aboveLimit) return "VA RATIO, DOWN PAYMENT";
+      break;
+    case ProgrammeLimit::none:
+      break;
+  }
+  return decidingRatio(o).name;
+}
+
+// The monthly principal and interest the qualifying amount means: the run's own where the
+// amount is the allowable mortgage, else the payment on the capped amount at the run's factor.
+float paymentOf(const QualificationOutcome& o) {
+  const QualificationResult& r = o.result;
+  if (r.qualifying.amount == r.allowableMortgage) return r.principalAndInterest;
+  return roundToCents(static_cast<double>(r.qualifying.amount) * r.paymentFactor / 1000.0);
+}
+
+// The four programmes side by side, after a buyer's four copies.
+void writeComparison(ReportChannel& channel, const QualificationOutcome* outcomes,
+                     std::size_t count) {
+  channel.open(ReportDestination::printer);
+  channel.writeLine();
+  channel.writeText("PROGRAMME");
+  channel.tabTo(column::kAmount);
+  channel.writeText("QUALIFIES FOR");
+  channel.tabTo(column::kPayment);
+  channel.writeText("MONTHLY P&I");
+  channel.tabTo(column::kRatio);
+  channel.writeText("RATIO");
+  channel.tabTo(column::kDecidedBy);
+  channel.writeLine("DECIDED BY");
+  // 79 characters: a line that filled the 80th column would be followed by an empty one.
+  channel.writeLine(
+      "--------- ---------------- ------------- -------- -----------------------------");
+  for (std::size_t i = 0; i < count; ++i) {
+    const QualificationOutcome& o = outcomes[i];
+    channel.writeText(programmeOf(o.type).name);
+    channel.tabTo(column::kAmount);
+    if (!o.refusal.empty()) {
+      channel.writeLine(o.refusal);
+      continue;
+    }
+    const bool price = programmeOf(o.type).limit == ProgrammeLimit::countySalesPrice &&
+                       o.result.qualifying.aboveLimit;
+    channel.writePicture("$$###,###", o.result.qualifying.amount);
+    channel.writeText(price ? " PRICE" : " MORT");
+    channel.tabTo(column::kPayment);
+    channel.writePicture("$$##,###.##", paymentOf(o));
+    channel.tabTo(column::kRatio);
+    channel.writeNumber(decidingRatio(o).ratio);
+    channel.writeText("%");
+    channel.tabTo(column::kDecidedBy);
+    channel.writeLine(decidedBy(o));
+  }
+  channel.writeLine();
+  channel.close();
+}
+
+class TextQualification final : public QualificationWriter {
+ public:
+  TextQualification(OutputStream& out, bool compareProgrammes)
+      : out_(out), printer_(out), channel_(printer_), compare_(compareProgrammes) {}
+
+  void write(const BuyerRecord&, const QualificationOutcome* outcomes, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      const QualificationOutcome& o = outcomes[i];
+      if (o.refusal.empty()) {
+        printResultsOnlyCopy(channel_, o.input, o.result);
+      } else {
+        writeRefusal(channel_, o.refusal);
+      }
+    }
+    if (compare_) writeComparison(channel_, outcomes, count);
+    out_.recordDone();
+  }
+
+ private:
+  OutputStream& out_;
+  OutputPrinter printer_;
+  ReportChannel channel_;
+  bool compare_;
+};
+
+class TextClosing final : public ClosingWriter {
+ public:
+  explicit TextClosing(OutputStream& out) : out_(out), printer_(out), channel_(printer_) {}
+
+  void write(const BuyerRecord&, const ClosingOutcome& outcome) override {
+    if (outcome.refusal.empty()) {
+      printClosingCostCopy(channel_, outcome.report);
+    } else {
+      writeRefusal(channel_, outcome.refusal);
+    }
+    out_.recordDone();
+  }
+
+ private:
+  OutputStream& out_;
+  OutputPrinter printer_;
+  ReportChannel channel_;
+};
+
+}  // namespace
+
+std::unique_ptr<QualificationWriter> textQualificationWriter(OutputStream& out,
+                                                             bool compareProgrammes) {
+  return std::make_unique<TextQualification>(out, compareProgrammes);
+}
+
+std::unique_ptr<ClosingWriter> textClosingWriter(OutputStream& out) {
+  return std::make_unique<TextClosing>(out);
+}
+
+}  // namespace pyrelkin

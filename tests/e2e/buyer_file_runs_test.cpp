@@ -1,0 +1,140 @@
+// One buyer through the menus of the real program and through both subcommands: the printed
+// copies must be the same bytes. The buyer is the sample office's own buyer.json.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness/program_walk.hpp"
+#include "tests/e2e/harness/pty_session.hpp"
+
+namespace pyrelkin::e2e {
+namespace {
+
+class BuyerFileRuns : public ProgramTest {
+ protected:
+  std::string printed() const { return office_.readFile(office_.recordFile("lp.input")); }
+
+  // The results-only copy of the qualification run on the screen now.
+  std::string resultsOnlyCopy() {
+    PtySession& s = *session_;
+    EXPECT_TRUE(shows(s, "DO YOU WISH A HARD COPY WITH TITLE ?"));
+    answer("     PRESS Y OR N  ?", "n");
+    EXPECT_TRUE(shows(s, "DO YOU WISH A HARD COPY OF RESULTS ONLY ?"));
+    s.settle();
+    s.send("y\r");
+    waitForMenu();
+    return printed();
+  }
+
+  PlainRun subcommand(std::vector<std::string> arguments) {
+    SessionOptions options = office_.sessionOptions();
+    options.arguments = std::move(arguments);
+    return runWithoutTerminal(options);
+  }
+};
+
+TEST_F(BuyerFileRuns, MenusAndSubcommandsPrintTheSameCopies) {
+  startAtMenu();
+  PtySession& s = *session_;
+  // buyer.json: the worked example's buyer with one family.
+  ASSERT_TRUE(enteredBuyer(s, "1"));
+
+  s.send("b");
+  answer("    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200");
+  answer("    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10");
+  answer("    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28");
+  answer("    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36");
+  answer("    CONV. INTEREST RATE (IN %)?", "10");
+  const std::string conv = resultsOnlyCopy();
+
+  s.send("c");
+  answer("    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)?", "200");
+  answer("    VA INTEREST RATE (IN %)?", "9.5");
+  const std::string va = resultsOnlyCopy();
+
+  s.send("d");
+  answer("    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)?", "200");
+  answer("    FHA INTEREST RATE (IN %)?", "9.5");
+  const std::string fha = resultsOnlyCopy();
+
+  s.send("e");
+  ASSERT_TRUE(shows(s, "  CHOOSE THE NUMBER OF YOUR COUNTY"));
+  s.send("2");  // Hartford
+  answer("    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)?", "200");
+  answer("    CFHA INTEREST RATE (IN %)?", "9");
+  const std::string chfa = resultsOnlyCopy();
+
+  s.send("f");
+  answer("     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)?", "FHA");
+  answer("SALES PRICE OF HOME?", "100000");
+  answer("ANNUAL REAL ESTATE TAXES?", "1800");
+  answer("ESTIMATED ANNUAL COST OF H.O INS.?", "480");
+  answer("    PRESS Y OR N  ?", "y");
+  answer("NAME OF BUYER OR AGENT?", "J. SMITH");
+  answer("TODAYS DATE (MO/DAY/YR)?", "12/24/26");
+  answer("MORTGAGE YEARS ?", "30");
+  answer("     INTEREST?", "9.5");
+  answer("POINTS TO BUYER ?", "2");
+  answer("POINTS TO SELLER?", "1");
+  answer("DOWN PAYMENT (IN %)?", "3");
+  answer("NUMBER OF FAMILIES IN HOME?", "1");
+  answer("     PRESS Y OR N  ?", "n");
+  answer("             PRESS Y OR N  ?", "y");
+  ASSERT_TRUE(shows(s, "MAKE SURE PRINTER IS ON & READY. THEN PRESS ENTER OR RETURN"));
+  s.send("\r");
+  waitForMenu();
+  const std::string closing = printed();
+
+  const struct {
+    const char* programme;
+    const std::string& copy;
+  } runs[] = {{"conv", conv}, {"va", va}, {"fha", fha}, {"chfa", chfa}};
+  std::string allFour;
+  for (const auto& run : runs) {
+    const PlainRun file = subcommand({"qualify", "--programme", run.programme, "buyer.json"});
+    EXPECT_EQ(file.status, 0) << file.standardError;
+    EXPECT_EQ(file.standardOutput, run.copy) << run.programme;
+    allFour += run.copy;
+  }
+  // All four: the same copies in turn, then the comparison.
+  const PlainRun all = subcommand({"qualify", "buyer.json"});
+  EXPECT_EQ(all.standardOutput.substr(0, allFour.size()), allFour);
+
+  const PlainRun costs = subcommand({"closing", "--format", "text", "buyer.json"});
+  EXPECT_EQ(costs.status, 0) << costs.standardError;
+  EXPECT_EQ(costs.standardOutput, closing);
+}
+
+TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
+  for (const char* command : {"qualify", "closing"}) {
+    const PlainRun help = subcommand({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.standardOutput.find(std::string("Usage: pyrelkin ") + command),
+              std::string::npos)
+        << help.standardOutput;
+    std::size_t start = 0;
+    while (start < help.standardOutput.size()) {
+      const std::size_t end = help.standardOutput.find('\n', start);
+      EXPECT_LE(end - start, 80u) << help.standardOutput.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  const PlainRun top = subcommand({"--help"});
+  EXPECT_NE(top.standardOutput.find("pyrelkin qualify [--office DIR]"), std::string::npos);
+
+  const PlainRun wrong = subcommand({"qualify", "--programme", "fha2", "buyer.json"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.standardOutput, "");
+  const PlainRun extra = subcommand({"closing", "buyer.json", "\x1b[31m"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_EQ(extra.standardError.find('\x1b'), std::string::npos) << extra.standardError;
+
+  // A buyer file that is not there.
+  const PlainRun missing = subcommand({"closing", "nobody.json"});
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_EQ(missing.standardError, "pyrelkin: nobody.json: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace pyrelkin::e2e

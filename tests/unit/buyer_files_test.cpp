@@ -1,0 +1,480 @@
+// The subcommands' runs over buyer files, in process: whole runs against the printed copies,
+// the refusals of the entry screens and of the runs, and how a faulty file stops the run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch/subcommands.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+namespace pyrelkin {
+namespace {
+
+using test_support::readFile;
+using test_support::TemporaryFolder;
+using test_support::writeFile;
+
+// An office whose limits the expectations below are worked out from: the VA no-down-payment
+// maximum 100,000 with ratio 41; FHA maxima 90,000 to 120,000 for 1 to 4 families, ratios 31
+// and 43; every county a price limit of 150,000, income limits 40,000 / 50,000 / 60,000 and
+// ratios 33 and 43; the fixed fees attorney 450, appraisal 275, credit report 45, fuel oil
+// 150, lender 300, documents 125, recording 60.
+void writeOffice(const TemporaryFolder& folder) {
+  writeFile(folder.file("VALIMITS.SEQ"), "100000,41\r\n");
+  writeFile(folder.file("FHALIMIT.SEQ"), "90000,100000,110000,120000,31,43\r\n");
+  std::string counties;
+  for (int county = 1; county <= 8; ++county) counties += "150000,40000,50000,60000,33,43\r\n";
+  writeFile(folder.file("CFHARRAY.SEQ"), counties);
+  writeFile(folder.file("CLOSINGS.SEQ"), "450,275,45,150,300,125,60\r\n");
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+enum class Command { qualify, closing };
+
+Outcome run(Command command, BatchRun batch, std::string_view content, bool withOffice = true) {
+  TemporaryFolder folder;
+  if (withOffice) writeOffice(folder);
+  batch.office = folder.path().string();
+  if (batch.file == "-") batch.file = folder.file("buyers").string();
+  writeFile(folder.file("buyers"), content);
+  const std::string outPath = folder.file("out").string();
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  char* errText = nullptr;
+  std::size_t errSize = 0;
+  std::FILE* err = open_memstream(&errText, &errSize);
+  Outcome outcome;
+  outcome.status = command == Command::qualify ? runQualify(batch, -1, out, err)
+                                               : runClosing(batch, -1, out, err);
+  std::fclose(err);
+  outcome.err.assign(errText, errSize);
+  std::free(errText);
+  ::close(out);
+  outcome.out = readFile(outPath);
+  return outcome;
+}
+
+BatchRun programmes(std::vector<LoanType> types, OutputFormat format = OutputFormat::text) {
+  BatchRun batch;
+  batch.programmes = std::move(types);
+  batch.format = format;
+  batch.comparison = batch.programmes.size() == kLoanTypeCount && format == OutputFormat::text;
+  return batch;
+}
+
+const std::vector<LoanType> kAll = {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa};
+
+// The worked example's buyer: 45,000 a year, 4 members, taxes 1,800 (150 a month), insurance
+// 480 (40 a month), 30 years, one family; each programme with a debt of 200.
+constexpr std::string_view kBuyerJson =
+    R"({"id":"B1","annualSalary":45000,"familyMembers":4,"childCareMonthly":0,)"
+    R"("annualTaxes":1800,"annualInsurance":480,"paymentYears":30,"familiesInHome":1,)"
+    R"("conv":{"monthlyDebt":200,"downPaymentPercent":10,"lowestRatio":28,"highestRatio":36,)"
+    R"("interestRate":10},"va":{"monthlyDebt":200,"interestRate":9.5},)"
+    R"("fha":{"monthlyDebt":200,"interestRate":9.5},)"
+    R"("chfa":{"county":"Hartford","monthlyDebt":200,"interestRate":9}})";
+
+constexpr std::string_view kCsvHeader =
+    "id,annualSalary,familyMembers,childCareMonthly,annualTaxes,annualInsurance,paymentYears,"
+    "familiesInHome,conv.monthlyDebt,conv.downPaymentPercent,conv.lowestRatio,"
+    "conv.highestRatio,conv.interestRate,va.monthlyDebt,va.interestRate,fha.monthlyDebt,"
+    "fha.interestRate,chfa.county,chfa.monthlyDebt,chfa.interestRate\n";
+constexpr std::string_view kBuyerRow =
+    "B1,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,"
+    "9.5,2,200,9\n";
+
+// The results-only copies of the worked example's buyer, as the printer gets them.
+// CONV: 28 % of 3,750 = 1,050 (36 % less the debt is 1,150), less 150 + 40 + 25 = 835 of
+// principal and interest; 8.78 a thousand at 10 % for 30 years: 95,102.51.
+const std::string kConvCopy =
+    "   $835 10      30   CONV       EITHER B/S      10 %              $95,103 MORT \r\n"
+    "                                                                RATIOS 28 & 36 \r\n";
+// VA: 41 % of 3,750 less 200 = 1,337.50, less 190 = 1,147.50; 8.41 at 9.5 %: 136,444.72,
+// which is 36,444.72 above the no-down-payment maximum.
+const std::string kVaCopy =
+    " $1,148 9.5     30   VA         2     VARIES       $36,445       $136,445 MORT \r\n"
+    "                                                                RATIO 41 %\r\n";
+// FHA: 31 % of 3,750 = 1,162.50, less 150 + 40 + 40 = 932.50; 8.41: 110,879.91, above the
+// one-family maximum of 90,000.
+const std::string kFhaCopy =
+    "   $933 9.5     30   FHA        EITHER B/S      3.00 % (APPR.)    $90,000 MORT \r\n"
+    "                                                                RATIOS 31 & 43 \r\n";
+// CHFA, Hartford: 33 % of 3,750 = 1,237.50, less 230 = 1,007.50; 8.05 at 9 %: 125,155.27,
+// within the price limit; the salary is within the 60,000 for 3 members or more.
+const std::string kChfaCopy =
+    " $1,008 9       30   CHFA       EITHER B/S      3.00 % (APPR.)   $125,155 MORT \r\n"
+    "                                                                RATIOS 33 & 43 \r\n";
+// The comparison: the payment on the FHA maximum is 90,000 x 8.41 / 1000 = 756.90.
+const std::string kComparison =
+    "\r\n"
+    "PROGRAMME QUALIFIES FOR    MONTHLY P&I   RATIO    DECIDED BY\r\n"
+    "--------- ---------------- ------------- -------- -----------------------------\r\n"
+    "CONV        $95,103 MORT       $835.00    28 %    LOWEST RATIO\r\n"
+    "VA         $136,445 MORT     $1,147.50    41 %    VA RATIO, DOWN PAYMENT\r\n"
+    "FHA         $90,000 MORT       $756.90    31 %    FHA MAXIMUM\r\n"
+    "CHFA       $125,155 MORT     $1,007.50    33 %    LOWEST RATIO\r\n"
+    "\r\n";
+
+struct WholeRun {
+  const char* name;
+  std::string content;
+  std::vector<LoanType> types;
+  std::string expected;
+};
+
+class WholeRuns : public ::testing::TestWithParam<WholeRun> {};
+
+TEST_P(WholeRuns, GiveThePrintedCopies) {
+  const WholeRun& c = GetParam();
+  const Outcome outcome = run(Command::qualify, programmes(c.types), c.content);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuyerFiles, WholeRuns,
+    ::testing::Values(
+        WholeRun{"JsonObjectAllFour", std::string(kBuyerJson), kAll,
+                 kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison},
+        WholeRun{"JsonArrayOfTwo",
+                 "[\n  " + std::string(kBuyerJson) + ",\n  " + std::string(kBuyerJson) + "\n]\n",
+                 {LoanType::conv},
+                 kConvCopy + kConvCopy},
+        WholeRun{"JsonLines",
+                 std::string(kBuyerJson) + "\n" + std::string(kBuyerJson) + "\n",
+                 {LoanType::va},
+                 kVaCopy + kVaCopy},
+        WholeRun{"CsvWithCrLf",
+                 std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
+                 {LoanType::fha, LoanType::chfa},
+                 kFhaCopy + kChfaCopy + kFhaCopy + kChfaCopy},
+        WholeRun{"CsvAllFour", std::string(kCsvHeader) + std::string(kBuyerRow), kAll,
+                 kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
+    [](const auto& run) { return run.param.name; });
+
+TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
+  const Outcome json =
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), kBuyerJson);
+  EXPECT_EQ(json.out,
+            R"({"id":"B1","programme":"conv","refusal":null,"lowRatioPayment":1050,)"
+            R"("highRatioPayment":1150,"allowedPayment":1050,"mortgageInsurance":25,)"
+            R"("principalAndInterest":835,"paymentFactor":8.78,"allowableMortgage":95102.51,)"
+            R"("totalMonthlyExpenses":415,"qualifyingAmount":95102.51,"aboveLimit":false})"
+            "\n");
+  const Outcome csv = run(Command::qualify, programmes({LoanType::fha}, OutputFormat::csv),
+                          std::string(kCsvHeader) + std::string(kBuyerRow));
+  EXPECT_EQ(csv.out,
+            "id,programme,lowRatioPayment,highRatioPayment,allowedPayment,mortgageInsurance,"
+            "principalAndInterest,paymentFactor,allowableMortgage,totalMonthlyExpenses,"
+            "qualifyingAmount,aboveLimit,refusal\n"
+            "B1,fha,1162.5,1412.5,1162.5,40,932.5,8.41,110879.91,430,90000,true,\n");
+}
+
+// The refusals of a run are results: that buyer's row carries them, and the run goes on.
+TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
+  // Five families: no FHA or CHFA. 70,000 a year is above Hartford's 60,000 for 4 members.
+  const std::string rows =
+      std::string(kCsvHeader) +
+      "five,45000,4,0,1800,480,30,5,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
+      "rich,70000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
+      // A term no rate forms a payment factor with, even 1 %.
+      "long,45000,4,0,1800,480,1e30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n";
+  const Outcome csv =
+      run(Command::qualify, programmes({LoanType::fha, LoanType::chfa}, OutputFormat::csv), rows);
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_NE(csv.out.find("\nfive,fha,,,,,,,,,,,FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\n"
+                         "five,chfa,,,,,,,,,,,CFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\n"
+                         "rich,fha,"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(
+      csv.out.find("\nrich,chfa,,,,,,,,,,,MONTHLY INCOME EXCEEDS LIMIT FOR Hartford COUNTY\n"),
+      std::string::npos)
+      << csv.out;
+  // In the text output the refusal stands where the copy would.
+  const Outcome text = run(Command::qualify, programmes({LoanType::fha}), rows);
+  EXPECT_EQ(text.out.substr(0, 47), "FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n");
+}
+
+struct Fault {
+  const char* name;
+  std::string content;
+  std::string message;  // after the file's name
+};
+
+class Faults : public ::testing::TestWithParam<Fault> {};
+
+std::string csvBuyer(std::string_view row) { return std::string(kCsvHeader) + std::string(row); }
+
+std::string jsonWith(std::string_view from, std::string_view to) {
+  std::string json(kBuyerJson);
+  const auto at = json.find(from);
+  return json.replace(at, from.size(), to);
+}
+
+// Each value the entry screens refuse, with their words, naming the line and the field.
+TEST_P(Faults, StopTheRunWithStatus65) {
+  const Fault& c = GetParam();
+  const Outcome outcome = run(Command::qualify, programmes(kAll), c.content);
+  EXPECT_EQ(outcome.status, 65);
+  EXPECT_EQ(outcome.out, "");
+  const std::string name = outcome.err.substr(0, outcome.err.find(':'));
+  EXPECT_EQ(outcome.err.substr(name.size()), c.message + "\n") << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuyerFiles, Faults,
+    ::testing::Values(
+        Fault{"SalaryZero",
+              csvBuyer("B,0,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+              ":2: annualSalary: ANNUAL SALARY CANNOT BE 0"},
+        Fault{"MembersNegative", jsonWith("\"familyMembers\":4", "\"familyMembers\":-1"),
+              ":1: familyMembers: NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
+        Fault{"Taxes099", jsonWith("\"annualTaxes\":1800", "\"annualTaxes\":0.99"),
+              ":1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+        Fault{"InsuranceZero", jsonWith("\"annualInsurance\":480", "\"annualInsurance\":0"),
+              ":1: annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+        Fault{"HalfAYear", jsonWith("\"paymentYears\":30", "\"paymentYears\":0.5"),
+              ":1: paymentYears: MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+        Fault{"NoFamilies", jsonWith("\"familiesInHome\":1", "\"familiesInHome\":0"),
+              ":1: familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+        Fault{"DownPayment", jsonWith("\"downPaymentPercent\":10", "\"downPaymentPercent\":0.99"),
+              ":1: conv.downPaymentPercent: CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
+        Fault{"LowestRatio", jsonWith("\"lowestRatio\":28", "\"lowestRatio\":0"),
+              ":1: conv.lowestRatio: CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+        Fault{"HighestRatio", jsonWith("\"highestRatio\":36", "\"highestRatio\":0"),
+              ":1: conv.highestRatio: CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+        Fault{"RateBelowOne",
+              csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,0.99,2,200,9"),
+              ":2: fha.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+        // (1 + 5000 / 1200) ^ 360 is far beyond single precision.
+        Fault{"RateTooHigh",
+              jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5}",
+                       "\"va\":{\"monthlyDebt\":200,\"interestRate\":5000}"),
+              ":1: va.interestRate: INTEREST RATE TOO HIGH"},
+        Fault{"CountyNine", jsonWith("\"Hartford\"", "9"),
+              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+        Fault{"CountyUnknown", jsonWith("\"Hartford\"", "\"Gotham\""),
+              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+        Fault{"NotANumberCell",
+              csvBuyer("B,45k,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+              ":2: annualSalary: Redo from start"},
+        Fault{"MissingField", jsonWith("\"childCareMonthly\":0,", ""),
+              ":1: childCareMonthly: missing"},
+        Fault{"EmptyCell",
+              csvBuyer("B,45000,4,,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+              ":2: childCareMonthly: missing"},
+        Fault{"MissingProgramme",
+              jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5},", ""),
+              ":1: va: missing"},
+        Fault{"UnknownField", jsonWith("\"interestRate\":10}", "\"intrestRate\":10}"),
+              ":1: conv.intrestRate: unknown field"},
+        Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
+        Fault{"WrongType", jsonWith("\"annualSalary\":45000", "\"annualSalary\":\"45000\""),
+              ":1: annualSalary: wrong type: a number is expected, not a string"},
+        Fault{"GroupNotAnObject",
+              jsonWith("\"fha\":{\"monthlyDebt\":200,\"interestRate\":9.5}", "\"fha\":3"),
+              ":1: fha: wrong type: an object is expected"},
+        Fault{"GivenTwice", jsonWith("\"id\":\"B1\",", "\"annualSalary\":1,"),
+              ":1: annualSalary: given twice"},
+        Fault{"EmptyFile", "  \n", ": empty file"},
+        Fault{"TooFewColumns",
+              csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200"),
+              ":2: too few columns: 19 where the header has 20"},
+        Fault{"NotJson", "{\"annualSalary\":45000,}",
+              ":1: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+              "expected string literal"},
+        Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1: the record is not closed"},
+        // A name read from the file never reaches the terminal with its control bytes.
+        Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
+    [](const auto& run) { return run.param.name; });
+
+// A faulty record stops the run after the whole records before it, never inside a line.
+TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
+  const std::string rows = std::string(kCsvHeader) + std::string(kBuyerRow) +
+                           "B2,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,0\n";
+  const Outcome text = run(Command::qualify, programmes(kAll), rows);
+  EXPECT_EQ(text.status, 65);
+  EXPECT_EQ(text.out, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison);
+  EXPECT_EQ(text.err.substr(text.err.find(':')),
+            ":3: chfa.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00\n");
+}
+
+TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
+  const Outcome outcome =
+      run(Command::qualify, programmes({LoanType::va}), kBuyerJson, /*withOffice=*/false);
+  EXPECT_EQ(outcome.status, 66);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find(": File not found in module PYRELKIN at address 2B00:0110\n"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// One buyer's closing costs for a loan type, read back from the CSV output.
+std::string closingCsv(std::string_view closing) {
+  const Outcome outcome = run(Command::closing, programmes({}, OutputFormat::csv),
+                              R"({"id":"C","closing":{)" + std::string(closing) + "}}");
+  EXPECT_EQ(outcome.err, "");
+  return outcome.out.substr(outcome.out.find('\n') + 1);
+}
+
+constexpr std::string_view kClosingItems =
+    R"("salesPrice":100000,"annualTaxes":1200,"annualInsurance":360,"heatingSystem":"N",)"
+    R"("requesterName":"","todaysDate":"","paymentYears":30,"interestRate":10,)"
+    R"("sellerPoints":0,)";
+
+// The columns: monthly taxes and insurance, down payment, mortgage amount, the four payment
+// figures, principal and interest, mortgage insurance, PITI, the FHA limit, the five FHA/CHFA
+// maximum figures and rates, the premiums, mortgage and down payment with premium, PITI with
+// premium, points, interest a day and for 15 days, title insurance, prepaid tax, fuel oil and
+// the total.
+TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
+  // CONV, 10 % down, 2 points: 90,000 lent; 789.81 + 100 + 30 + 28.125 = 947.94; points
+  // 1,800, a day's interest 24.66, 15 days 369.90, title 247; total 1,800 + 1,255 (the six
+  // fees) + 369.90 + 247 + 600 + 360 = 4,631.90.
+  EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"conv",)") + std::string(kClosingItems) +
+                       R"("buyerPoints":2,"downPaymentPercent":10,"familiesInHome":1)"),
+            "C,conv,100,30,10000,90000,0.008333334,360,0.1653117,18.837402,8.775716,789.81445,"
+            "28.125,947.94,0,0,0,0,0,0,0,0,0,0,0,0,1800,24.66,369.9,247,600,0,4631.9,\n");
+  // VA one dollar above the maximum: exactly the maximum is lent, one dollar down.
+  EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"VA",)") +
+                       R"("salesPrice":100001,"annualTaxes":1200,"annualInsurance":360,)"
+                       R"("heatingSystem":"OH","requesterName":"","todaysDate":"",)"
+                       R"("paymentYears":30,"interestRate":10,"sellerPoints":0,)"
+                       R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1)")
+                .substr(0, 27),
+            "C,va,100,30,1,100000,0.0083");
+  // CHFA at 100,000 with 3 % down: the FHA maximum rule (97,300) leaves 97,000 lent, with the
+  // CHFA premiums 2.344 % (2,273.68) and 2.4 % (2,328); no family limit. 3,000 + 2,273.68 lies
+  // halfway between two singles and is stored as the even one, 5,273.6796875.
+  const std::string chfa = closingCsv(
+      std::string(R"("mortgageType":"CHFA","county":"windham",)") + std::string(kClosingItems) +
+      R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":4)");
+  EXPECT_NE(chfa.find(",0,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
+            std::string::npos)
+      << chfa;
+  EXPECT_EQ(chfa.substr(0, 21), "C,chfa,100,30,3000,97");
+}
+
+// A down payment above 100 % lends a negative amount, on which there is no title insurance;
+// 2.5 families take the FHA row of 2 (100,000).
+TEST(ClosingCosts, TheMendedCases) {
+  const std::string overpaid =
+      closingCsv(std::string(R"("mortgageType":"CONV",)") + std::string(kClosingItems) +
+                 R"("buyerPoints":0,"downPaymentPercent":110,"familiesInHome":1)");
+  EXPECT_EQ(overpaid.substr(0, 22), "C,conv,100,30,110000,-");
+  EXPECT_NE(overpaid.find(",0,600,0,"), std::string::npos) << overpaid;  // title, tax, oil
+  const std::string halfFamily =
+      closingCsv(std::string(R"("mortgageType":"FHA",)") + std::string(kClosingItems) +
+                 R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":2.5)");
+  EXPECT_NE(halfFamily.find(",100000,1930,101930,97300,2700,"), std::string::npos) << halfFamily;
+}
+
+// The closing-cost copy as printed; the CHFA price refusal as the first entry words it.
+TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
+  const Outcome fha =
+      run(Command::closing, programmes({}),
+          R"({"closing":{"mortgageType":"fha","salesPrice":100000,"annualTaxes":1200,)"
+          R"("annualInsurance":360,"heatingSystem":"Y","requesterName":"J. SMITH",)"
+          R"("todaysDate":"12/24/26","paymentYears":30,"interestRate":10,"buyerPoints":0,)"
+          R"("sellerPoints":1,"downPaymentPercent":3,"familiesInHome":1}})"
+          "\n"
+          R"({"closing":{"mortgageType":"chfa","county":8,"salesPrice":150001,"annualTaxes":1200,)"
+          R"("annualInsurance":360,"heatingSystem":"NO OIL HEAT","requesterName":"",)"
+          R"("todaysDate":"","paymentYears":30,"interestRate":10,"buyerPoints":0,)"
+          R"("sellerPoints":1,"downPaymentPercent":3,"familiesInHome":1}})");
+  // 97,000 is above the one-family FHA maximum: 90,000 is lent, 10,000 down, both premiums on
+  // 90,000 (3,294.90 and 3,420). Total: 1,255 + 369.90 + 247 + 150 + 600 + 360 = 2,981.90.
+  EXPECT_EQ(fha.out,
+            "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n"
+            "\r\n"
+            "                        *** ESTIMATED CLOSING COSTS ***\r\n"
+            "\r\n"
+            "SALES PRICE= $100,000 :DOWN PAYMENT= $10,000 :MORTGAGE AMOUNT=  $90,000\r\n"
+            "TYPE OF LOAN-*FHA * :INTEREST= 10 %:BUYER POINTS= 0 :SELLER POINTS= 1 \r\n"
+            "      PITI=    $919.81 [MIP NOT FINANCED]     :PREPAID MIP=   $3,295\r\n"
+            "   DOWN PAYMENT WITH MIP= $13,295   : FINANCED MIP=   $3,420\r\n"
+            "MORTGAGE WITH MIP=  $93,420: PITI=    $949.83\r\n"
+            "     APPRAISAL FEE-------------------------    275.00\r\n"
+            "     CREDIT REPORT-------------------------     45.00\r\n"
+            "     INTEREST FOR 15 DAYS------------------    369.90\r\n"
+            "     DOCUMENT PREPARATION------------------    125.00\r\n"
+            "     ATTORNEY FEE--------------------------    450.00\r\n"
+            "     TITLE INSURANCE-----------------------    247.00\r\n"
+            "     RECORDING FEE-------------------------     60.00\r\n"
+            "     LENDER'S APPLICATION FEE--------------    300.00\r\n"
+            "     FUEL OIL ADJUSTMENT-------------------    150.00\r\n"
+            "     PREPAID 6 MONTH'S TAX-----------------    600.00\r\n"
+            "     ESTIMATED HOME OWNERS INSURANCE-------    360.00\r\n"
+            "                                           ----------\r\n"
+            "         ESTIMATED CLOSING COSTS            $2,981.90\r\n"
+            "\r\n"
+            "           *** ALL INFORMATION DEEMED RELIABLE BUT NOT GUARANTEED ***\r\n"
+            "================================================================================\r\n"
+            "                THIS ILLUSTRATION REQUESTED BY J. SMITH ON 12/24/26\r\n"
+            "SALES PRICE EXCEEDS LIMIT FOR Windham COUNTY\r\n");
+  EXPECT_EQ(fha.status, 0);
+}
+
+struct ClosingFault {
+  const char* name;
+  std::string type;
+  std::string from;  // in the items below, when not empty
+  std::string to;
+  std::string message;
+};
+
+class ClosingFaults : public ::testing::TestWithParam<ClosingFault> {};
+
+// Each refusal of the closing-cost entry once, with its words: the first entry's spelling of
+// the years message (MORTGAGE), the FHA and CHFA four-family limit.
+TEST_P(ClosingFaults, StopTheRunWithTheEntrysMessage) {
+  const ClosingFault& c = GetParam();
+  std::string items = R"({"closing":{"mortgageType":")" + c.type + "\"," +
+                      std::string(kClosingItems) +
+                      R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":1}})";
+  if (!c.from.empty()) items.replace(items.find(c.from), c.from.size(), c.to);
+  const Outcome outcome = run(Command::closing, programmes({}), items);
+  EXPECT_EQ(outcome.status, 65);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err.substr(outcome.err.find(':')), ":1: " + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuyerFiles, ClosingFaults,
+    ::testing::Values(
+        ClosingFault{"NoType", "CONVENTIONAL", "", "",
+                     "closing.mortgageType: MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
+        ClosingFault{"PriceZero", "conv", R"("salesPrice":100000)", R"("salesPrice":0)",
+                     "closing.salesPrice: SALES PRICE OF HOME CANNOT BE 0"},
+        ClosingFault{"Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
+                     "closing.annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
+                     "closing.annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Heating", "conv", R"("heatingSystem":"N")", R"("heatingSystem":"GAS")",
+                     "closing.heatingSystem: PRESS Y OR N"},
+        ClosingFault{"Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
+                     "closing.paymentYears: MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"Rate", "conv", R"("interestRate":10)", R"("interestRate":0)",
+                     "closing.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+        ClosingFault{"NoFamilies", "conv", R"("familiesInHome":1)", R"("familiesInHome":0)",
+                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+        ClosingFault{"FiveFamiliesFha", "FHA", R"("familiesInHome":1)", R"("familiesInHome":5)",
+                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT EXCEED 4"},
+        ClosingFault{"ChfaWithoutCounty", "chfa", "", "", "closing.county: missing"},
+        ClosingFault{"TextWhereANumberIs", "conv", R"("buyerPoints":0)", R"("buyerPoints":"2")",
+                     "closing.buyerPoints: wrong type: a number is expected, not a string"}),
+    [](const auto& run) { return run.param.name; });
+
+}  // namespace
+}  // namespace pyrelkin
