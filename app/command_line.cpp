@@ -5,6 +5,9 @@
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
 #endif
+#ifndef PYRELKIN_SAMPLE_OFFICE
+#error "PYRELKIN_SAMPLE_OFFICE comes from the build (pyrelkin_defaults)"
+#endif
 
 namespace pyrelkin {
 namespace {
@@ -26,7 +29,7 @@ std::string programVersion() { return PYRELKIN_VERSION; }
 
 std::string usageText() {
   // Every line within 80 columns.
-  return "Usage: pyrelkin [--help | --version]\n"
+  return "Usage: pyrelkin [-h | --help | --version]\n"
          "       pyrelkin qualify [--office DIR] [--programme conv|va|fha|chfa|all]\n"
          "                        [--format text|json|csv] [FILE|-]\n"
          "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
@@ -35,10 +38,12 @@ std::string usageText() {
          "an 80 x 25 colour text screen. Start it without arguments in the office folder,\n"
          "which holds the data files VALIMITS.SEQ, FHALIMIT.SEQ, CFHARRAY.SEQ and\n"
          "CLOSINGS.SEQ, the documentation PYRELKIN.DOC, the form PYRFORM and the optional\n"
-         "OFFICE.TXT.\n"
+         "OFFICE.TXT. A sample office folder to copy is installed in\n"
+         "  " PYRELKIN_SAMPLE_OFFICE
          "\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n"
+         "\n"
+         "  -h, --help  show this text and exit\n"
+         "  --version   show the version and exit\n"
          "\n"
          "The subcommands take buyers from a file in JSON or CSV (standard input for -\n"
          "or none) and write for each what the menus would print: qualify the mortgage\n"
@@ -46,14 +51,17 @@ std::string usageText() {
          "costs. Each has its own --help.\n"
          "\n"
          "Printing goes to the print spooler through lp; the documentation is shown\n"
-         "through $PAGER (more -e when unset). See pyrelkin(1).\n";
+         "through $PAGER (more when unset). See pyrelkin(1).\n";
 }
 
 std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,
                                      std::FILE* err) {
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
+  const auto isHelp = [](std::string_view argument) {
+    return argument == "--help" || argument == "-h";
+  };
+  if (argc == 2 && isHelp(first)) {
     std::fputs(usageText().c_str(), out);
     std::fflush(out);
     return 0;
@@ -64,7 +72,7 @@ std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FI
     return 0;
   }
   // The first argument that is not understood alone is the one named.
-  const std::string_view refused = (first == "--help" || first == "--version") ? argv[2] : first;
+  const std::string_view refused = (isHelp(first) || first == "--version") ? argv[2] : first;
   std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
                usageText().c_str());
   std::fflush(err);

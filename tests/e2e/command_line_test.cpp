@@ -17,7 +17,7 @@ PlainRun runWith(std::vector<std::string> arguments) {
 TEST(CommandLineE2E, HelpAndVersionAnswerOnStandardOutput) {
   const PlainRun help = runWith({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.standardOutput.rfind("Usage: pyrelkin [--help | --version]\n", 0), 0u)
+  EXPECT_EQ(help.standardOutput.rfind("Usage: pyrelkin [-h | --help | --version]\n", 0), 0u)
       << help.standardOutput;
   EXPECT_EQ(help.standardError, "");
 

@@ -57,10 +57,19 @@ TEST(CommandLine, WithoutArgumentsTheProgramRunsAndNothingIsPrinted) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
-  const Answer help = answer({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: pyrelkin [--help | --version]\n", 0), 0u) << help.out;
-  EXPECT_EQ(help.err, "");
+  for (const char* asked : {"--help", "-h"}) {
+    const Answer help = answer({asked});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: pyrelkin [-h | --help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    // It names the installed sample office folder, and fits a terminal of 80 columns.
+    EXPECT_NE(help.out.find("/share/pyrelkin/office\n"), std::string::npos) << help.out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+    }
+  }
 
   const Answer version = answer({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -74,7 +83,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
     const char* firstLine;
   };
   const Case cases[] = {
-      {{"-h"}, "pyrelkin: unrecognised argument: -h\n"},
+      {{"-H"}, "pyrelkin: unrecognised argument: -H\n"},
       {{"office"}, "pyrelkin: unrecognised argument: office\n"},
       {{""}, "pyrelkin: unrecognised argument: \n"},
       {{"--help=all"}, "pyrelkin: unrecognised argument: --help=all\n"},
@@ -90,7 +99,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
     EXPECT_EQ(result.status, 2) << c.firstLine;
     EXPECT_EQ(result.out, "") << c.firstLine;
     const std::string expected =
-        std::string(c.firstLine) + "\nUsage: pyrelkin [--help | --version]\n";
+        std::string(c.firstLine) + "\nUsage: pyrelkin [-h | --help | --version]\n";
     EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
   }
 }
