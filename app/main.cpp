@@ -3,13 +3,14 @@
 #include "app/command_line.hpp"
 #include "app/options_menu.hpp"
 #include "app/program.hpp"
+#include "app/subcommand_start.hpp"
 #include "app/title_screen.hpp"
-#include "batch/subcommands.hpp"
+#include "batch/subcommand_names.hpp"
 #include "state/program_state.hpp"
 
 int main(int argc, char* argv[]) {
   using namespace pyrelkin;
-  if (argc > 1 && namesSubcommand(argv[1])) return runSubcommand(argc, argv);
+  if (argc > 1 && namesSubcommand(argv[1])) return startSubcommand(argv);
   if (const auto answered = answerCommandLine(argc, argv, stdout, stderr)) return *answered;
   return runOnRealTerminal(
       shellSurroundingsFromEnvironment(),

@@ -8,13 +8,11 @@
 #include <sstream>
 
 #include "batch/programme_names.hpp"
+#include "batch/subcommand_names.hpp"
 
 namespace pyrelkin {
 
 namespace {
-
-constexpr std::string_view kQualify = "qualify";
-constexpr std::string_view kClosing = "closing";
 
 // What CLI11 says may quote the command line: control bytes become '?' before it reaches a
 // terminal.
@@ -49,10 +47,6 @@ OutputFormat formatNamed(const std::string& name) {
 }
 
 }  // namespace
-
-bool namesSubcommand(std::string_view argument) {
-  return argument == kQualify || argument == kClosing;
-}
 
 int runSubcommand(int argc, const char* const argv[]) {
   CLI::App app("Mortgage qualification and closing-cost estimates from buyer files.", "pyrelkin");

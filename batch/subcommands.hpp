@@ -32,9 +32,6 @@ struct BatchRun {
 int runQualify(const BatchRun& run, int input, int output, std::FILE* err);
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err);
 
-// Whether the first argument names a subcommand.
-bool namesSubcommand(std::string_view argument);
-
 // Parses a subcommand's command line (argv[1] names it) and runs it on the standard streams;
 // its own --help, and status 2 with a message for a command line it cannot take.
 int runSubcommand(int argc, const char* const argv[]);
