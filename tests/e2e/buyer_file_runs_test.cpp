@@ -40,12 +40,7 @@ TEST_F(BuyerFileRuns, MenusAndSubcommandsPrintTheSameCopies) {
   // buyer.json: the worked example's buyer with one family.
   ASSERT_TRUE(enteredBuyer(s, "1"));
 
-  s.send("b");
-  answer("    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200");
-  answer("    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10");
-  answer("    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28");
-  answer("    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36");
-  answer("    CONV. INTEREST RATE (IN %)?", "10");
+  ASSERT_TRUE(enteredConventionalTerms(s));
   const std::string conv = resultsOnlyCopy();
 
   s.send("c");

@@ -145,12 +145,7 @@ class Printing : public ProgramTest {
   // The buyer, then menu B up to the question of the titled copy.
   void conventionalRun() {
     ASSERT_TRUE(enteredBuyer(*session_, "1"));
-    session_->send("b");
-    answer("    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200");
-    answer("    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10");
-    answer("    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28");
-    answer("    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36");
-    answer("    CONV. INTEREST RATE (IN %)?", "10");
+    ASSERT_TRUE(enteredConventionalTerms(*session_));
   }
 };
 

@@ -436,20 +436,10 @@ std::vector<std::string> paperLines(const std::string& text) {
 // A conventional run with the titled copy: one job for the spooler.
 ::testing::AssertionResult printTitledQualificationCopy(PtySession& s) {
   auto done = enteredBuyer(s, "1");
+  if (done) done = enteredConventionalTerms(s);
+  if (done) done = answered(s, "     PRESS Y OR N  ?", "y");
+  if (done) done = shows(s, "THEN PRESS ENTER OR RETURN");
   if (!done) return done;
-  s.send("b");
-  const std::pair<std::string_view, std::string_view> answers[] = {
-      {"    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200"},
-      {"    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10"},
-      {"    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28"},
-      {"    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36"},
-      {"    CONV. INTEREST RATE (IN %)?", "10"},
-      {"     PRESS Y OR N  ?", "y"},
-  };
-  for (const auto& [prompt, text] : answers) {
-    if (!(done = answered(s, prompt, text))) return done;
-  }
-  if (!(done = shows(s, "THEN PRESS ENTER OR RETURN"))) return done;
   s.send("\r");
   return atOptionsMenu(s);
 }

@@ -83,6 +83,24 @@ inline ::testing::AssertionResult enteredBuyer(PtySession& session, std::string_
   return atOptionsMenu(session);
 }
 
+// Menu B with the worked example's conventional terms: 200 of debt, 10 % down, ratios 28 and 36,
+// 10 % interest; the report then asks for the titled copy.
+inline ::testing::AssertionResult enteredConventionalTerms(PtySession& session) {
+  session.send("b");
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)?", "200"},
+      {"    ESTIMATED CONV. DOWN PAYMENT (IN %)?", "10"},
+      {"    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28"},
+      {"    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36"},
+      {"    CONV. INTEREST RATE (IN %)?", "10"},
+  };
+  for (const auto& [prompt, text] : answers) {
+    auto done = answered(session, prompt, text);
+    if (!done) return done;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // A test with the program in an office folder of its own.
 class ProgramTest : public ::testing::Test {
  protected:
