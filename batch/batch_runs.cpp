@@ -24,7 +24,9 @@ std::string shownFileName(const BatchRun& run) {
 
 void tellInputError(std::FILE* err, const BatchRun& run, const InputError& error) {
   std::string message = shownFileName(run);
-  if (error.line() > 0) message += ":" + std::to_string(error.line());
+  // Appended piece by piece: GCC 12 at -O3 takes ":" + std::to_string(...) for an overlapping
+  // copy (a false -Wrestrict of GCC 12).
+  if (error.line() > 0) (message += ':') += std::to_string(error.line());
   message += ": ";
   if (!error.field().empty()) message += error.field() + ": ";
   message += error.what();

@@ -27,7 +27,7 @@ done
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libbenchmark-dev dialog)
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+  [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == 'install ok installed' ]] ||
     missing+=("$package")
 done
 if ((${#missing[@]})); then

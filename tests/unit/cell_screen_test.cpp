@@ -183,7 +183,9 @@ TEST(CellScreenTest, DamageHoldsTheChangedCellsAndScrollsAsOneOperation) {
   for (const auto& c : cases) {
     CellScreen screen;
     for (int row = 1; row <= 24; ++row) {
-      screen.printText("r" + std::to_string(row));
+      // Not "r" + std::to_string(row): GCC 12 at -O3 warns falsely of an overlapping copy there
+      // (-Wrestrict).
+      screen.printText(std::string(1, 'r').append(std::to_string(row)));
       if (row < 24) screen.endLine();
     }
     screen.forgetDamage();

@@ -247,7 +247,9 @@ TEST(DecimalExpansion, AgreesWithExactPrinting) {
         if (i == x.point) digits += '.';
         digits += static_cast<char>('0' + x.digit[i]);
       }
-      if (x.count == 0) digits = "0";
+      // Not digits = "0": GCC 12 at -O3 warns falsely of an overlapping copy there
+      // (-Wrestrict).
+      if (x.count == 0) digits.assign(1, '0');
       EXPECT_EQ(digits, expected) << std::hex << biased << " " << mantissa;
     }
   }

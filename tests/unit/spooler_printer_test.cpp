@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/devices/child_process.hpp"
 #include "console/devices/printer.hpp"
@@ -219,6 +221,19 @@ unsigned long long signalSet(const std::string& status, const char* field) {
   return std::stoull(status.substr(at + std::strlen(field)), nullptr, 16);
 }
 
+// The descriptors process pid holds, in ascending order and separated by blanks, read from
+// /proc by the caller while the process waits.
+std::string descriptorsOf(pid_t pid) {
+  std::vector<int> numbers;
+  const fs::path folder = fs::path("/proc") / std::to_string(pid) / "fd";
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    numbers.push_back(std::stoi(entry.path().filename().string()));
+  std::sort(numbers.begin(), numbers.end());
+  std::string listed;
+  for (int number : numbers) listed += (listed.empty() ? "" : " ") + std::to_string(number);
+  return listed;
+}
+
 TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescriptors) {
   // What the program itself has set up: SIGPIPE and SIGINT ignored, SIGUSR1 blocked, and a
   // descriptor without close-on-exec.
@@ -238,16 +253,33 @@ TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescrip
   const int out = ::memfd_create("child-report", MFD_CLOEXEC);
   ProcessStarter& starter = systemProcessStarter();
   // grep replaces the shell and reports on itself: exec keeps the signal mask and the ignored
-  // signals. (A shell reporting on itself races with its own masking around fork.) Then a second
-  // child lists the descriptors the shell was given.
+  // signals. (A shell reporting on itself races with its own masking around fork.)
   const ChildStart started = starter.start(shell("exec grep -E '^Sig(Blk|Ign):' /proc/self/status"),
                                            {STDIN_FILENO, out, out}, ChildRole::spoolerJob);
   ASSERT_EQ(started.error, 0);
   const ChildEnd end = starter.wait(started.pid);
-  const ChildStart lister = starter.start(shell("ls /proc/$$/fd | tr '\\n' ' '"),
-                                          {STDIN_FILENO, out, out}, ChildRole::spoolerJob);
-  ASSERT_EQ(lister.error, 0);
-  starter.wait(lister.pid);
+  // A second child, a shell, says it is ready and waits for a line, and the test lists its
+  // descriptors from outside meanwhile: any lister run inside the child would see its own
+  // directory or pipe descriptors as well. Between the two the shell opens nothing.
+  int toChild[2];
+  int fromChild[2];
+  ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(fromChild, O_CLOEXEC), 0);
+  const ChildStart waiting = starter.start(shell("echo ready; read line"),
+                                           {toChild[0], fromChild[1], out}, ChildRole::spoolerJob);
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  ASSERT_EQ(waiting.error, 0);
+  char ready[6] = {};
+  std::size_t have = 0;
+  for (ssize_t got;
+       have < sizeof ready && (got = ::read(fromChild[0], ready + have, sizeof ready - have)) > 0;)
+    have += static_cast<std::size_t>(got);
+  const std::string descriptors = descriptorsOf(waiting.pid);
+  EXPECT_EQ(std::string(ready, have), "ready\n");
+  ::close(toChild[1]);
+  ::close(fromChild[0]);
+  starter.wait(waiting.pid);
 
   ::close(stray);
   pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
@@ -265,8 +297,7 @@ TEST(SystemProcessStarter, ChildGetsDefaultSignalsAnEmptyMaskAndOnlyThreeDescrip
   // program uses them, and the C library of the child sets them up itself when it needs them.
   constexpr unsigned long long kLibraryInternal = (1ull << 31) | (1ull << 32);
   EXPECT_EQ(signalSet(report, "SigIgn:") & ~kLibraryInternal, 0u) << report;
-  EXPECT_NE(report.find("\n0 1 2 "), std::string::npos) << report;
-  EXPECT_EQ(report.find(" 3 "), std::string::npos) << report;
+  EXPECT_EQ(descriptors, "0 1 2");
 }
 
 using test_support::processEnded;
