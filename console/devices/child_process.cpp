@@ -121,27 +121,39 @@ class TerminalOutputStopHeld {
   sigset_t previous_;
 };
 
-// Stops the program itself, as the shell's Ctrl+Z would: SIGTSTP at its default action for the
-// moment. Returns when the program is continued; at once when no shell could continue it (the
-// system does not stop a process group that has no shell above it) or when the program was
-// started with SIGTSTP ignored.
-void stopTheProgram() {
+// Takes in a SIGCONT that is pending (held back by the wait); true when there was one.
+bool continuedMeanwhile() {
+  sigset_t cont;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  const timespec now{0, 0};
+  return ::sigtimedwait(&cont, nullptr, &now) == SIGCONT;
+}
+
+// Stops the program itself with stopSignal at its default action for the moment: SIGTSTP as
+// the shell's Ctrl+Z would, SIGTTIN as the terminal stops a background job that wants it.
+// Returns when the program is continued, true then; false at once when no shell could continue
+// it (the system does not stop a process group that has no shell above it) or when the program
+// was started with the signal ignored. Call with SIGCONT held, so that the continue is seen.
+bool stopTheProgram(int stopSignal) {
   struct sigaction previous {};
-  ::sigaction(SIGTSTP, nullptr, &previous);
+  ::sigaction(stopSignal, nullptr, &previous);
   // Started with the stop ignored, the program is not to be stopped.
-  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return false;
+  continuedMeanwhile();  // an earlier continue, already acted on
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
-  ::sigaction(SIGTSTP, &defaults, nullptr);
-  ::raise(SIGTSTP);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
+  ::sigaction(stopSignal, &defaults, nullptr);
+  ::raise(stopSignal);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, stopSignal);
   sigset_t held;
-  pthread_sigmask(SIG_UNBLOCK, &tstp, &held);  // stopped here until continued
+  pthread_sigmask(SIG_UNBLOCK, &stop, &held);  // stopped here until continued
   pthread_sigmask(SIG_SETMASK, &held, nullptr);
-  ::sigaction(SIGTSTP, &previous, nullptr);
+  ::sigaction(stopSignal, &previous, nullptr);
+  return continuedMeanwhile();
 }
 
 // A command that has the terminal, as the wait sees it: stopped or running, with the terminal
@@ -167,23 +179,30 @@ class TerminalCommand {
       takeStopIn(pid_);
       stopped_ = true;
     }
-    if (terminal_ >= 0) {
+    // The terminal's modes and foreground are the command's only while its group has the
+    // foreground; a program in the background (stopped there by hand) leaves the shell's alone.
+    if (terminal_ >= 0 && ::tcgetpgrp(terminal_) == pid_) {
       haveCommandModes_ = ::tcgetattr(terminal_, &commandModes_) == 0;
       TerminalOutputStopHeld held;
-      running_children::takeForegroundBack(terminal_);
+      running_children::takeForegroundBack(terminal_, pid_);
       ::tcsetattr(terminal_, TCSADRAIN, &handedOverModes_);
     }
-    stopTheProgram();
+    stopTheProgram(SIGTSTP);
     return true;
   }
 
   // Continues a stopped command, when it can go on: a command with the terminal only while the
-  // program is in the terminal's foreground (continued in the background, the program waits
-  // for the next SIGCONT), with its modes and the foreground given back first.
+  // program is in the terminal's foreground, with its modes and the foreground given back first.
+  // Continued in the background (bg), the program stops again, as a background job that wants
+  // its terminal is stopped (SIGTTIN): the shell sends no SIGCONT to a job that runs, so only a
+  // stopped program learns of the fg that gives it the terminal. Where it cannot be stopped (no
+  // shell above it), it waits for the next signal.
   void resumeIfPossible() {
     if (!stopped_) return;
     if (terminal_ >= 0) {
-      if (::tcgetpgrp(terminal_) != ::getpgrp()) return;
+      for (pid_t foreground; (foreground = ::tcgetpgrp(terminal_)) != ::getpgrp();) {
+        if (foreground < 0 || !stopTheProgram(SIGTTIN)) return;
+      }
       TerminalOutputStopHeld held;
       if (haveCommandModes_) ::tcsetattr(terminal_, TCSADRAIN, &commandModes_);
       if (::tcsetpgrp(terminal_, pid_) != 0) {
@@ -273,7 +292,7 @@ class SystemProcessStarter : public ProcessStarter {
                          environ);
     if (error != 0) {
       // The child may have taken the terminal's foreground before it found no program to run.
-      running_children::takeForegroundBack(terminal);
+      running_children::takeForegroundBack(terminal, -1);
       return {-1, error};
     }
     running_children::add(pid,

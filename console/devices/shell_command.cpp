@@ -163,9 +163,8 @@ void print(Console& console, const ShellCommand& command, const ShellSurrounding
            ProcessStarter& starter) {
   const OpenedFile file(command.file, surroundings.directory);
   console.refresh();
+  // Keys typed while the file prints stay typed ahead, unechoed, and are answered after it.
   const std::string failure = sendToSpooler(file, command.file, surroundings, starter);
-  // Keys typed while the file printed are dropped.
-  if (surroundings.keys != nullptr) surroundings.keys->dropKeys();
   if (failure.empty()) return;
   console.printLine();
   console.printLine(failure);

@@ -52,8 +52,8 @@ struct ShellSurroundings {
 //
 // The pager gets the terminal (its foreground and modes) and the file as /dev/fd/3; the
 // terminal is taken back when it ends. A print keeps the program's screen and keyboard: the
-// spooler reads the file in the background; Ctrl+C cancels it, other keys are dropped, and a
-// spooler quiet for the time limit is given up, with nothing queued.
+// spooler reads the file in the background; Ctrl+C cancels it, other keys stay typed ahead for
+// what follows, and a spooler quiet for the time limit is given up, with nothing queued.
 //
 // A missing file, or a command that cannot be found, fails or is cancelled, is reported as a
 // shell would report it (on the terminal for the pager, on the program's screen for a print),

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@ constexpr std::chrono::milliseconds kProgressLook = std::chrono::seconds(1);
 
 // The longest message line shown: one row of the screen.
 constexpr std::size_t kMessageWidth = 79;
+// What is kept of the spooler's words to find that line in.
+constexpr std::size_t kKeptMessageBytes = 512;
 
 void closeDescriptor(int& fd) noexcept {
   if (fd >= 0) ::close(fd);
@@ -31,12 +32,16 @@ void closeDescriptor(int& fd) noexcept {
 bool TerminalKeyWatch::interruptTyped() {
   constexpr char kCtrlC = 3;
   std::vector<Key> typed;
+  bool interrupt = false;
   for (Key key = terminal_.pollKey(); !key.empty(); key = terminal_.pollKey()) {
-    if (key.size() == 1 && key[0] == kCtrlC) return true;
-    typed.push_back(std::move(key));
+    if (key.size() == 1 && key[0] == kCtrlC) {
+      interrupt = true;
+    } else {
+      typed.push_back(std::move(key));
+    }
   }
   terminal_.putBackKeys(typed);
-  return false;
+  return interrupt;
 }
 
 SpoolerJob::SpoolerJob(ProcessStarter& starter, KeyWatch* keys,
@@ -52,14 +57,20 @@ int SpoolerJob::start(const std::vector<std::string>& argv, int input) {
   cancel();
   closeDescriptor(messages_);
   firstMessageLine_.clear();
+  messageStart_.clear();
+  messagesEnded_ = false;
   const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (nowhere < 0) return errno;
-  // What the spooler says goes to a file in memory, read when it is shown; a pipe would need
-  // reading while the job is fed.
-  messages_ = ::memfd_create("lp-messages", MFD_CLOEXEC);
+  // What the spooler says comes through a pipe that every wait for the job also reads.
+  int messages[2] = {-1, -1};
+  if (::pipe2(messages, O_CLOEXEC) == 0) {
+    messages_ = messages[0];
+    ::fcntl(messages_, F_SETFL, ::fcntl(messages_, F_GETFL) | O_NONBLOCK);
+  }
   const ChildStart started = starter_.start(
-      argv, {input, nowhere, messages_ >= 0 ? messages_ : nowhere}, ChildRole::spoolerJob);
+      argv, {input, nowhere, messages[1] >= 0 ? messages[1] : nowhere}, ChildRole::spoolerJob);
   ::close(nowhere);
+  if (messages[1] >= 0) ::close(messages[1]);
   if (started.error != 0) {
     closeDescriptor(messages_);
     return started.error;
@@ -76,9 +87,31 @@ void SpoolerJob::tookInput() { lastActivity_ = std::chrono::steady_clock::now();
 SpoolerWait SpoolerJob::waitForRoom(int descriptor) { return waitFor(descriptor, {}); }
 
 SpoolerWait SpoolerJob::waitForEnd(const std::function<long long()>& inputTaken) {
-  // Without a notice of the end, only the blocking reap can tell it.
-  if (endNotice_ < 0) return SpoolerWait::ready;
+  // Without a notice of the end, the end of its error stream tells it, or else only the
+  // blocking reap can.
+  if (endNotice_ < 0 && messages_ < 0) return SpoolerWait::ready;
   return waitFor(-1, inputTaken);
+}
+
+void SpoolerJob::takeInMessages() noexcept {
+  if (messages_ < 0 || messagesEnded_) return;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(messages_, block, sizeof block);
+    if (got > 0) {
+      const std::size_t room =
+          kKeptMessageBytes - std::min(kKeptMessageBytes, messageStart_.size());
+      try {
+        messageStart_.append(block, std::min(room, static_cast<std::size_t>(got)));
+      } catch (...) {
+        // No memory for the words: the error is shown without them.
+      }
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) messagesEnded_ = true;
+    return;  // all read for now (EAGAIN), or the end
+  }
 }
 
 SpoolerWait SpoolerJob::waitFor(int descriptor, const std::function<long long()>& inputTaken) {
@@ -97,9 +130,13 @@ SpoolerWait SpoolerJob::waitFor(int descriptor, const std::function<long long()>
         std::chrono::duration_cast<std::chrono::milliseconds>(lastActivity_ + quietLimit_ - now);
     if (left.count() <= 0) return SpoolerWait::timedOut;
 
+    takeInMessages();
+    if (endNotice_ < 0 && descriptor < 0 && messagesEnded_) return SpoolerWait::ready;
+
     std::vector<pollfd> waits;
     if (descriptor >= 0) waits.push_back({descriptor, POLLOUT, 0});
     if (endNotice_ >= 0) waits.push_back({endNotice_, POLLIN, 0});
+    if (!messagesEnded_ && messages_ >= 0) waits.push_back({messages_, POLLIN, 0});
     if (keys_ != nullptr) {
       for (int fd : keys_->descriptors()) waits.push_back({fd, POLLIN, 0});
     }
@@ -110,8 +147,8 @@ SpoolerWait SpoolerJob::waitFor(int descriptor, const std::function<long long()>
     if (ready <= 0) continue;
     std::size_t at = 0;
     if (descriptor >= 0 && waits[at++].revents != 0) return SpoolerWait::ready;
-    if (endNotice_ >= 0 && waits[at].revents != 0) return SpoolerWait::ready;
-    // A key or a resize: taken in at the top.
+    if (endNotice_ >= 0 && waits[at++].revents != 0) return SpoolerWait::ready;
+    // Words of the spooler, a key or a resize: taken in at the top.
   }
 }
 
@@ -134,16 +171,11 @@ void SpoolerJob::cancel() noexcept {
 
 void SpoolerJob::closeNotices() noexcept {
   closeDescriptor(endNotice_);
-  // What the spooler said is read once it has ended; no descriptor stays open after a job.
+  // What the spooler said up to its end is taken in; no descriptor stays open after a job.
   if (messages_ < 0) return;
+  takeInMessages();
   try {
-    std::string text(512, '\0');
-    ssize_t got = -1;
-    do {
-      got = ::pread(messages_, text.data(), text.size(), 0);
-    } while (got < 0 && errno == EINTR);
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    firstMessageLine_ = firstScreenLineFrom(text, kMessageWidth);
+    firstMessageLine_ = firstScreenLineFrom(messageStart_, kMessageWidth);
   } catch (...) {
     // No memory for the words: the error is shown without them.
   }

@@ -22,11 +22,9 @@ class KeyWatch {
   virtual ~KeyWatch() = default;
   // The descriptors that become readable when a key (or a resize) comes in.
   virtual std::vector<int> descriptors() = 0;
-  // Looks at every key typed so far: true when Ctrl+C was among them, and the keys are gone;
-  // otherwise they stay typed ahead for what follows the print.
+  // Looks at every key typed so far: true when Ctrl+C was among them. Ctrl+C is taken; every
+  // other key stays typed ahead, in its order, for what follows the print.
   virtual bool interruptTyped() = 0;
-  // Drops every key typed so far.
-  virtual void dropKeys() = 0;
 };
 
 // The keys of the program's terminal: Ctrl+C is the key that breaks off.
@@ -35,7 +33,6 @@ class TerminalKeyWatch : public KeyWatch {
   explicit TerminalKeyWatch(Terminal& terminal) : terminal_(terminal) {}
   std::vector<int> descriptors() override { return terminal_.inputDescriptors(); }
   bool interruptTyped() override;
-  void dropKeys() override { terminal_.discardKeys(); }
 
  private:
   Terminal& terminal_;
@@ -47,8 +44,10 @@ enum class SpoolerWait { ready, interrupted, timedOut };
 
 // One job of the system's print spooler: the spooler runs in the background with its input
 // from a descriptor of ours (a pipe the report is written into, or the file to print), its
-// output thrown away and what it says kept in memory. The program waits for it with the
-// keyboard and the clock watched, never without a time limit.
+// output thrown away and the start of what it says kept (a first line's worth; the rest is
+// read and dropped, so that a spooler that says a great deal neither fills the memory nor
+// blocks). The program waits for it with the keyboard and the clock watched, never without a
+// time limit.
 class SpoolerJob {
  public:
   SpoolerJob(ProcessStarter& starter, KeyWatch* keys, std::chrono::milliseconds quietLimit);
@@ -81,6 +80,7 @@ class SpoolerJob {
 
  private:
   SpoolerWait waitFor(int descriptor, const std::function<long long()>& inputTaken);
+  void takeInMessages() noexcept;
   void closeNotices() noexcept;
 
   ProcessStarter& starter_;
@@ -88,7 +88,9 @@ class SpoolerJob {
   std::chrono::milliseconds quietLimit_;
   pid_t pid_ = -1;
   int endNotice_ = -1;
-  int messages_ = -1;  // the spooler's standard error, a file in memory
+  int messages_ = -1;           // the reading end of the spooler's standard error, not blocking
+  bool messagesEnded_ = false;  // every writer has closed it: the job has ended
+  std::string messageStart_;    // the first bytes it said
   std::chrono::steady_clock::time_point lastActivity_;
   long long lastTaken_ = -1;
   std::string firstMessageLine_;

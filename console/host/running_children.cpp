@@ -47,13 +47,16 @@ void pause10ms() noexcept {
 
 }  // namespace
 
-// Gives the terminal's foreground back to the program's own process group. SIGTTOU is held
-// for the call: the program is in the background until it has the terminal back.
-void takeForegroundBack(int terminal) noexcept {
+// SIGTTOU is held for the call: the program is in the background until it has the terminal
+// back.
+void takeForegroundBack(int terminal, pid_t childGroup) noexcept {
   if (terminal < 0) return;
   const pid_t own = ::getpgrp();
   const pid_t current = ::tcgetpgrp(terminal);
-  if (current < 0 || current == own) return;
+  if (current <= 0 || current == own) return;
+  const bool handedTo =
+      childGroup > 0 ? current == childGroup : ::kill(-current, 0) != 0 && errno == ESRCH;
+  if (!handedTo) return;
   sigset_t ttou;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
@@ -77,7 +80,7 @@ void add(pid_t pid, Ending ending, int terminal) {
 void forget(pid_t pid) noexcept {
   for (Slot& slot : slots) {
     if (slot.pid.load() != pid) continue;
-    takeForegroundBack(slot.terminal.load());
+    takeForegroundBack(slot.terminal.load(), pid);
     slot.terminal.store(-1);
     slot.pid.store(0);
   }
@@ -123,6 +126,14 @@ void endAll() noexcept {
     }
     forget(pid);
   }
+}
+
+bool isChildGroup(pid_t group) noexcept {
+  if (group <= 0) return false;
+  for (const Slot& slot : slots) {
+    if (slot.pid.load() == group) return true;
+  }
+  return false;
 }
 
 int terminalOf(pid_t pid) noexcept {

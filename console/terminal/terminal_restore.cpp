@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_restore.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +45,10 @@ static_assert(std::atomic<int>::is_always_lock_free);
 termios savedModes{};
 int savedTtyFd = -1;
 int savedOutputFd = -1;
+// The terminal opened a second time, without blocking, for the reset: a write to a terminal
+// whose output is held (Ctrl+S) would otherwise wait in the kernel with every signal held.
+// Its own open file, so that the flag does not reach the descriptors the shell shares.
+int resetFd = -1;
 volatile std::sig_atomic_t installed = 0;
 
 // The dispositions changed at install, with what was there before.
@@ -61,14 +67,57 @@ bool stackInstalled = false;
 // which reports the fault with its stack. Null for a signal sent from outside.
 const struct sigaction* chainedAction(int signalNumber, const siginfo_t* info);
 
+// Whether the terminal's foreground is another's than the program's: the shell's, once the
+// program has been stopped or sent to the background. Its terminal is then left as it is.
+bool terminalIsTheShells() noexcept {
+  if (savedTtyFd < 0) return false;
+  const pid_t foreground = ::tcgetpgrp(savedTtyFd);
+  return foreground > 0 && foreground != ::getpgrp() && !running_children::isChildGroup(foreground);
+}
+
+// Writes the reset without ever waiting for good: the output is started again first, as Ctrl+Q
+// would (the program is ending; output held by Ctrl+S would hold the pager's end and this
+// reset), and what a terminal still does not take within about half a second is left unwritten.
+void writeReset(std::string_view bytes) noexcept {
+  if (resetFd < 0) {
+    if (savedOutputFd >= 0) writeAll(savedOutputFd, bytes);
+    return;
+  }
+  for (int step = 0; !bytes.empty() && step < 50; ++step) {
+    const ssize_t written = ::write(resetFd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    } else {
+      pollfd writable{resetFd, POLLOUT, 0};
+      ::poll(&writable, 1, 10);
+    }
+  }
+}
+
+// Starts output held by Ctrl+S again. Stopping it first is what makes the start take: a start
+// alone does not end a hold the keyboard made.
+void startHeldOutput() noexcept {
+  if (savedTtyFd < 0) return;
+  ::tcflow(savedTtyFd, TCOOFF);
+  ::tcflow(savedTtyFd, TCOON);
+}
+
 extern "C" void restoreAndDie(int signalNumber, siginfo_t* info, void* context) {
   const int savedErrno = errno;
+  // The terminal is the program's or its child's: output held there is started again, so that
+  // the pager can end and the reset reach the terminal.
+  const bool shells = terminalIsTheShells();
+  if (!shells) startHeldOutput();
   // The children first: a pager resets the terminal as it ends, and the program's reset must
   // come after it.
   running_children::endAll();
   const ResetBuffer& reset = resetBuffers[static_cast<std::size_t>(activeBuffer.load())];
-  if (savedOutputFd >= 0) writeAll(savedOutputFd, {reset.bytes.data(), reset.length});
-  if (savedTtyFd >= 0) ::tcsetattr(savedTtyFd, TCSANOW, &savedModes);
+  if (!shells && !terminalIsTheShells()) {
+    writeReset({reset.bytes.data(), reset.length});
+    if (savedTtyFd >= 0) ::tcsetattr(savedTtyFd, TCSANOW, &savedModes);
+  }
   // The terminal is back; the sanitizer's report of a real fault follows, and its end.
   if (const struct sigaction* chained = chainedAction(signalNumber, info)) {
     chained->sa_sigaction(signalNumber, info, context);
@@ -129,6 +178,11 @@ bool install(int ttyFd, int outputFd) {
   if (::tcgetattr(ttyFd, &savedModes) != 0) return false;
   savedTtyFd = ttyFd;
   savedOutputFd = outputFd;
+  if (resetFd < 0 && ::isatty(outputFd) == 1) {
+    if (const char* name = ::ttyname(outputFd)) {
+      resetFd = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+  }
 
   stack_t stack{};
   stack.ss_sp = handlerStack.data();
@@ -180,6 +234,10 @@ void uninstall() {
     ::sigaction(changed[i].signalNumber, &changed[i].previous, nullptr);
   }
   changedCount = 0;
+  if (resetFd >= 0) {
+    ::close(resetFd);
+    resetFd = -1;
+  }
   if (stackInstalled) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;

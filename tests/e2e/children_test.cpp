@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +130,165 @@ TEST_F(UnderAShell, SuspendedAndResumedInThePagerThePagerAnswersKeysAgain) {
   EXPECT_EQ(s.waitForExit(), 0);
 }
 
+// Job control while the pager has the terminal, under an interactive shell, with each kind of
+// pager: util-linux `more` (the default), `less`, and the stand-in pager that waits with a child
+// of its own. Whatever happens to the program, the shell must read its next command afterwards:
+// the terminal's foreground stays the shell's once the program has been stopped or ended.
+struct PagerKind {
+  const char* name;
+  const char* pager;  // PAGER; "standin" for the stand-in pager that waits
+  bool answersKeys;   // q leaves it
+};
+
+enum class JobSteps { stopThenKill, stopBackgroundThenKill, stopBackgroundThenForeground };
+
+struct ShellCase {
+  PagerKind pager;
+  JobSteps steps;
+};
+
+void PrintTo(const ShellCase& c, std::ostream* out) {
+  *out << c.pager.name << " " << static_cast<int>(c.steps);
+}
+
+std::string shellCaseName(const ::testing::TestParamInfo<ShellCase>& info) {
+  const char* steps[] = {"StopThenKill", "StopBackgroundThenKill", "StopBackgroundThenForeground"};
+  return std::string(info.param.pager.name) + steps[static_cast<int>(info.param.steps)];
+}
+
+class ShellKeepsItsTerminal : public ::testing::TestWithParam<ShellCase> {
+ protected:
+  // The program started by the shell, with the manual in the pager.
+  void startInThePager(const PagerKind& kind) {
+    SessionOptions options = office_.sessionOptions();
+    options.program = "/bin/bash";
+    options.arguments = {"--norc", "--noprofile", "-i"};
+    options.environment.emplace_back("PS1", "$ ");
+    if (std::string_view(kind.pager) == "standin") {
+      options.environment.emplace_back("PAGER", (office_.binDir() / "pager").string());
+      options.environment.emplace_back("PYRELKIN_TEST_PAGER_SLEEP", "1");
+    } else {
+      options.environment.emplace_back("PAGER", kind.pager);
+    }
+    session_ = std::make_unique<PtySession>(options);
+    PtySession& s = *session_;
+    ASSERT_TRUE(s.waitForText("$")) << s.screenText();
+    s.send(defaultProgram().string() + "\r");
+    ASSERT_TRUE(pastTitleScreen(s));
+    program_ = onlyChildOf(s, s.pid());
+    ASSERT_NE(program_, 0);
+    s.send("g");
+    ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
+    s.send("5");
+    ASSERT_TRUE(s.waitForText("PRESS THE SPACE BAR NOW")) << s.screenText();
+    s.send(" ");
+    pager_ = onlyChildOf(s, program_);
+    ASSERT_NE(pager_, 0);
+    // The pager is waiting for the user: asleep, with its screen or its child.
+    ASSERT_TRUE(s.waitFor([&] { return stateOf(pager_) == 'S'; }));
+    s.settle();
+  }
+
+  // The shell answers a command: it has its terminal.
+  void expectTheShellReads() {
+    PtySession& s = *session_;
+    s.send("echo ok$((40+2))\r");
+    EXPECT_TRUE(s.waitForText("ok42")) << s.screenText();
+  }
+
+  OfficeFolder office_;
+  std::unique_ptr<PtySession> session_;
+  pid_t program_ = 0;
+  pid_t pager_ = 0;
+};
+
+TEST_P(ShellKeepsItsTerminal, AfterAStopInThePager) {
+  const ShellCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startInThePager(c.pager));
+  PtySession& s = *session_;
+  s.send("\x1a");
+  ASSERT_TRUE(s.waitForText("Stopped")) << s.screenText();
+  ASSERT_TRUE(s.waitFor([&] { return stateOf(program_) == 'T'; }));
+  if (c.steps != JobSteps::stopThenKill) {
+    // Continued in the background while its pager is stopped, the program stops again as a
+    // background job that wants its terminal does.
+    // The shell tells of it before its next prompt.
+    s.send("bg\r");
+    ASSERT_TRUE(s.waitForText("&")) << s.screenText();
+    ASSERT_TRUE(s.waitFor([&] { return stateOf(program_) == 'T' && stateOf(pager_) == 'T'; }));
+    s.send("\r");
+    ASSERT_TRUE(s.waitFor([&] {
+      const std::string text = s.screenText();
+      const std::size_t first = text.find("Stopped");
+      return first != std::string::npos && text.find("Stopped", first + 1) != std::string::npos;
+    })) << s.screenText();
+  }
+  if (c.steps == JobSteps::stopBackgroundThenForeground) {
+    s.send("fg\r");
+    ASSERT_TRUE(s.waitFor([&] { return stateOf(program_) == 'S' && stateOf(pager_) == 'S'; }))
+        << "program " << stateOf(program_) << ", pager " << stateOf(pager_);
+    if (c.pager.answersKeys) {
+      s.send("q");
+      ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
+      s.send("8");
+      ASSERT_TRUE(atOptionsMenu(s));
+      s.send("h");
+    } else {
+      ::kill(program_, SIGTERM);
+    }
+    ASSERT_TRUE(s.waitFor([&] { return childrenOf(s.pid()).empty(); }));
+  } else {
+    s.send("kill %1\r");
+    ASSERT_TRUE(s.waitFor([&] { return childrenOf(s.pid()).empty(); })) << s.screenText();
+  }
+  ASSERT_NO_FATAL_FAILURE(expectTheShellReads());
+  s.send("exit\r");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+constexpr PagerKind kMore{"More", "", true};
+constexpr PagerKind kLess{"Less", "less", true};
+constexpr PagerKind kStandIn{"WaitingStandIn", "standin", false};
+
+INSTANTIATE_TEST_SUITE_P(Pagers, ShellKeepsItsTerminal,
+                         ::testing::Values(ShellCase{kMore, JobSteps::stopThenKill},
+                                           ShellCase{kMore, JobSteps::stopBackgroundThenKill},
+                                           ShellCase{kMore, JobSteps::stopBackgroundThenForeground},
+                                           ShellCase{kLess, JobSteps::stopThenKill},
+                                           ShellCase{kLess, JobSteps::stopBackgroundThenKill},
+                                           ShellCase{kLess, JobSteps::stopBackgroundThenForeground},
+                                           ShellCase{kStandIn, JobSteps::stopThenKill},
+                                           ShellCase{kStandIn, JobSteps::stopBackgroundThenKill},
+                                           ShellCase{kStandIn,
+                                                     JobSteps::stopBackgroundThenForeground}),
+                         shellCaseName);
+
+// Output held by Ctrl+S while the pager has the terminal: an ending signal still ends the
+// program, with its usual status, and the shell gets its terminal back.
+class HeldOutput : public ShellKeepsItsTerminal {};
+
+TEST_F(HeldOutput, AnEndingSignalEndsTheProgramAndTheShellReadsOn) {
+  const struct {
+    PagerKind pager;
+    int signal;
+  } cases[] = {{kMore, SIGTERM}, {kMore, SIGHUP}, {kStandIn, SIGINT}, {kLess, SIGTERM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pager.name) + " " + strsignal(c.signal));
+    session_.reset();
+    ASSERT_NO_FATAL_FAILURE(startInThePager(c.pager));
+    PtySession& s = *session_;
+    s.send("\x13");  // Ctrl+S
+    s.settle();
+    ::kill(program_, c.signal);
+    // Ended well within this: the pager's grace and the reset's take about a second at most.
+    ASSERT_TRUE(s.waitFor([&] { return childrenOf(s.pid()).empty(); }, 5s)) << s.screenText();
+    s.send("\x11");  // Ctrl+Q, as the user would once the screen shows nothing new
+    s.send("echo st$?\r");
+    EXPECT_TRUE(s.waitForText("st" + std::to_string(128 + c.signal))) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(expectTheShellReads());
+  }
+}
+
 class Printing : public ProgramTest {
  protected:
   void startWith(std::vector<std::pair<std::string, std::string>> environment) {
@@ -149,35 +309,48 @@ class Printing : public ProgramTest {
   }
 };
 
-// Ctrl+\ and other keys typed while a file prints are dropped, never echoed; Ctrl+C cancels the
-// print, nothing is queued, and the program goes on to the limits menu.
-TEST_F(Printing, ControlCCancelsAFileThatPrintsAndOtherKeysAreDropped) {
+// Keys typed while a file prints, and one typed ahead with the space that starts it, are not
+// echoed; they stay typed ahead and are answered after the print, in order. Only Ctrl+C is
+// taken at once: it cancels the print, and the keys typed around it still follow.
+TEST_F(Printing, KeysTypedWhileAFilePrintsAreAnsweredAfterItAndControlCCancels) {
   for (const char* choice : {"6", "7"}) {
     SCOPED_TRACE(choice);
     ASSERT_NO_FATAL_FAILURE(startWith({{"PYRELKIN_TEST_LP_SLOW", "1"}}));
     PtySession& s = *session_;
+    // Printed: 8 (back to the options menu) typed ahead with the space.
+    s.send("g");
+    ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
+    s.send(choice);
+    ASSERT_TRUE(s.waitForRow(5, "           PRESS THE SPACE BAR NOW")) << s.screenText();
+    s.send(" 8");
+    ASSERT_NO_FATAL_FAILURE(waitForSlowSpooler());
+    s.settle();
+    EXPECT_EQ(s.rowText(6), "") << s.screenText();
+    EXPECT_EQ(s.rowText(3), "     *** MAKE SURE YOUR PRINTER IS ON AND READY ***")
+        << s.screenText();
+    // The spooler goes on and takes the file; then the 8 is answered.
+    const pid_t spoolerWait = std::stoi(office_.readFile(office_.recordFile("lp.child")));
+    ::kill(spoolerWait, SIGTERM);
+    ASSERT_TRUE(atOptionsMenu(s)) << s.screenText();
+    EXPECT_TRUE(jobQueued());
+    fs::remove(office_.recordFile("lp.child"));
+    fs::remove(office_.recordFile("lp.count"));
+
+    // Cancelled: Enter (past the failure's notice) and 8 typed during the print, then Ctrl+C.
     s.send("g");
     ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
     s.send(choice);
     ASSERT_TRUE(s.waitForRow(5, "           PRESS THE SPACE BAR NOW")) << s.screenText();
     s.send(" ");
     ASSERT_NO_FATAL_FAILURE(waitForSlowSpooler());
-    s.send(
-        "\x1c"
-        "abc\r5");
+    s.send("\r8");
     s.settle();
     EXPECT_EQ(s.rowText(6), "") << s.screenText();
     EXPECT_EQ(s.rowText(7), "") << s.screenText();
     s.send("\x03");
-    ASSERT_TRUE(s.waitForRow(9, kContinue)) << s.screenText();
-    EXPECT_EQ(s.rowText(7), "lp: cancelled");
+    ASSERT_TRUE(atOptionsMenu(s)) << s.screenText();
     EXPECT_FALSE(jobQueued());
-    s.send("\r");
-    ASSERT_TRUE(s.waitForRow(3, kLimitsTitle)) << s.screenText();
-    // The keys typed during the print did nothing: no view or pager came up.
     EXPECT_FALSE(fs::exists(office_.recordFile("pager.args")));
-    s.send("8");
-    ASSERT_TRUE(atOptionsMenu(s));
     s.send("h");
     EXPECT_EQ(s.waitForExit(), 0);
     fs::remove(office_.recordFile("lp.child"));

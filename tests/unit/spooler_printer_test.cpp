@@ -93,18 +93,32 @@ TEST(SpoolerPrinter, SpoolerFailuresBecomeDeviceErrors) {
 }
 
 // What lp says goes with the error, for the stop screen: its first line, without the control
-// characters that could act on the terminal.
+// characters that could act on the terminal. A spooler that says a great deal is read to its
+// end while only the start of it is kept: it is never held up by words nobody reads.
 TEST(SpoolerPrinter, TheSpoolersFirstMessageLineGoesWithTheError) {
-  SpoolerPrinter printer(shell(
-      "printf 'lp: Error - \\033[7mNo default destination.\\r\\nsecond line\\n' >&2; exit 1"));
-  try {
-    printer.open();
-    printer.write("REPORT\r\n");
-    printer.close();
-    ADD_FAILURE() << "the refused job passed";
-  } catch (const ProgramError& error) {
-    EXPECT_STREQ(error.what(), "Device timeout");
-    EXPECT_EQ(error.detail(), "lp: Error - [7mNo default destination.");
+  const struct {
+    const char* spooler;
+    const char* detail;
+  } cases[] = {
+      {"printf 'lp: Error - \\033[7mNo default destination.\\r\\nsecond line\\n' >&2; exit 1",
+       "lp: Error - [7mNo default destination."},
+      {"printf 'lp: too much to say\\n' >&2; head -c 16000000 /dev/zero | tr '\\0' x >&2; "
+       "cat >/dev/null; exit 1",
+       "lp: too much to say"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spooler);
+    SpoolerPrinter printer(shell(c.spooler));
+    try {
+      printer.open();
+      printer.write("REPORT\r\n");
+      printer.close();
+      ADD_FAILURE() << "the refused job passed";
+    } catch (const ProgramError& error) {
+      EXPECT_STREQ(error.what(), "Device timeout");
+      EXPECT_EQ(error.detail(), c.detail);
+    }
+    EXPECT_TRUE(noChildLeft());
   }
 }
 
@@ -126,7 +140,6 @@ class PipeKeys : public KeyWatch {
     while (::read(ends_[0], &byte, 1) == 1) interrupt = interrupt || byte == 3;
     return interrupt;
   }
-  void dropKeys() override {}
 
  private:
   int ends_[2] = {-1, -1};
