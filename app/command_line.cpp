@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/outside_text.hpp"
+
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
 #endif
@@ -12,16 +14,8 @@
 namespace pyrelkin {
 namespace {
 
-// Bytes below 0x20 and DEL become '?': a terminal would act on them.
-std::string printable(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-  }
-  return shown;
-}
+// How many characters of a refused argument are shown.
+constexpr std::size_t kShownArgumentLength = 4096;
 
 }  // namespace
 
@@ -73,7 +67,8 @@ std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FI
   }
   // The first argument that is not understood alone is the one named.
   const std::string_view refused = (isHelp(first) || first == "--version") ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
+  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s",
+               utf8TextFrom(refused, kShownArgumentLength, ControlCharacters::marked).c_str(),
                usageText().c_str());
   std::fflush(err);
   return 2;

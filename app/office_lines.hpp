@@ -21,9 +21,10 @@ extern const OfficeLines kNoOfficeFilesLines;
 // officeLineFrom.
 OfficeLines loadOfficeLines(const std::string& folder = ".");
 
-// One line of OFFICE.TXT as shown: UTF-8 text is turned into code page 437 (characters that
-// have no code page byte are dropped); text that is not UTF-8 is taken as code page 437 bytes;
-// control characters are dropped; the result is cut to 40 characters.
+// One line of OFFICE.TXT as shown, through the filter of outside text (screenTextFrom): UTF-8
+// text is turned into code page 437 (characters that have no code page byte are dropped); text
+// that is not UTF-8 is taken as code page 437 bytes; control characters (C0, DEL, C1) are
+// dropped; the result is cut to 40 characters.
 std::string officeLineFrom(std::string_view raw);
 
 // The blanks written before an office line to centre it in the menu box:

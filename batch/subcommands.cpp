@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "batch/input_error.hpp"
 #include "batch/programme_names.hpp"
 #include "batch/subcommand_names.hpp"
 
@@ -14,13 +15,18 @@ namespace pyrelkin {
 
 namespace {
 
-// What CLI11 says may quote the command line: control bytes become '?' before it reaches a
-// terminal.
+// What CLI11 says may quote the command line: each of its lines passes the filter of outside
+// text (control characters as '?') before it reaches a terminal.
 void writeShown(std::FILE* stream, const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n') || byte == 0x7F) c = '?';
+  std::string shown;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    shown += shownText(line, line.size());
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    rest.remove_prefix(end + 1);
   }
   std::fputs(shown.c_str(), stream);
   std::fflush(stream);

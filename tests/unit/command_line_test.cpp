@@ -93,6 +93,15 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
       {{"x", "--help"}, "pyrelkin: unrecognised argument: x\n"},
       // Control bytes of an argument never reach the terminal: ESC ] 0 ; ... BEL, CR, DEL.
       {{"\x1b]0;owned\x07\r\x7f"}, "pyrelkin: unrecognised argument: ?]0;owned???\n"},
+      // U+009B, a control sequence introducer of its own, in UTF-8; alone, not UTF-8, the byte
+      // 0x9B is code page 437's cent sign.
+      {{"\xc2\x9b"
+        "31mR"},
+       "pyrelkin: unrecognised argument: ?31mR\n"},
+      {{"\x9b"
+        "31mR"},
+       "pyrelkin: unrecognised argument: \xc2\xa2"
+       "31mR\n"},
   };
   for (const Case& c : cases) {
     const Answer result = answer(c.arguments);
