@@ -15,10 +15,10 @@ extern const OfficeLines kBuiltInOfficeLines;
 // the sample office folder is installed.
 extern const OfficeLines kNoOfficeFilesLines;
 
-// The office lines from OFFICE.TXT in folder (its first four lines; missing lines are empty),
-// or, when there is no such file or it cannot be read, the built-in lines (the folder holds
-// data files) or the lines that point to the sample office folder (it holds none). See
-// officeLineFrom.
+// The office lines from OFFICE.TXT in folder (its first four lines, each ended by CR LF, LF or
+// CR alone; missing lines are empty), or, when there is no such file or it cannot be read, the
+// built-in lines (the folder holds data files) or the lines that point to the sample office
+// folder (it holds none). See officeLineFrom.
 OfficeLines loadOfficeLines(const std::string& folder = ".");
 
 // One line of OFFICE.TXT as shown, through the filter of outside text (screenTextFrom): UTF-8
