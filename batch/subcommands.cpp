@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "batch/input_error.hpp"
@@ -16,8 +18,9 @@ namespace pyrelkin {
 namespace {
 
 // What CLI11 says may quote the command line: each of its lines passes the filter of outside
-// text (control characters as '?') before it reaches a terminal.
-void writeShown(std::FILE* stream, const std::string& text) {
+// text (control characters as '?') before it reaches a terminal. False when the stream could not
+// take it.
+bool writeShown(std::FILE* stream, const std::string& text) {
   std::string shown;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -29,7 +32,7 @@ void writeShown(std::FILE* stream, const std::string& text) {
     rest.remove_prefix(end + 1);
   }
   std::fputs(shown.c_str(), stream);
-  std::fflush(stream);
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
 void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
@@ -82,7 +85,12 @@ int runSubcommand(int argc, const char* const argv[]) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, said, complained);
-    writeShown(stdout, said.str());
+    errno = 0;
+    if (!writeShown(stdout, said.str())) {
+      // The help could not be written: said as a run's output error is, with its status.
+      std::fprintf(stderr, "pyrelkin: standard output: %s\n", std::strerror(errno));
+      return exit_status::kOutputError;
+    }
     writeShown(stderr, complained.str());
     return status == 0 ? exit_status::kDone : exit_status::kUsage;
   }

@@ -113,5 +113,20 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
   }
 }
 
+// Help or version text that cannot be written is an output error, said as the subcommands say
+// theirs, with their status.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
+  for (const char* asked : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(asked);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    MemoryStream err;
+    const char* arguments[] = {"pyrelkin", asked};
+    EXPECT_EQ(answerCommandLine(2, arguments, full, err.file()), 74);
+    EXPECT_EQ(err.text(), "pyrelkin: standard output: No space left on device\n");
+    std::fclose(full);
+  }
+}
+
 }  // namespace
 }  // namespace pyrelkin
