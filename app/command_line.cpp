@@ -1,6 +1,11 @@
 #include "app/command_line.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
+
+#include "batch/subcommands.hpp"
+#include "console/outside_text.hpp"
 
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
@@ -12,15 +17,17 @@
 namespace pyrelkin {
 namespace {
 
-// Bytes below 0x20 and DEL become '?': a terminal would act on them.
-std::string printable(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-  }
-  return shown;
+// How many characters of a refused argument are shown.
+constexpr std::size_t kShownArgumentLength = 4096;
+
+// The status of an answer written on out: 0, or, when out could not take it (a full disk, a
+// closed descriptor), the error said on err and status 74, as the subcommands end then.
+int answerWritten(std::FILE* out, std::FILE* err) {
+  errno = 0;
+  if (std::fflush(out) == 0 && std::ferror(out) == 0) return exit_status::kDone;
+  std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
+  std::fflush(err);
+  return exit_status::kOutputError;
 }
 
 }  // namespace
@@ -63,17 +70,16 @@ std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FI
   };
   if (argc == 2 && isHelp(first)) {
     std::fputs(usageText().c_str(), out);
-    std::fflush(out);
-    return 0;
+    return answerWritten(out, err);
   }
   if (argc == 2 && first == "--version") {
     std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
-    std::fflush(out);
-    return 0;
+    return answerWritten(out, err);
   }
   // The first argument that is not understood alone is the one named.
   const std::string_view refused = (isHelp(first) || first == "--version") ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
+  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s",
+               utf8TextFrom(refused, kShownArgumentLength, ControlCharacters::marked).c_str(),
                usageText().c_str());
   std::fflush(err);
   return 2;

@@ -57,22 +57,27 @@ OfficeLines loadOfficeLines(const std::string& folder) {
   const int descriptor = openRegularFile(*file);
   if (descriptor < 0) return kBuiltInOfficeLines;
 
-  // The first four lines, each ended by a line feed or by the end of the file; the rest of a
-  // long file is never read.
+  // The first four lines, each ended by CR LF, a line feed or a carriage return alone (as the
+  // data files' lines are), or by the end of the file; the rest of a long file is never read.
   OfficeLines lines;
   std::size_t filled = 0;
   std::string raw;
+  bool afterCarriageReturn = false;  // a line feed right after it ends no second line
   char chunk[512];
   while (filled < lines.size()) {
     const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     for (ssize_t i = 0; i < count && filled < lines.size(); ++i) {
-      if (chunk[i] == '\n') {
+      const char c = chunk[i];
+      const bool lineFeedOfCrLf = afterCarriageReturn && c == '\n';
+      afterCarriageReturn = c == '\r';
+      if (lineFeedOfCrLf) continue;
+      if (c == '\r' || c == '\n') {
         lines[filled++] = officeLineFrom(raw);
         raw.clear();
       } else if (raw.size() < kLongestKeptLine) {
-        raw.push_back(chunk[i]);
+        raw.push_back(c);
       }
     }
   }

@@ -15,15 +15,16 @@ extern const OfficeLines kBuiltInOfficeLines;
 // the sample office folder is installed.
 extern const OfficeLines kNoOfficeFilesLines;
 
-// The office lines from OFFICE.TXT in folder (its first four lines; missing lines are empty),
-// or, when there is no such file or it cannot be read, the built-in lines (the folder holds
-// data files) or the lines that point to the sample office folder (it holds none). See
-// officeLineFrom.
+// The office lines from OFFICE.TXT in folder (its first four lines, each ended by CR LF, LF or
+// CR alone; missing lines are empty), or, when there is no such file or it cannot be read, the
+// built-in lines (the folder holds data files) or the lines that point to the sample office
+// folder (it holds none). See officeLineFrom.
 OfficeLines loadOfficeLines(const std::string& folder = ".");
 
-// One line of OFFICE.TXT as shown: UTF-8 text is turned into code page 437 (characters that
-// have no code page byte are dropped); text that is not UTF-8 is taken as code page 437 bytes;
-// control characters are dropped; the result is cut to 40 characters.
+// One line of OFFICE.TXT as shown, through the filter of outside text (screenTextFrom): UTF-8
+// text is turned into code page 437 (characters that have no code page byte are dropped); text
+// that is not UTF-8 is taken as code page 437 bytes; control characters (C0, DEL, C1) are
+// dropped; the result is cut to 40 characters.
 std::string officeLineFrom(std::string_view raw);
 
 // The blanks written before an office line to centre it in the menu box:

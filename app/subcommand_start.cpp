@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/outside_text.hpp"
+
 #ifndef PYRELKIN_SUBCOMMANDS_PROGRAM
 #error "PYRELKIN_SUBCOMMANDS_PROGRAM comes from the build: where the subcommands are installed"
 #endif
@@ -37,8 +39,11 @@ int startSubcommand(char* argv[]) {
   std::string program = besideThisProgram();
   if (program.empty()) program = PYRELKIN_SUBCOMMANDS_PROGRAM;
   ::execv(program.c_str(), argv);
-  std::fprintf(stderr, "pyrelkin: the subcommands cannot be started: %s: %s\n", program.c_str(),
-               std::strerror(errno));
+  const int error = errno;
+  // The folder the program was installed in is named as any outside text is shown.
+  std::fprintf(stderr, "pyrelkin: the subcommands cannot be started: %s: %s\n",
+               utf8TextFrom(program, program.size(), ControlCharacters::marked).c_str(),
+               std::strerror(error));
   return kUnavailable;
 }
 

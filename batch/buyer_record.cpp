@@ -328,8 +328,9 @@ class RecordReader {
       fail(slot::kId,
            "wrong type: a string or number is expected, not " + std::string(kindName(value.kind)));
     }
-    // Carried to the output, where no control character may reach a terminal.
-    buyer_.id = shownText(value.text(), kLongestText);
+    // Carried to the outputs (UTF-8 in every format), where no control character may reach a
+    // terminal.
+    buyer_.id = utf8TextFrom(value.text(), kLongestText);
   }
 
  private:

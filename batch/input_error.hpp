@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/outside_text.hpp"
+
 namespace pyrelkin {
 
 // A buyer file that cannot be taken as it stands: the line (or, for a JSON record, the line it
@@ -22,15 +24,10 @@ class InputError : public std::runtime_error {
   std::string field_;
 };
 
-// Text of a file as a message or an output may show it: each control byte becomes '?', so
-// that nothing read can act on a terminal, and the text is cut to longest bytes.
+// A name read from a file or the command line as a message shows it: the one filter of
+// outside text, each control character shown as '?' (a name of a file, a field, a folder).
 inline std::string shownText(std::string_view text, std::size_t longest) {
-  std::string shown(text.substr(0, longest));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return shown;
+  return utf8TextFrom(text, longest, ControlCharacters::marked);
 }
 
 // How much of an unknown field's name a message shows.

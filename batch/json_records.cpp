@@ -98,13 +98,9 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
     if (what.rfind("parse error", 0) == 0) {
       if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     }
-    // The message quotes the bytes it stopped at as they were (a DEL, bytes that are not
-    // UTF-8): none of them reaches the terminal.
-    for (char& c : what) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 || byte >= 0x7F) c = '?';
-    }
-    throw InputError(record_.line, "", "not valid JSON: " + what);
+    // The message quotes the bytes it stopped at as they were (a DEL, an escape, bytes that are
+    // not UTF-8): they pass the filter of outside text before they reach the terminal.
+    throw InputError(record_.line, "", "not valid JSON: " + shownText(what, what.size()));
   }
 
  private:

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
+#include "batch/input_error.hpp"
 #include "batch/programme_names.hpp"
 #include "batch/subcommand_names.hpp"
 
@@ -14,16 +17,22 @@ namespace pyrelkin {
 
 namespace {
 
-// What CLI11 says may quote the command line: control bytes become '?' before it reaches a
-// terminal.
-void writeShown(std::FILE* stream, const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n') || byte == 0x7F) c = '?';
+// What CLI11 says may quote the command line: each of its lines passes the filter of outside
+// text (control characters as '?') before it reaches a terminal. False when the stream could not
+// take it.
+bool writeShown(std::FILE* stream, const std::string& text) {
+  std::string shown;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    shown += shownText(line, line.size());
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    rest.remove_prefix(end + 1);
   }
   std::fputs(shown.c_str(), stream);
-  std::fflush(stream);
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
 void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
@@ -76,7 +85,12 @@ int runSubcommand(int argc, const char* const argv[]) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, said, complained);
-    writeShown(stdout, said.str());
+    errno = 0;
+    if (!writeShown(stdout, said.str())) {
+      // The help could not be written: said as a run's output error is, with its status.
+      std::fprintf(stderr, "pyrelkin: standard output: %s\n", std::strerror(errno));
+      return exit_status::kOutputError;
+    }
     writeShown(stderr, complained.str());
     return status == 0 ? exit_status::kDone : exit_status::kUsage;
   }

@@ -6,14 +6,35 @@
 
 namespace pyrelkin {
 
-// Text that comes from outside the program (a file the office wrote, what another program
-// says) as the screen may show it: UTF-8 is turned into code page 437 (characters without a
-// code page byte are dropped), text that is not UTF-8 is taken as code page 437 bytes, control
-// characters are dropped, so that nothing read can act on the terminal; the result is cut to
-// longest characters.
+// Text that comes from outside the program (a file the office wrote, a buyer file, what another
+// program says, the environment, the command line) as the program may show or write it. One
+// rule for every path, so that nothing read can act on a terminal:
+//
+// - Text that is well-formed UTF-8 is read as UTF-8; any other text is read as code page 437
+//   bytes (a file saved by a PC editor), so that its bytes 0x80 to 0x9F are the letters Ç, ü,
+//   é ... of the screen, never control codes.
+// - Control characters are the C0 codes (U+0000 to U+001F, NUL, ESC, CR and LF among them), DEL
+//   and the C1 codes (U+0080 to U+009F, written in UTF-8 as 0xC2 0x80 to 0xC2 0x9F; U+009B
+//   alone is a whole control sequence introducer). None of them is ever passed on.
+// - The result is cut to longest characters.
+
+// What becomes of a control character.
+enum class ControlCharacters {
+  dropped,  // left out: text carried into the screens and outputs (office lines, names, ids)
+  marked,   // shown as '?': a name quoted in a message, so that the reader sees where it was
+};
+
+// The text in code page 437 bytes, as the screen shows it; characters that code page 437 lacks
+// are dropped, control characters too.
 std::string screenTextFrom(std::string_view raw, std::size_t longest);
 
-// The first line of raw (up to its line feed) as screenTextFrom gives it.
+// The first line of raw (up to its first CR or LF) as screenTextFrom gives it.
 std::string firstScreenLineFrom(std::string_view raw, std::size_t longest);
+
+// The text in UTF-8, for the terminal outside the screen (messages on standard error, notices
+// while the terminal is handed over) and for the subcommands' outputs. Characters that code
+// page 437 lacks are kept.
+std::string utf8TextFrom(std::string_view raw, std::size_t longest,
+                         ControlCharacters controls = ControlCharacters::dropped);
 
 }  // namespace pyrelkin

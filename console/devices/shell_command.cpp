@@ -10,6 +10,7 @@
 
 #include "console/devices/file_lookup.hpp"
 #include "console/host/write_all.hpp"
+#include "console/outside_text.hpp"
 #include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
 
@@ -17,6 +18,9 @@ namespace pyrelkin {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// How many characters of the pager's name a failure notice shows.
+constexpr std::size_t kShownPagerNameLength = 256;
 
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> result;
@@ -120,14 +124,18 @@ void page(Console& console, const ShellCommand& command, const ShellSurroundings
   ChildStreams streams;
   streams.file = file.fd();
   const ChildStart started = starter.start(argv, streams, ChildRole::command);
-  if (const std::string failure = startFailure(argv.front(), started.error); !failure.empty()) {
+  // The pager's name comes from the environment: the notice shows it through the filter of
+  // outside text, so that a PAGER holding escape sequences cannot act on the terminal.
+  const std::string pagerName =
+      utf8TextFrom(argv.front(), kShownPagerNameLength, ControlCharacters::marked);
+  if (const std::string failure = startFailure(pagerName, started.error); !failure.empty()) {
     terminal.reportAndWait(reportTo, failure);
     return;
   }
   const ChildEnd end = starter.wait(started.pid);
   // Ctrl+C in the pager is how the user leaves it: nothing to report.
   if (end.killed && end.code == SIGINT) return;
-  if (const std::string failure = endFailure(argv.front(), end); !failure.empty()) {
+  if (const std::string failure = endFailure(pagerName, end); !failure.empty()) {
     terminal.reportAndWait(reportTo, failure);
   }
 }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "console/host/write_all.hpp"
+#include "console/outside_text.hpp"
 #include "console/terminal/curses_display.hpp"
 #include "console/terminal/curses_keyboard.hpp"
 #include "console/terminal/resize_watch.hpp"
@@ -67,6 +68,9 @@ void endAndResumeOnceAtStart() {
 
 // Why a terminal description could not be read: for want of descriptors, which is no fault of
 // the terminal type, the system's reason (curses keeps no errno to ask); else the type's.
+// How many characters of an unusable TERM the message shows.
+constexpr std::size_t kShownTypeLength = 256;
+
 std::string unusableTypeMessage(const char* type) {
   const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int error = errno;
@@ -74,7 +78,9 @@ std::string unusableTypeMessage(const char* type) {
   if (spare < 0 && (error == EMFILE || error == ENFILE)) {
     return std::string("pyrelkin: the terminal cannot be set up: ") + std::strerror(error);
   }
-  return std::string("pyrelkin: the terminal type '") + type +
+  // TERM is outside text: it passes the filter before it reaches the terminal.
+  return "pyrelkin: the terminal type '" +
+         utf8TextFrom(type, kShownTypeLength, ControlCharacters::marked) +
          "' cannot be used; a screen terminal of at least 80 x 24 is needed";
 }
 

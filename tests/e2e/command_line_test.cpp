@@ -37,5 +37,24 @@ TEST(CommandLineE2E, AnyOtherArgumentIsStatusTwoWithTheUsageOnStandardError) {
       << refused.standardError;
 }
 
+// Help and version text that cannot be written (standard output on /dev/full) is an output
+// error: said on standard error, status 74, in both programs (the subcommands' help is their
+// own program's).
+TEST(CommandLineE2E, AnswersIntoAFullDeviceAreStatus74) {
+  const std::vector<std::vector<std::string>> asked = {
+      {"--help"}, {"--version"}, {"qualify", "--help"}, {"closing", "--help"}};
+  for (const auto& arguments : asked) {
+    SCOPED_TRACE(arguments.back() + " " + arguments.front());
+    OfficeFolder office;
+    SessionOptions options = office.sessionOptions();
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "exec \"$0\" \"$@\" > /dev/full", defaultProgram().string()};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    const PlainRun run = runWithoutTerminal(options);
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.standardError, "pyrelkin: standard output: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace pyrelkin::e2e

@@ -295,14 +295,18 @@ TEST_F(Foundation, RefusesToStartWithoutAUsableTerminal) {
   ASSERT_FALSE(run.standardError.empty());
   EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
 
-  // A terminal that cannot show the screen, or no terminal type at all.
-  // Nothing but the message reaches the terminal, and the line modes are as before (curses,
-  // started on "dumb", had turned off the CR/NL translations).
-  for (std::string term : {"dumb", ""}) {
+  // A terminal that cannot show the screen, or no terminal type at all, or one whose name
+  // holds escape sequences (ESC, the one-character CSI U+009B): the message names it through
+  // the filter of outside text. Nothing but the message reaches the terminal, and the line
+  // modes are as before (curses, started on "dumb", had turned off the CR/NL translations).
+  for (std::string term : {"dumb", "", "\x1b]0;T\x07\x1b[31mR",
+                           "\xc2\x9b"
+                           "31mR"}) {
     auto session = start({{"TERM", term}});
     EXPECT_EQ(session->waitForExit(), 2) << "TERM=" << term << "\n" << session->screenText();
     EXPECT_TRUE(session->terminalIsCanonicalWithEcho()) << "TERM=" << term;
     EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << session->output();
+    EXPECT_EQ(session->output().find("\xc2\x9b"), std::string::npos) << session->output();
     EXPECT_NE(session->screenText().find("pyrelkin: the terminal type"), std::string::npos)
         << session->screenText();
     const auto modes = session->terminalModes();

@@ -152,6 +152,22 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   EXPECT_EQ(lines[2], std::string(40, 'w'));
   EXPECT_EQ(lines[3], "last");
 
+  // A carriage return alone ends a line, as in the data files; so do CR LF and LF in one file.
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc)
+      << "ONE\rTWO\r\nTHREE\nFOUR\rFIVE\r";
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"ONE", "TWO", "THREE", "FOUR"}));
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "A\r\rC\r\n";
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"A", "", "C", ""}));
+  // CR LF across the end of the first 512 bytes read is still one line end.
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc)
+      << std::string(511, 'w') << "\r\nB\n";
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{std::string(40, 'w'), "B", "", ""}));
+  // C1 codes in UTF-8 (U+009B, a control sequence introducer of its own) are dropped too.
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc)
+      << "\xc2\x9b"
+         "2JCAF\xC3\x89\xc2\x85\n";
+  EXPECT_EQ(loadOfficeLines(folder)[0], "2JCAF\x90");
+
   // A short file leaves the missing lines empty; bytes that are not UTF-8 stay code page 437.
   std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "\x82t\xE9";
   EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"\x82t\xE9", "", "", ""}));

@@ -212,6 +212,41 @@ TEST(RunShellCommand, FailedPagerReportsItselfAndWaitsForEnter) {
   }
 }
 
+// The pager's name comes from PAGER: the report shows it through the filter of outside text,
+// its control characters as '?', so that it cannot retitle the window or paint the terminal.
+TEST(RunShellCommand, FailedPagerIsNamedWithoutItsControlCharacters) {
+  struct Case {
+    std::string pager;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"/x/\x1b]0;T\x07\x1b[31mR", "/x/?]0;T??[31mR"},
+      {"/x/\xc2\x9b"
+       "2J\xc2\x85",
+       "/x/?2J?"},
+      {std::string("/x/\0\x7f", 5), "/x/??"},
+      // Not UTF-8: code page 437, where the byte 0x9B is the cent sign.
+      {"/x/\x9b"
+       "2J\x82",
+       "/x/\xc2\xa2"
+       "2J\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    for (const int startError : {ENOENT, 0}) {
+      ShellFixture f;
+      f.surroundings.pager = {c.pager, "-R"};
+      f.starter.startError = startError;
+      f.starter.end = {false, 1};
+      f.terminal.type({"\r"});
+      f.run(kViewDocumentation);
+      EXPECT_EQ(f.reported(), std::string(c.named) +
+                                  (startError != 0 ? ": not found\n" : ": exit status 1\n") +
+                                  kNotice + "\n");
+    }
+  }
+}
+
 // A failed print is told on the program's screen, under what it showed, with the spooler's
 // own words when it said any.
 TEST(RunShellCommand, FailedPrintIsToldOnTheProgramsScreenAndWaitsForEnter) {

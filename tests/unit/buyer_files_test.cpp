@@ -476,5 +476,130 @@ INSTANTIATE_TEST_SUITE_P(
                      "closing.buyerPoints: wrong type: a number is expected, not a string"}),
     [](const auto& run) { return run.param.name; });
 
+// Hostile text in a buyer file and what every path that shows or writes it keeps of it: the
+// filter of outside text, with control characters dropped where a text is carried into an
+// output (the id, the requester's name) and shown as '?' where a message names something (a
+// field, the file).
+struct HostileText {
+  const char* name;
+  std::string raw;
+  bool utf8;            // false: not UTF-8, which a JSON file cannot hold
+  std::string dropped;  // in UTF-8
+  std::string marked;
+};
+
+const HostileText kHostileTexts[] = {
+    {"EscapeSequence", "\x1b[31mR", true, "[31mR", "?[31mR"},
+    {"OscRetitle", "\x1b]0;T\x07X", true, "]0;TX", "?]0;T?X"},
+    {"C1Csi",
+     "\xc2\x9b"
+     "2J\xc2\x9d"
+     "0;T",
+     true, "2J0;T", "?2J?0;T"},
+    {"NulAndDel", std::string("N\0U\x7f", 4), true, "NU", "N?U?"},
+    // Not UTF-8: code page 437, where 0x9B is ¢, 0x80 Ç and 0x82 é.
+    {"LoneBytes",
+     "\x9b"
+     "1 \x80\x82",
+     false,
+     "\xc2\xa2"
+     "1 \xc3\x87\xc3\xa9",
+     "\xc2\xa2"
+     "1 \xc3\x87\xc3\xa9"},
+};
+
+// A JSON string holding text: quotes, backslashes and C0 codes escaped, the rest as it is.
+std::string jsonQuoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+TEST(HostileText, TheIdReachesJsonAndCsvWithoutControlCharacters) {
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    // The buyer row with the hostile id in place of B1.
+    const std::string row = std::string(kCsvHeader) + c.raw + std::string(kBuyerRow.substr(2));
+    const Outcome csvToCsv =
+        run(Command::qualify, programmes({LoanType::va}, OutputFormat::csv), row);
+    const std::string csvRow = csvToCsv.out.substr(csvToCsv.out.find('\n') + 1);
+    EXPECT_EQ(csvRow.substr(0, c.dropped.size() + 4), c.dropped + ",va,");
+    const Outcome csvToJson =
+        run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), row);
+    EXPECT_EQ(csvToJson.out.substr(0, c.dropped.size() + 26),
+              "{\"id\":\"" + c.dropped + "\",\"programme\":\"va\",");
+    if (!c.utf8) continue;
+    const std::string json = jsonWith("\"B1\"", jsonQuoted(c.raw));
+    const Outcome jsonToJson =
+        run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), json);
+    EXPECT_EQ(jsonToJson.out.substr(0, c.dropped.size() + 26),
+              "{\"id\":\"" + c.dropped + "\",\"programme\":\"va\",");
+    const Outcome jsonToCsv =
+        run(Command::qualify, programmes({LoanType::va}, OutputFormat::csv), json);
+    const std::string jsonRow = jsonToCsv.out.substr(jsonToCsv.out.find('\n') + 1);
+    EXPECT_EQ(jsonRow.substr(0, c.dropped.size() + 4), c.dropped + ",va,");
+  }
+}
+
+TEST(HostileText, TheRequestersNameReachesTheCopyWithoutControlCharacters) {
+  const std::string items =
+      "closing.mortgageType,closing.salesPrice,closing.annualTaxes,closing.annualInsurance,"
+      "closing.heatingSystem,closing.requesterName,closing.todaysDate,closing.paymentYears,"
+      "closing.interestRate,closing.buyerPoints,closing.sellerPoints,"
+      "closing.downPaymentPercent,closing.familiesInHome\n";
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> files = {items + "conv,100000,1200,360,N," + c.raw +
+                                      ",12/24/26,30,10,0,0,10,1\n"};
+    if (c.utf8) {
+      files.push_back(R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingItems) +
+                      R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1}})");
+      files.back().replace(files.back().find(R"("requesterName":"")"), 18,
+                           "\"requesterName\":" + jsonQuoted(c.raw));
+    }
+    for (const std::string& file : files) {
+      const Outcome text = run(Command::closing, programmes({}), file);
+      EXPECT_EQ(text.status, 0) << text.err;
+      EXPECT_NE(text.out.find(" REQUESTED BY " + c.dropped + " ON "), std::string::npos)
+          << text.out.substr(text.out.rfind("REQUESTED"));
+    }
+  }
+}
+
+TEST(HostileText, AnUnknownFieldsNameIsShownWithItsControlCharactersMarked) {
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    const Outcome csv = run(Command::qualify, programmes(kAll), "id,x" + c.raw + "\nB,1\n");
+    EXPECT_EQ(csv.err.substr(csv.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+    if (!c.utf8) continue;
+    const Outcome json =
+        run(Command::qualify, programmes(kAll), "{" + jsonQuoted("x" + c.raw) + ":1}");
+    EXPECT_EQ(json.err.substr(json.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+  }
+}
+
+TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    BatchRun batch = programmes(kAll);
+    batch.file = "/nonexistent/" + c.raw;
+    const Outcome outcome = run(Command::qualify, batch, "");
+    EXPECT_EQ(outcome.status, 66);
+    EXPECT_EQ(outcome.err, "pyrelkin: /nonexistent/" + c.marked + ": No such file or directory\n");
+  }
+}
+
 }  // namespace
 }  // namespace pyrelkin

@@ -93,6 +93,15 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
       {{"x", "--help"}, "pyrelkin: unrecognised argument: x\n"},
       // Control bytes of an argument never reach the terminal: ESC ] 0 ; ... BEL, CR, DEL.
       {{"\x1b]0;owned\x07\r\x7f"}, "pyrelkin: unrecognised argument: ?]0;owned???\n"},
+      // U+009B, a control sequence introducer of its own, in UTF-8; alone, not UTF-8, the byte
+      // 0x9B is code page 437's cent sign.
+      {{"\xc2\x9b"
+        "31mR"},
+       "pyrelkin: unrecognised argument: ?31mR\n"},
+      {{"\x9b"
+        "31mR"},
+       "pyrelkin: unrecognised argument: \xc2\xa2"
+       "31mR\n"},
   };
   for (const Case& c : cases) {
     const Answer result = answer(c.arguments);
@@ -101,6 +110,21 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
     const std::string expected =
         std::string(c.firstLine) + "\nUsage: pyrelkin [-h | --help | --version]\n";
     EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+  }
+}
+
+// Help or version text that cannot be written is an output error, said as the subcommands say
+// theirs, with their status.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
+  for (const char* asked : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(asked);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    MemoryStream err;
+    const char* arguments[] = {"pyrelkin", asked};
+    EXPECT_EQ(answerCommandLine(2, arguments, full, err.file()), 74);
+    EXPECT_EQ(err.text(), "pyrelkin: standard output: No space left on device\n");
+    std::fclose(full);
   }
 }
 

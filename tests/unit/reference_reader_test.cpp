@@ -48,6 +48,13 @@ TEST(ReferenceFileReaderTest, ReadsTheValuesOfEachByteString) {
       {"a line of blanks is a value of 0", "5\r\n   \r\n", {5, 0}},
       {"blanks after the last value", "  7  \r\n", {7}},
       {"the longest leading number", "12abc 1.2.3 5-3", {12, 1.2f, 5}},
+      // A NUL byte ends the number as a letter does; the rest of the value is not read.
+      {"a NUL byte ends the number",
+       std::string("80\0"
+                   "6500,41\r\n\0"
+                   "5",
+                   14),
+       {80, 41, 0}},
       {"signs and a point without a leading zero", "-.5,+3.25x,-0", {-0.5f, 3.25f, 0}},
       {"a sign or a point alone", "+,.,-", {0, 0, 0}},
       {"tabs inside a value are ignored", "\t4\t2,\n", {42, 0}},
