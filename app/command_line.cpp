@@ -1,6 +1,12 @@
+// The whole command line, parsed by CLI11: the interactive program's --help and --version and
+// the subcommands' options.
 #include "app/command_line.hpp"
 
+#include <CLI/CLI.hpp>
+#include <sstream>
 #include <string_view>
+
+#include "batch/programme_names.hpp"
 
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
@@ -21,6 +27,61 @@ std::string printable(std::string_view text) {
     shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
   }
   return shown;
+}
+
+// What CLI11 says may quote the command line: control bytes become '?' before it reaches a
+// terminal.
+void writeShown(std::FILE* stream, const std::string& text) {
+  std::string shown = text;
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n') || byte == 0x7F) c = '?';
+  }
+  std::fputs(shown.c_str(), stream);
+  std::fflush(stream);
+}
+
+void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
+  command.set_help_flag("-h,--help", "Show this help and exit");
+  command.add_option("--office", run.office, "The office folder with the data files")
+      ->type_name("DIR")
+      ->default_str(".");
+  command.add_option("--format", format, "Output: text (the printed copies), json or csv")
+      ->check(CLI::IsMember({"text", "json", "csv"}))
+      ->type_name("FORMAT")
+      ->default_str("text");
+  command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
+      ->type_name("FILE|-")
+      ->default_str("-");
+}
+
+OutputFormat formatNamed(const std::string& name) {
+  if (name == "json") return OutputFormat::json;
+  if (name == "csv") return OutputFormat::csv;
+  return OutputFormat::text;
+}
+
+// The interactive program's answer: its usage or version for "--help", "-h" or "--version"
+// alone, else the refusal that names the first argument not understood alone.
+Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std::size_t versions,
+                     bool parsed, std::FILE* out, std::FILE* err) {
+  if (parsed && argc == 2 && helps == 1) {
+    std::fputs(usageText().c_str(), out);
+    std::fflush(out);
+    return {0};
+  }
+  if (parsed && argc == 2 && versions == 1) {
+    std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
+    std::fflush(out);
+    return {0};
+  }
+  const std::string_view first = argv[1];
+  const bool alone = first == "--help" || first == "-h" || first == "--version";
+  const std::string_view refused = alone ? argv[2] : first;
+  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
+               usageText().c_str());
+  std::fflush(err);
+  return {2};
 }
 
 }  // namespace
@@ -54,29 +115,65 @@ std::string usageText() {
          "through $PAGER (more when unset). See pyrelkin(1).\n";
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,
-                                     std::FILE* err) {
-  if (argc <= 1) return std::nullopt;
+CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                   std::FILE* err) {
+  if (argc <= 1) return StartInteractive{};
+
+  CLI::App app("Mortgage qualification and closing-cost estimates from buyer files.", "pyrelkin");
+  app.require_subcommand(0, 1);
+  // The interactive program's own two options; its usage text is the program's, not CLI11's.
+  app.set_help_flag();
+  app.add_flag("-h,--help")->disable_flag_override();
+  app.add_flag("--version")->disable_flag_override();
+
+  BatchRun qualifyRun;
+  std::string qualifyFormat = "text";
+  std::string programme = "all";
+  CLI::App* qualify = app.add_subcommand(
+      std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
+  qualify->add_option("--programme", programme, "conv, va, fha, chfa or all four")
+      ->check(CLI::IsMember({"conv", "va", "fha", "chfa", "all"}))
+      ->type_name("NAME")
+      ->default_str("all");
+  addCommonOptions(*qualify, qualifyRun, qualifyFormat);
+
+  BatchRun closingRun;
+  std::string closingFormat = "text";
+  CLI::App* closing = app.add_subcommand(std::string(kClosing),
+                                         "Each buyer's closing costs for the loan type given");
+  addCommonOptions(*closing, closingRun, closingFormat);
+
+  // A command line that starts with a subcommand is that subcommand's, and CLI11 words what it
+  // cannot take; any other is the interactive program's.
   const std::string_view first = argv[1];
-  const auto isHelp = [](std::string_view argument) {
-    return argument == "--help" || argument == "-h";
-  };
-  if (argc == 2 && isHelp(first)) {
-    std::fputs(usageText().c_str(), out);
-    std::fflush(out);
-    return 0;
+  const bool subcommand = first == kQualify || first == kClosing;
+  std::ostringstream said;
+  std::ostringstream complained;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
+    const int status = app.exit(error, said, complained);
+    writeShown(out, said.str());
+    writeShown(err, complained.str());
+    return Answered{status == 0 ? exit_status::kDone : exit_status::kUsage};
   }
-  if (argc == 2 && first == "--version") {
-    std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
-    std::fflush(out);
-    return 0;
+  if (!subcommand) {
+    return answerAlone(argc, argv, app.count("--help"), app.count("--version"), true, out, err);
   }
-  // The first argument that is not understood alone is the one named.
-  const std::string_view refused = (isHelp(first) || first == "--version") ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", printable(refused).c_str(),
-               usageText().c_str());
-  std::fflush(err);
-  return 2;
+
+  if (qualify->parsed()) {
+    qualifyRun.format = formatNamed(qualifyFormat);
+    for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
+      if (programme == "all" || programme == programmeName(type)) {
+        qualifyRun.programmes.push_back(type);
+      }
+    }
+    qualifyRun.comparison = programme == "all" && qualifyRun.format == OutputFormat::text;
+    return SubcommandRun{Subcommand::qualify, qualifyRun};
+  }
+  closingRun.format = formatNamed(closingFormat);
+  return SubcommandRun{Subcommand::closing, closingRun};
 }
 
 }  // namespace pyrelkin

@@ -1,98 +1,15 @@
-// The command line of the subcommands, parsed by CLI11.
 #include "batch/subcommands.hpp"
-
-#include <unistd.h>
-
-#include <CLI/CLI.hpp>
-#include <cstdio>
-#include <sstream>
-
-#include "batch/programme_names.hpp"
-#include "batch/subcommand_names.hpp"
 
 namespace pyrelkin {
 
-namespace {
-
-// What CLI11 says may quote the command line: control bytes become '?' before it reaches a
-// terminal.
-void writeShown(std::FILE* stream, const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n') || byte == 0x7F) c = '?';
+int runSubcommand(const SubcommandRun& asked, int input, int output, std::FILE* err) {
+  switch (asked.subcommand) {
+    case Subcommand::qualify:
+      return runQualify(asked.run, input, output, err);
+    case Subcommand::closing:
+      return runClosing(asked.run, input, output, err);
   }
-  std::fputs(shown.c_str(), stream);
-  std::fflush(stream);
-}
-
-void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
-  command.set_help_flag("-h,--help", "Show this help and exit");
-  command.add_option("--office", run.office, "The office folder with the data files")
-      ->type_name("DIR")
-      ->default_str(".");
-  command.add_option("--format", format, "Output: text (the printed copies), json or csv")
-      ->check(CLI::IsMember({"text", "json", "csv"}))
-      ->type_name("FORMAT")
-      ->default_str("text");
-  command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
-      ->type_name("FILE|-")
-      ->default_str("-");
-}
-
-OutputFormat formatNamed(const std::string& name) {
-  if (name == "json") return OutputFormat::json;
-  if (name == "csv") return OutputFormat::csv;
-  return OutputFormat::text;
-}
-
-}  // namespace
-
-int runSubcommand(int argc, const char* const argv[]) {
-  CLI::App app("Mortgage qualification and closing-cost estimates from buyer files.", "pyrelkin");
-  app.require_subcommand(1, 1);
-  app.set_help_flag();
-
-  BatchRun qualifyRun;
-  std::string qualifyFormat = "text";
-  std::string programme = "all";
-  CLI::App* qualify = app.add_subcommand(
-      std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
-  qualify->add_option("--programme", programme, "conv, va, fha, chfa or all four")
-      ->check(CLI::IsMember({"conv", "va", "fha", "chfa", "all"}))
-      ->type_name("NAME")
-      ->default_str("all");
-  addCommonOptions(*qualify, qualifyRun, qualifyFormat);
-
-  BatchRun closingRun;
-  std::string closingFormat = "text";
-  CLI::App* closing = app.add_subcommand(std::string(kClosing),
-                                         "Each buyer's closing costs for the loan type given");
-  addCommonOptions(*closing, closingRun, closingFormat);
-
-  std::ostringstream said;
-  std::ostringstream complained;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error, said, complained);
-    writeShown(stdout, said.str());
-    writeShown(stderr, complained.str());
-    return status == 0 ? exit_status::kDone : exit_status::kUsage;
-  }
-
-  if (qualify->parsed()) {
-    qualifyRun.format = formatNamed(qualifyFormat);
-    for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
-      if (programme == "all" || programme == programmeName(type)) {
-        qualifyRun.programmes.push_back(type);
-      }
-    }
-    qualifyRun.comparison = programme == "all" && qualifyRun.format == OutputFormat::text;
-    return runQualify(qualifyRun, STDIN_FILENO, STDOUT_FILENO, stderr);
-  }
-  closingRun.format = formatNamed(closingFormat);
-  return runClosing(closingRun, STDIN_FILENO, STDOUT_FILENO, stderr);
+  return exit_status::kUsage;
 }
 
 }  // namespace pyrelkin

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace pyrelkin {
@@ -42,8 +43,9 @@ Answer answer(std::vector<const char*> arguments) {
   MemoryStream out;
   MemoryStream err;
   Answer result;
-  result.status = answerCommandLine(static_cast<int>(arguments.size()), arguments.data(),
-                                    out.file(), err.file());
+  const CommandLineRequest request =
+      readCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.file(), err.file());
+  if (const auto* answered = std::get_if<Answered>(&request)) result.status = answered->status;
   result.out = out.text();
   result.err = err.text();
   return result;
