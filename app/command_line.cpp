@@ -3,10 +3,13 @@
 #include "app/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <cctype>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
-#include "batch/programme_names.hpp"
+#include "state/loan_programme.hpp"
 
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
@@ -55,6 +58,13 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->default_str("-");
 }
 
+// --programme's word for every programme.
+constexpr std::string_view kAllProgrammes = "all";
+// How the help counts the programmes ("all four").
+constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
+                                                          "five", "six", "seven", "eight", "nine"};
+static_assert(kLoanTypeCount < kCountWords.size());
+
 OutputFormat formatNamed(const std::string& name) {
   if (name == "json") return OutputFormat::json;
   if (name == "csv") return OutputFormat::csv;
@@ -89,9 +99,14 @@ Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std:
 std::string programVersion() { return PYRELKIN_VERSION; }
 
 std::string usageText() {
+  std::string programmes;
+  for (const LoanProgramme& row : kLoanProgrammes) programmes += std::string(row.commandName) + '|';
+  programmes += kAllProgrammes;
   // Every line within 80 columns.
   return "Usage: pyrelkin [-h | --help | --version]\n"
-         "       pyrelkin qualify [--office DIR] [--programme conv|va|fha|chfa|all]\n"
+         "       pyrelkin qualify [--office DIR] [--programme " +
+         programmes +
+         "]\n"
          "                        [--format text|json|csv] [FILE|-]\n"
          "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
          "\n"
@@ -131,10 +146,20 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   std::string programme = "all";
   CLI::App* qualify = app.add_subcommand(
       std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
-  qualify->add_option("--programme", programme, "conv, va, fha, chfa or all four")
-      ->check(CLI::IsMember({"conv", "va", "fha", "chfa", "all"}))
+  // The programmes' names from their table, in any case ("FHA" is fha).
+  std::vector<std::string> programmeNames;
+  std::string programmeHelp;
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    programmeNames.emplace_back(row.commandName);
+    programmeHelp += std::string(row.commandName) + ", ";
+  }
+  programmeNames.emplace_back(kAllProgrammes);
+  programmeHelp.replace(programmeHelp.size() - 2, 2, " or all ");
+  programmeHelp += kCountWords[kLoanProgrammes.size()];
+  qualify->add_option("--programme", programme, programmeHelp)
+      ->check(CLI::IsMember(programmeNames, CLI::ignore_case))
       ->type_name("NAME")
-      ->default_str("all");
+      ->default_str(std::string(kAllProgrammes));
   addCommonOptions(*qualify, qualifyRun, qualifyFormat);
 
   BatchRun closingRun;
@@ -164,12 +189,13 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
 
   if (qualify->parsed()) {
     qualifyRun.format = formatNamed(qualifyFormat);
-    for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
-      if (programme == "all" || programme == programmeName(type)) {
-        qualifyRun.programmes.push_back(type);
-      }
+    // CLI11 matched the name in any case but hands it on as typed.
+    for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool all = programme == kAllProgrammes;
+    for (const LoanProgramme& row : kLoanProgrammes) {
+      if (all || programme == row.commandName) qualifyRun.programmes.push_back(row.type);
     }
-    qualifyRun.comparison = programme == "all" && qualifyRun.format == OutputFormat::text;
+    qualifyRun.comparison = all && qualifyRun.format == OutputFormat::text;
     return SubcommandRun{Subcommand::qualify, qualifyRun};
   }
   closingRun.format = formatNamed(closingFormat);

@@ -106,5 +106,39 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
   }
 }
 
+// The subcommands' command lines become their runs; a programme is named in any case.
+TEST(CommandLine, SubcommandsBecomeRuns) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::vector<LoanType> programmes;
+    bool comparison;
+  };
+  const Case cases[] = {
+      {{"qualify", "--programme", "FHA", "buyers.csv"}, {LoanType::fha}, false},
+      {{"qualify", "--programme", "cHfA", "buyers.csv"}, {LoanType::chfa}, false},
+      {{"qualify", "buyers.csv"},
+       {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa},
+       true},
+      {{"qualify", "--programme", "ALL", "--format", "csv", "buyers.csv"},
+       {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa},
+       false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "pyrelkin");
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* asked = std::get_if<SubcommandRun>(&request);
+    ASSERT_NE(asked, nullptr) << c.arguments[2];
+    EXPECT_EQ(asked->subcommand, Subcommand::qualify);
+    EXPECT_EQ(asked->run.programmes, c.programmes) << c.arguments[2];
+    EXPECT_EQ(asked->run.comparison, c.comparison) << c.arguments[2];
+    EXPECT_EQ(asked->run.file, "buyers.csv");
+    EXPECT_EQ(out.text() + err.text(), "");
+  }
+}
+
 }  // namespace
 }  // namespace pyrelkin
