@@ -1,11 +1,18 @@
+// The whole command line, parsed by CLI11: the interactive program's --help and --version and
+// the subcommands' options.
 #include "app/command_line.hpp"
 
+#include <CLI/CLI.hpp>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
-#include "batch/subcommands.hpp"
 #include "console/outside_text.hpp"
+#include "state/loan_programme.hpp"
 
 #ifndef PYRELKIN_VERSION
 #error "PYRELKIN_VERSION comes from the build (pyrelkin_defaults)"
@@ -20,6 +27,29 @@ namespace {
 // How many characters of a refused argument are shown.
 constexpr std::size_t kShownArgumentLength = 4096;
 
+// An argument as a message shows it: through the filter of outside text, its control
+// characters as '?', so that nothing typed on the command line acts on the terminal.
+std::string shownArgument(std::string_view text) {
+  return utf8TextFrom(text, kShownArgumentLength, ControlCharacters::marked);
+}
+
+// What CLI11 says may quote the command line: each of its lines passes the filter of outside
+// text before it reaches a terminal. False when the stream could not take it.
+bool writeShown(std::FILE* stream, const std::string& text) {
+  std::string shown;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    shown += utf8TextFrom(line, line.size(), ControlCharacters::marked);
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    rest.remove_prefix(end + 1);
+  }
+  std::fputs(shown.c_str(), stream);
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
 // The status of an answer written on out: 0, or, when out could not take it (a full disk, a
 // closed descriptor), the error said on err and status 74, as the subcommands end then.
 int answerWritten(std::FILE* out, std::FILE* err) {
@@ -30,14 +60,67 @@ int answerWritten(std::FILE* out, std::FILE* err) {
   return exit_status::kOutputError;
 }
 
+void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
+  command.set_help_flag("-h,--help", "Show this help and exit");
+  command.add_option("--office", run.office, "The office folder with the data files")
+      ->type_name("DIR")
+      ->default_str(".");
+  command.add_option("--format", format, "Output: text (the printed copies), json or csv")
+      ->check(CLI::IsMember({"text", "json", "csv"}))
+      ->type_name("FORMAT")
+      ->default_str("text");
+  command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
+      ->type_name("FILE|-")
+      ->default_str("-");
+}
+
+// --programme's word for every programme.
+constexpr std::string_view kAllProgrammes = "all";
+// How the help counts the programmes ("all four").
+constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
+                                                          "five", "six", "seven", "eight", "nine"};
+static_assert(kLoanTypeCount < kCountWords.size());
+
+OutputFormat formatNamed(const std::string& name) {
+  if (name == "json") return OutputFormat::json;
+  if (name == "csv") return OutputFormat::csv;
+  return OutputFormat::text;
+}
+
+// The interactive program's answer: its usage or version for "--help", "-h" or "--version"
+// alone, else the refusal that names the first argument not understood alone.
+Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std::size_t versions,
+                     bool parsed, std::FILE* out, std::FILE* err) {
+  if (parsed && argc == 2 && helps == 1) {
+    std::fputs(usageText().c_str(), out);
+    return {answerWritten(out, err)};
+  }
+  if (parsed && argc == 2 && versions == 1) {
+    std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
+    return {answerWritten(out, err)};
+  }
+  const std::string_view first = argv[1];
+  const bool alone = first == "--help" || first == "-h" || first == "--version";
+  const std::string_view refused = alone ? argv[2] : first;
+  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", shownArgument(refused).c_str(),
+               usageText().c_str());
+  std::fflush(err);
+  return {2};
+}
+
 }  // namespace
 
 std::string programVersion() { return PYRELKIN_VERSION; }
 
 std::string usageText() {
+  std::string programmes;
+  for (const LoanProgramme& row : kLoanProgrammes) programmes += std::string(row.commandName) + '|';
+  programmes += kAllProgrammes;
   // Every line within 80 columns.
   return "Usage: pyrelkin [-h | --help | --version]\n"
-         "       pyrelkin qualify [--office DIR] [--programme conv|va|fha|chfa|all]\n"
+         "       pyrelkin qualify [--office DIR] [--programme " +
+         programmes +
+         "]\n"
          "                        [--format text|json|csv] [FILE|-]\n"
          "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
          "\n"
@@ -61,28 +144,81 @@ std::string usageText() {
          "through $PAGER (more when unset). See pyrelkin(1).\n";
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,
-                                     std::FILE* err) {
-  if (argc <= 1) return std::nullopt;
+CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                   std::FILE* err) {
+  if (argc <= 1) return StartInteractive{};
+
+  CLI::App app("Mortgage qualification and closing-cost estimates from buyer files.", "pyrelkin");
+  app.require_subcommand(0, 1);
+  // The interactive program's own two options; its usage text is the program's, not CLI11's.
+  app.set_help_flag();
+  app.add_flag("-h,--help")->disable_flag_override();
+  app.add_flag("--version")->disable_flag_override();
+
+  BatchRun qualifyRun;
+  std::string qualifyFormat = "text";
+  std::string programme = "all";
+  CLI::App* qualify = app.add_subcommand(
+      std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
+  // The programmes' names from their table, in any case ("FHA" is fha).
+  std::vector<std::string> programmeNames;
+  std::string programmeHelp;
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    programmeNames.emplace_back(row.commandName);
+    programmeHelp += std::string(row.commandName) + ", ";
+  }
+  programmeNames.emplace_back(kAllProgrammes);
+  programmeHelp.replace(programmeHelp.size() - 2, 2, " or all ");
+  programmeHelp += kCountWords[kLoanProgrammes.size()];
+  qualify->add_option("--programme", programme, programmeHelp)
+      ->check(CLI::IsMember(programmeNames, CLI::ignore_case))
+      ->type_name("NAME")
+      ->default_str(std::string(kAllProgrammes));
+  addCommonOptions(*qualify, qualifyRun, qualifyFormat);
+
+  BatchRun closingRun;
+  std::string closingFormat = "text";
+  CLI::App* closing = app.add_subcommand(std::string(kClosing),
+                                         "Each buyer's closing costs for the loan type given");
+  addCommonOptions(*closing, closingRun, closingFormat);
+
+  // A command line that starts with a subcommand is that subcommand's, and CLI11 words what it
+  // cannot take; any other is the interactive program's.
   const std::string_view first = argv[1];
-  const auto isHelp = [](std::string_view argument) {
-    return argument == "--help" || argument == "-h";
-  };
-  if (argc == 2 && isHelp(first)) {
-    std::fputs(usageText().c_str(), out);
-    return answerWritten(out, err);
+  const bool subcommand = first == kQualify || first == kClosing;
+  std::ostringstream said;
+  std::ostringstream complained;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
+    const int status = app.exit(error, said, complained);
+    errno = 0;
+    if (!writeShown(out, said.str())) {
+      // The help could not be written: said as a run's output error is, with its status.
+      std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
+      return Answered{exit_status::kOutputError};
+    }
+    writeShown(err, complained.str());
+    return Answered{status == 0 ? exit_status::kDone : exit_status::kUsage};
   }
-  if (argc == 2 && first == "--version") {
-    std::fprintf(out, "pyrelkin %s\n", programVersion().c_str());
-    return answerWritten(out, err);
+  if (!subcommand) {
+    return answerAlone(argc, argv, app.count("--help"), app.count("--version"), true, out, err);
   }
-  // The first argument that is not understood alone is the one named.
-  const std::string_view refused = (isHelp(first) || first == "--version") ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s",
-               utf8TextFrom(refused, kShownArgumentLength, ControlCharacters::marked).c_str(),
-               usageText().c_str());
-  std::fflush(err);
-  return 2;
+
+  if (qualify->parsed()) {
+    qualifyRun.format = formatNamed(qualifyFormat);
+    // CLI11 matched the name in any case but hands it on as typed.
+    for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool all = programme == kAllProgrammes;
+    for (const LoanProgramme& row : kLoanProgrammes) {
+      if (all || programme == row.commandName) qualifyRun.programmes.push_back(row.type);
+    }
+    qualifyRun.comparison = all && qualifyRun.format == OutputFormat::text;
+    return SubcommandRun{Subcommand::qualify, qualifyRun};
+  }
+  closingRun.format = formatNamed(closingFormat);
+  return SubcommandRun{Subcommand::closing, closingRun};
 }
 
 }  // namespace pyrelkin

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
+#include <variant>
+
+#include "batch/subcommands.hpp"
 
 namespace pyrelkin {
 
@@ -12,13 +14,22 @@ std::string programVersion();
 // The usage text of `pyrelkin --help`.
 std::string usageText();
 
-// Answers the command line before the terminal is touched. Without arguments there is nothing to
-// answer and the program runs (nullopt). "--help" and "--version" alone print their text on out
-// and give status 0, or 74 with the write error on err when out cannot take it; anything else
-// prints one line naming the argument and the usage on err and gives status 2. The argument is
-// shown through the filter of outside text, its control characters as '?', so nothing typed on
-// the command line reaches the terminal as an escape sequence.
-std::optional<int> answerCommandLine(int argc, const char* const argv[], std::FILE* out,
-                                     std::FILE* err);
+// What the command line asks for: the interactive program (no arguments), an answer already
+// given (its exit status), or one of the subcommands' runs.
+struct StartInteractive {};
+struct Answered {
+  int status;
+};
+using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRun>;
+
+// Reads the whole command line with one parser before the terminal is touched. "--help" and
+// "--version" alone print their text on out and give status 0; a command line whose first
+// argument is not a subcommand and that is not one of those two alone prints one line naming
+// the first argument not understood alone, and the usage, on err and gives status 2. The
+// argument is shown with its control bytes replaced, so nothing typed on the command line
+// reaches the terminal as an escape sequence. A subcommand's command line it cannot take is
+// told on err as the parser words it (its own --help on out), status 2 (0 after --help).
+CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE* out,
+                                   std::FILE* err);
 
 }  // namespace pyrelkin

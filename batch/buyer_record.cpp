@@ -28,10 +28,6 @@ constexpr std::size_t kLongestText = 255;
 namespace slot {
 constexpr std::size_t kId = 0;
 constexpr std::size_t kBuyerFirst = 1;  // annualSalary ... familiesInHome, as kBuyerItemRules
-constexpr std::size_t kConvFirst = 8;
-constexpr std::size_t kVaFirst = 13;
-constexpr std::size_t kFhaFirst = 15;
-constexpr std::size_t kChfaFirst = 17;
 constexpr std::size_t kClosingFirst = 20;
 }  // namespace slot
 
@@ -245,30 +241,16 @@ class RecordReader {
       years = buyer_.buyer.paymentYears;
     }
     LoanTerms& terms = entry.terms;
-    switch (type) {
-      case LoanType::conv: {
-        const std::size_t f = slot::kConvFirst;
-        terms.monthlyDebt = number(f);
-        terms.downPaymentPercent = atLeast(f + 1, {1, true, programme.downPaymentRefusal});
-        terms.lowestRatio = atLeast(f + 2, {1, true, programme.lowestRatioRefusal});
-        terms.highestRatio = atLeast(f + 3, {1, true, programme.highestRatioRefusal});
-        terms.interestRate = interestRate(f + 4, years);
-        break;
-      }
-      case LoanType::va:
-        terms.monthlyDebt = number(slot::kVaFirst);
-        terms.interestRate = interestRate(slot::kVaFirst + 1, years);
-        break;
-      case LoanType::fha:
-        terms.monthlyDebt = number(slot::kFhaFirst);
-        terms.interestRate = interestRate(slot::kFhaFirst + 1, years);
-        break;
-      case LoanType::chfa:
-        entry.county = county(slot::kChfaFirst);
-        terms.monthlyDebt = number(slot::kChfaFirst + 1);
-        terms.interestRate = interestRate(slot::kChfaFirst + 2, years);
-        break;
+    // The fields of the programme's group, in the order its entry asks them.
+    std::size_t f = firstFieldOf(groupOf(type));
+    if (programme.asksCounty) entry.county = county(f++);
+    terms.monthlyDebt = number(f++);
+    if (programme.asksDownPaymentAndRatios) {
+      terms.downPaymentPercent = atLeast(f++, {1, true, programme.downPaymentRefusal});
+      terms.lowestRatio = atLeast(f++, {1, true, programme.lowestRatioRefusal});
+      terms.highestRatio = atLeast(f++, {1, true, programme.highestRatioRefusal});
     }
+    terms.interestRate = interestRate(f, years);
     buyer_.hasTerms[static_cast<std::size_t>(type)] = true;
   }
 
@@ -360,9 +342,9 @@ void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, Buye
     }
   };
   if (read(G::buyer)) reader.takeBuyer();
-  for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
-    missing(groupOf(type));
-    if (read(groupOf(type))) reader.takeTerms(type);
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    missing(groupOf(row.type));
+    if (read(groupOf(row.type))) reader.takeTerms(row.type);
   }
   missing(G::closing);
   if (read(G::closing)) reader.takeClosing();

@@ -7,8 +7,8 @@
 
 #include "batch/figure_names.hpp"
 #include "batch/figure_text.hpp"
-#include "batch/programme_names.hpp"
 #include "batch/result_writers.hpp"
+#include "state/loan_programme.hpp"
 
 namespace pyrelkin {
 

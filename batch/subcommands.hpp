@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,18 @@ struct BatchRun {
 int runQualify(const BatchRun& run, int input, int output, std::FILE* err);
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err);
 
-// Parses a subcommand's command line (argv[1] names it) and runs it on the standard streams;
-// its own --help, and status 2 with a message for a command line it cannot take.
-int runSubcommand(int argc, const char* const argv[]);
+// The subcommands by name, as the command line gives them.
+enum class Subcommand { qualify, closing };
+inline constexpr std::string_view kQualify = "qualify";
+inline constexpr std::string_view kClosing = "closing";
+
+// One subcommand's run, as the command line asks for it.
+struct SubcommandRun {
+  Subcommand subcommand;
+  BatchRun run;
+};
+
+// Runs it on the descriptors given; messages go to err. Returns the exit status.
+int runSubcommand(const SubcommandRun& asked, int input, int output, std::FILE* err);
 
 }  // namespace pyrelkin

@@ -35,13 +35,14 @@ DecidingRatio decidingRatio(const QualificationOutcome& o) {
   const LoanProgramme& programme = programmeOf(o.type);
   const QualificationResult& r = o.result;
   switch (programme.ratios) {
-    case RatioSource::entered:
+    case RatioSource::enteredWithTerms:
       return r.lowRatioPayment <= r.highRatioPayment
                  ? DecidingRatio{o.input.terms.lowestRatio, "LOWEST RATIO"}
                  : DecidingRatio{o.input.terms.highestRatio, "HIGHEST RATIO"};
-    case RatioSource::vaRatio:
+    case RatioSource::oneRatioFromLimitsFile:
       return {o.input.limits.va.qualificationRatio, "VA RATIO"};
-    case RatioSource::fhaRatios:
+    case RatioSource::twoRatiosFromLimitsFile:
+    case RatioSource::twoRatiosFromCountyRow:
       break;
   }
   return r.lowRatioPayment <= r.highRatioPayment

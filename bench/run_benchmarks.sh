@@ -46,7 +46,7 @@ benches=()
 for source in bench/*_bench.cpp; do
   benches+=("$(basename "$source" .cpp)")
 done
-targets=(pyrelkin minimal_frame terminal_footprint "${benches[@]}")
+targets=(pyrelkin minimal_frame minimal_frame_c terminal_footprint "${benches[@]}")
 [[ -f bench/terminal_keystrokes.cpp ]] && targets+=(terminal_keystrokes)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 

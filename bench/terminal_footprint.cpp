@@ -1,5 +1,6 @@
 // What the program costs a terminal and the machine, side by side with a minimal curses program
-// that paints one full frame (bench/minimal_frame.cpp) and with `dialog`, in one run, each in a
+// that paints one full frame (bench/minimal_frame.cpp, and the same in C, bench/minimal_frame.c)
+// and with `dialog`, in one run, each in a
 // pseudo-terminal of 80 x 25 with TERM=xterm-256color and a UTF-8 locale:
 //
 //   - start-up: the time from the start to the last byte of the first complete screen (the
@@ -12,8 +13,8 @@
 //     among them) and private dirty (what the process itself wrote: heap, stacks, relocations),
 //     medians.
 //
-// Usage: terminal_footprint [--program PATH] [--minimal PATH] [--office DIR] [--runs N]
-//                           [--memory-detail]
+// Usage: terminal_footprint [--program PATH] [--minimal PATH] [--minimal-c PATH] [--office DIR]
+//                           [--runs N] [--memory-detail]
 // --memory-detail also lists, for the last run, each program's private memory by mapping (its
 // own file, each library, heap, stack, anonymous), to show where a difference comes from.
 // dialog is looked for on PATH and left out with a note when it is missing.
@@ -209,6 +210,7 @@ void printRatio(const char* what, const std::vector<double>& ours,
 int main(int argc, char** argv) {
   std::string program = PYRELKIN_BINARY;
   std::string minimal = PYRELKIN_MINIMAL_FRAME;
+  std::string minimalC = PYRELKIN_MINIMAL_FRAME_C;
   std::string office = std::string(PYRELKIN_SOURCE_DIR) + "/office";
   int runs = 11;
   bool memoryDetail = false;
@@ -218,6 +220,8 @@ int main(int argc, char** argv) {
       program = argv[++i];
     } else if (i + 1 < argc && option == "--minimal") {
       minimal = argv[++i];
+    } else if (i + 1 < argc && option == "--minimal-c") {
+      minimalC = argv[++i];
     } else if (i + 1 < argc && option == "--office") {
       office = argv[++i];
     } else if (i + 1 < argc && option == "--runs") {
@@ -226,14 +230,15 @@ int main(int argc, char** argv) {
       memoryDetail = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--program PATH] [--minimal PATH] [--office DIR] [--runs N] "
-                   "[--memory-detail]\n",
+                   "usage: %s [--program PATH] [--minimal PATH] [--minimal-c PATH] [--office DIR] "
+                   "[--runs N] [--memory-detail]\n",
                    argv[0]);
       return 2;
     }
   }
   program = absolutePath(program);
   minimal = absolutePath(minimal);
+  minimalC = absolutePath(minimalC);
   office = absolutePath(office);
   // A freshly built binary's pages are still dirty in the page cache and would count as the
   // process's own private dirty memory: written back first.
@@ -242,7 +247,8 @@ int main(int argc, char** argv) {
   const Target ours{"pyrelkin",    {program}, "return key to continue.", "\r",
                     "C H O I C E", "a",       "ANNUAL SALARY?"};
   const Target frame{"minimal ncurses frame", {minimal}, "A FULL FRAME", "", "", "", ""};
-  std::vector<Target> others = {frame};
+  const Target frameC{"minimal ncurses frame, C", {minimalC}, "A FULL FRAME", "", "", "", ""};
+  std::vector<Target> others = {frame, frameC};
   const auto dialog = onPath("dialog");
   if (dialog) {
     // The info box stays a second after painting, long enough to read its memory.
@@ -296,9 +302,12 @@ int main(int argc, char** argv) {
   printRatio("private memory / minimal frame", ourFigures.privateKiB, minimalFigures.privateKiB);
   printRatio("private dirty / minimal frame", ourFigures.privateDirtyKiB,
              minimalFigures.privateDirtyKiB);
+  const Figures& minimalCFigures = otherFigures[1];
+  printRatio("start-up / minimal frame, C", ourFigures.startMs, minimalCFigures.startMs);
+  printRatio("minimal frame start-up / C one", minimalFigures.startMs, minimalCFigures.startMs);
   if (dialog) {
-    const Figures& infobox = otherFigures[1];
-    const Figures& inputbox = otherFigures[2];
+    const Figures& infobox = otherFigures[2];
+    const Figures& inputbox = otherFigures[3];
     printRatio("start-up / dialog --infobox", ourFigures.startMs, infobox.startMs);
     printRatio("first-screen bytes / dialog --infobox", ourFigures.firstBytes, infobox.firstBytes);
     printRatio("echo bytes / dialog --inputbox", ourFigures.echoBytes, inputbox.echoBytes);

@@ -68,7 +68,7 @@ bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows)
 LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
   LoanTerms terms;
   terms.monthlyDebt = promptNumber(console, programme.debtPrompt);
-  if (programme.ratios == RatioSource::entered) {
+  if (programme.asksDownPaymentAndRatios) {
     terms.downPaymentPercent =
         askAtLeastOne(console, programme.downPaymentPrompt, programme.downPaymentRefusal);
     terms.lowestRatio =

@@ -50,16 +50,17 @@ QualificationResult computeQualification(const QualificationInput& input) {
   const double obligations =
       static_cast<double>(terms.monthlyDebt) + static_cast<double>(buyer.childCareMonthly);
   switch (programme.ratios) {
-    case RatioSource::entered:
+    case RatioSource::enteredWithTerms:
       paymentsOfTwoRatios(r, terms.lowestRatio, terms.highestRatio, buyer.annualSalary,
                           obligations);
       break;
-    case RatioSource::vaRatio:
+    case RatioSource::oneRatioFromLimitsFile:
       // One ratio on the housing payment and the debts together.
       r.allowedPayment = stored(
           ratioPayment(input.limits.va.qualificationRatio, buyer.annualSalary) - obligations);
       break;
-    case RatioSource::fhaRatios:
+    case RatioSource::twoRatiosFromLimitsFile:
+    case RatioSource::twoRatiosFromCountyRow:
       paymentsOfTwoRatios(r, input.limits.fha.lowestRatio, input.limits.fha.highestRatio,
                           buyer.annualSalary, obligations);
       break;

@@ -48,16 +48,17 @@ void printRatioPair(ReportChannel& channel, float lowest, float highest) {
 void printRatios(ReportChannel& channel, const QualificationInput& input) {
   channel.tabTo(column::kQualifyingAmount);
   switch (programmeOf(input.type).ratios) {
-    case RatioSource::entered:
+    case RatioSource::enteredWithTerms:
       // In the order entered, even when the lowest is the larger.
       printRatioPair(channel, input.terms.lowestRatio, input.terms.highestRatio);
       break;
-    case RatioSource::vaRatio:
+    case RatioSource::oneRatioFromLimitsFile:
       channel.writeText("RATIO");
       channel.writeNumber(input.limits.va.qualificationRatio);
       channel.writeText("%");
       break;
-    case RatioSource::fhaRatios:
+    case RatioSource::twoRatiosFromLimitsFile:
+    case RatioSource::twoRatiosFromCountyRow:
       // For CHFA these hold the county's ratios.
       printRatioPair(channel, input.limits.fha.lowestRatio, input.limits.fha.highestRatio);
       break;

@@ -7,16 +7,24 @@
 
 namespace pyrelkin {
 
-// The four loan programmes, in the order of their options-menu letters B to E.
-enum class LoanType { conv, va, fha, chfa };
-inline constexpr std::size_t kLoanTypeCount = 4;
+// The four loan programmes, in the order of their options-menu letters B to E. `count` is not a
+// programme: it sizes the table, so a programme added here without its row fails to build.
+enum class LoanType { conv, va, fha, chfa, count };
+inline constexpr std::size_t kLoanTypeCount = static_cast<std::size_t>(LoanType::count);
 
 // The office's data file a programme's limits are read from, afresh before each of its runs.
 enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable };
 
-// The qualification ratios of a programme: entered with its terms (the smaller of the two
-// payments counts), the one VA ratio, or the two FHA ratios (for CHFA the county's, copied in).
-enum class RatioSource { entered, vaRatio, fhaRatios };
+// The qualification ratios of a programme, named by where they come from: entered with its
+// terms (the smaller of the two payments counts), one ratio from its limits file (on the
+// housing payment and the debts together), two ratios from its limits file, or the two ratios of
+// the county's row (copied into the limits' two ratios by the county crossing).
+enum class RatioSource {
+  enteredWithTerms,
+  oneRatioFromLimitsFile,
+  twoRatiosFromLimitsFile,
+  twoRatiosFromCountyRow
+};
 
 // The mortgage insurance a programme carries: private insurance when little is put down
 // (qualification: 25 a month below 20 % down; closing costs: 0.375 % a year at 20 % down or
@@ -39,8 +47,15 @@ struct LoanProgramme {
   LoanType type;
   // As typed at closing-cost item A and printed in the reports.
   std::string_view name;
+  // As the command line and the buyer files name it: lower case (--programme takes any case),
+  // also the name of the buyer file's object of the programme's terms.
+  std::string_view commandName;
   LimitSource limitSource;
   RatioSource ratios;
+  // The terms the entry asks besides the monthly debt and the interest rate: the down payment
+  // and the two ratios (before the rate), the county (first, before its limits are shown).
+  bool asksDownPaymentAndRatios;
+  bool asksCounty;
   MortgageInsurance insurance;
   ProgrammeLimit limit;
   // FHA and CHFA lend on homes of at most four families.
@@ -75,7 +90,139 @@ struct LoanProgramme {
 };
 
 // The rows, one per LoanType in its order.
-extern const std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes;
+// clang-format off
+inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
+    {.type = LoanType::conv,
+     .name = "CONV",
+     .commandName = "conv",
+     .limitSource = LimitSource::none,
+     .ratios = RatioSource::enteredWithTerms,
+     .asksDownPaymentAndRatios = true,
+     .asksCounty = false,
+     .insurance = MortgageInsurance::privateWithLittleDown,
+     .limit = ProgrammeLimit::none,
+     .atMostFourFamilies = false,
+     .financedPremiumRate = 0,
+     .prepaidPremiumRate = 0,
+     .blankRowsBeforeQuestions = 3,
+     .familiesRefusal = "",
+     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)",
+     .downPaymentPrompt = "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
+     .downPaymentRefusal = "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00",
+     .lowestRatioPrompt = "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
+     .lowestRatioRefusal = "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
+     .highestRatioPrompt = "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
+     .highestRatioRefusal = "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
+     .ratePrompt = "    CONV. INTEREST RATE (IN %)",
+     .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.) ####.##",
+     .qualifiesPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
+     .aboveLimitPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
+     .pointsText = "EITHER B/S",
+     .scenarioDownPayment = ScenarioDownPayment::enteredPercent},
+    {.type = LoanType::va,
+     .name = "VA",
+     .commandName = "va",
+     .limitSource = LimitSource::vaFile,
+     .ratios = RatioSource::oneRatioFromLimitsFile,
+     .asksDownPaymentAndRatios = false,
+     .asksCounty = false,
+     .insurance = MortgageInsurance::none,
+     .limit = ProgrammeLimit::noDownPaymentMaximum,
+     .atMostFourFamilies = false,
+     .financedPremiumRate = 0,
+     .prepaidPremiumRate = 0,
+     .blankRowsBeforeQuestions = 3,
+     .familiesRefusal = "",
+     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)",
+     .downPaymentPrompt = "",
+     .downPaymentRefusal = "",
+     .lowestRatioPrompt = "",
+     .lowestRatioRefusal = "",
+     .highestRatioPrompt = "",
+     .highestRatioRefusal = "",
+     .ratePrompt = "    VA INTEREST RATE (IN %)",
+     .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)-----####.##",
+     .qualifiesPicture = "  QUALIFIES FOR A NO DOWN PAYMENT VA MORTGAGE = $$###,###",
+     .aboveLimitPicture = "  QUALIFIES FOR A MINIMAL DOWN PAYMENT VA MORTGAGE = $$###,###",
+     // "2" falls under the heading's BUYER and "VARIES" under SELLER.
+     .pointsText = "2     VARIES",
+     .scenarioDownPayment = ScenarioDownPayment::excessOverNoDownPaymentMaximum},
+    {.type = LoanType::fha,
+     .name = "FHA",
+     .commandName = "fha",
+     .limitSource = LimitSource::fhaFile,
+     .ratios = RatioSource::twoRatiosFromLimitsFile,
+     .asksDownPaymentAndRatios = false,
+     .asksCounty = false,
+     .insurance = MortgageInsurance::governmentPremium,
+     .limit = ProgrammeLimit::familyMaximum,
+     .atMostFourFamilies = true,
+     .financedPremiumRate = 0.038f,
+     .prepaidPremiumRate = 0.03661f,
+     .blankRowsBeforeQuestions = 3,
+     .familiesRefusal = " FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
+     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)",
+     .downPaymentPrompt = "",
+     .downPaymentRefusal = "",
+     .lowestRatioPrompt = "",
+     .lowestRatioRefusal = "",
+     .highestRatioPrompt = "",
+     .highestRatioRefusal = "",
+     .ratePrompt = "    FHA INTEREST RATE (IN %)",
+     .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
+     .qualifiesPicture = "     ALLOWABLE FHA MORTGAGE  = $$###,###",
+     .aboveLimitPicture = "    FHA MORTGAGE CANNOT EXCEED = $$###,###",
+     .pointsText = "EITHER B/S",
+     .scenarioDownPayment = ScenarioDownPayment::approximate},
+    // The programme's screens and papers spell it CFHA in places; offices know them so.
+    {.type = LoanType::chfa,
+     .name = "CHFA",
+     .commandName = "chfa",
+     .limitSource = LimitSource::chfaCountyTable,
+     .ratios = RatioSource::twoRatiosFromCountyRow,
+     .asksDownPaymentAndRatios = false,
+     .asksCounty = true,
+     .insurance = MortgageInsurance::governmentPremium,
+     .limit = ProgrammeLimit::countySalesPrice,
+     .atMostFourFamilies = true,
+     .financedPremiumRate = 0.024f,
+     .prepaidPremiumRate = 0.02344f,
+     .blankRowsBeforeQuestions = 2,
+     .familiesRefusal = " CFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
+     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)",
+     .downPaymentPrompt = "",
+     .downPaymentRefusal = "",
+     .lowestRatioPrompt = "",
+     .lowestRatioRefusal = "",
+     .highestRatioPrompt = "",
+     .highestRatioRefusal = "",
+     .ratePrompt = "    CFHA INTEREST RATE (IN %)",
+     .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
+     .qualifiesPicture = "    QUALIFIES FOR A CHFA MORTGAGE = $$###,###",
+     .aboveLimitPicture = "    CFHA SALES PRICE CANNOT EXCEED = $$###,###",
+     .pointsText = "EITHER B/S",
+     .scenarioDownPayment = ScenarioDownPayment::approximate},
+}};
+// clang-format on
+
+// The table is whole: a row for each LoanType, in its order, each with both its names, the
+// command line's in lower case.
+constexpr bool tableIsWhole() {
+  for (std::size_t i = 0; i < kLoanProgrammes.size(); ++i) {
+    const LoanProgramme& row = kLoanProgrammes[i];
+    if (static_cast<std::size_t>(row.type) != i || row.name.empty() || row.commandName.empty()) {
+      return false;
+    }
+    for (const char ch : row.commandName) {
+      if (ch >= 'A' && ch <= 'Z') return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kLoanProgrammes[j].commandName == row.commandName) return false;
+    }
+  }
+  return true;
+}
+static_assert(tableIsWhole(), "kLoanProgrammes: one row per LoanType in its order, each named");
 
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];
@@ -85,5 +232,8 @@ inline std::string_view loanTypeText(LoanType type) { return programmeOf(type).n
 
 // The programme whose name is exactly text (closing-cost item A upper-cases what was typed).
 std::optional<LoanType> loanTypeNamed(std::string_view text);
+
+// The command line's name of a programme.
+inline std::string_view programmeName(LoanType type) { return programmeOf(type).commandName; }
 
 }  // namespace pyrelkin

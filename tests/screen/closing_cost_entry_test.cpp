@@ -44,8 +44,8 @@ struct ClosingRun {
         st.reference.chfaCounties[4][chfa_column::kSalesPriceLimit] = chfaPriceLimit;
         st.chfaCounty = 4;
         break;
-      case LoanType::conv:
-        loadsMade.push_back("a load for CONV");
+      default:  // a programme without a limits file: no load should be made
+        loadsMade.push_back("a load for " + std::string(loanTypeText(type)));
         break;
     }
   };

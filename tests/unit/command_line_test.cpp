@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace pyrelkin {
@@ -42,8 +43,9 @@ Answer answer(std::vector<const char*> arguments) {
   MemoryStream out;
   MemoryStream err;
   Answer result;
-  result.status = answerCommandLine(static_cast<int>(arguments.size()), arguments.data(),
-                                    out.file(), err.file());
+  const CommandLineRequest request =
+      readCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.file(), err.file());
+  if (const auto* answered = std::get_if<Answered>(&request)) result.status = answered->status;
   result.out = out.text();
   result.err = err.text();
   return result;
@@ -113,16 +115,58 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
   }
 }
 
+// The subcommands' command lines become their runs; a programme is named in any case.
+TEST(CommandLine, SubcommandsBecomeRuns) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::vector<LoanType> programmes;
+    bool comparison;
+  };
+  const Case cases[] = {
+      {{"qualify", "--programme", "FHA", "buyers.csv"}, {LoanType::fha}, false},
+      {{"qualify", "--programme", "cHfA", "buyers.csv"}, {LoanType::chfa}, false},
+      {{"qualify", "buyers.csv"},
+       {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa},
+       true},
+      {{"qualify", "--programme", "ALL", "--format", "csv", "buyers.csv"},
+       {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa},
+       false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "pyrelkin");
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* asked = std::get_if<SubcommandRun>(&request);
+    ASSERT_NE(asked, nullptr) << c.arguments[2];
+    EXPECT_EQ(asked->subcommand, Subcommand::qualify);
+    EXPECT_EQ(asked->run.programmes, c.programmes) << c.arguments[2];
+    EXPECT_EQ(asked->run.comparison, c.comparison) << c.arguments[2];
+    EXPECT_EQ(asked->run.file, "buyers.csv");
+    EXPECT_EQ(out.text() + err.text(), "");
+  }
+}
+
 // Help or version text that cannot be written is an output error, said as the subcommands say
-// theirs, with their status.
+// theirs, with their status; a subcommand's help too.
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
-  for (const char* asked : {"--help", "-h", "--version"}) {
-    SCOPED_TRACE(asked);
+  const std::vector<std::vector<const char*>> asked = {{"pyrelkin", "--help"},
+                                                       {"pyrelkin", "-h"},
+                                                       {"pyrelkin", "--version"},
+                                                       {"pyrelkin", "qualify", "--help"},
+                                                       {"pyrelkin", "closing", "--help"}};
+  for (const auto& arguments : asked) {
+    SCOPED_TRACE(arguments.back());
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
     MemoryStream err;
-    const char* arguments[] = {"pyrelkin", asked};
-    EXPECT_EQ(answerCommandLine(2, arguments, full, err.file()), 74);
+    const CommandLineRequest request =
+        readCommandLine(static_cast<int>(arguments.size()), arguments.data(), full, err.file());
+    const auto* answered = std::get_if<Answered>(&request);
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->status, 74);
     EXPECT_EQ(err.text(), "pyrelkin: standard output: No space left on device\n");
     std::fclose(full);
   }

@@ -33,6 +33,8 @@ TEST(FigureText, ShortestDigitsWithoutAnExponent) {
       {4194304.5f, "4194304.5"},  // 2^22 + 0.5: halfway between two whole numbers
       {16777216, "16777216"},     // 2^24: the full conversion from here on
       {16777218, "16777218"},
+      {33554436, "33554436"},  // 2^25 + 4: singles four apart here, written whole
+      {1e15f, "999999986991104"},
       // The largest single: in fixed form every whole digit is its own.
       {3.4028235e38f, "340282346638528859811704183484516925440"},
       {1e-10f, "0.0000000001"},

@@ -28,16 +28,16 @@ struct ProgrammeCase {
 
 // One row per programme, in the order of LoanType and of the options-menu letters B to E.
 const ProgrammeCase kCases[] = {
-    {LoanType::conv, "CONV", LimitSource::none, RatioSource::entered,
+    {LoanType::conv, "CONV", LimitSource::none, RatioSource::enteredWithTerms,
      MortgageInsurance::privateWithLittleDown, ProgrammeLimit::none, false, 0, 0,
      "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)? 0", "    CONV. INTEREST RATE (IN %)? 10"},
-    {LoanType::va, "VA", LimitSource::vaFile, RatioSource::vaRatio, MortgageInsurance::none,
-     ProgrammeLimit::noDownPaymentMaximum, false, 0, 0,
+    {LoanType::va, "VA", LimitSource::vaFile, RatioSource::oneRatioFromLimitsFile,
+     MortgageInsurance::none, ProgrammeLimit::noDownPaymentMaximum, false, 0, 0,
      "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)? 0", "    VA INTEREST RATE (IN %)? 10"},
-    {LoanType::fha, "FHA", LimitSource::fhaFile, RatioSource::fhaRatios,
+    {LoanType::fha, "FHA", LimitSource::fhaFile, RatioSource::twoRatiosFromLimitsFile,
      MortgageInsurance::governmentPremium, ProgrammeLimit::familyMaximum, true, 0.038f, 0.03661f,
      "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)? 0", "    FHA INTEREST RATE (IN %)? 10"},
-    {LoanType::chfa, "CHFA", LimitSource::chfaCountyTable, RatioSource::fhaRatios,
+    {LoanType::chfa, "CHFA", LimitSource::chfaCountyTable, RatioSource::twoRatiosFromCountyRow,
      MortgageInsurance::governmentPremium, ProgrammeLimit::countySalesPrice, true, 0.024f, 0.02344f,
      "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)? 0", "    CFHA INTEREST RATE (IN %)? 10"},
 };
@@ -82,8 +82,9 @@ TEST(LoanProgrammeTable, TheEntryAsksThePromptsOfTheRow) {
     state.reference.chfaCounties[2] = {0, 200000, 60000, 70000, 80000, 28, 36};
     state.chfaCounty = 2;
     const std::vector<std::string_view> answers =
-        c.ratios == RatioSource::entered ? std::vector<std::string_view>{"0", "5", "28", "36", "10"}
-                                         : std::vector<std::string_view>{"0", "10"};
+        c.ratios == RatioSource::enteredWithTerms
+            ? std::vector<std::string_view>{"0", "5", "28", "36", "10"}
+            : std::vector<std::string_view>{"0", "10"};
     for (std::string_view answer : answers) {
       s.terminal.typeText(answer);
       s.terminal.type({"\r"});
@@ -93,7 +94,7 @@ TEST(LoanProgrammeTable, TheEntryAsksThePromptsOfTheRow) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.back(), c.rateRow);
-    const std::size_t debtAt = rows.size() - (c.ratios == RatioSource::entered ? 5 : 2);
+    const std::size_t debtAt = rows.size() - (c.ratios == RatioSource::enteredWithTerms ? 5 : 2);
     EXPECT_EQ(rows[debtAt], c.debtRow);
   }
 }
