@@ -5,6 +5,7 @@
 #include "console/devices/report_lines.hpp"
 #include "console/entry/prompted_entry.hpp"
 #include "console/text.hpp"
+#include "state/loan_programme.hpp"
 
 namespace pyrelkin {
 
@@ -122,7 +123,8 @@ void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& rep
 }
 
 void printClosingCostCopy(ReportChannel& channel, const ClosingCostReport& report) {
-  channel.open(ReportDestination::printer);
+  channel.open(ReportDestination::printer,
+               printJobTitle(report.inputs.mortgageType, "closing costs"));
   printClosingCostReport(channel, report);
   printClosingLines(channel, report.inputs);
   channel.close();

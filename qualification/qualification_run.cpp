@@ -7,6 +7,7 @@
 #include "qualification/qualification_computation.hpp"
 #include "qualification/qualification_report.hpp"
 #include "qualification/scenario_table.hpp"
+#include "state/loan_programme.hpp"
 
 namespace pyrelkin {
 
@@ -33,7 +34,7 @@ void printScreenReport(ReportChannel& channel, const QualificationInput& input,
 void printTitledCopy(ReportChannel& channel, const OfficeLines& officeLines,
                      const QualificationInput& input, const QualificationResult& result) {
   // The printed copy ends with the scenario table instead of the qualifying line.
-  channel.open(ReportDestination::printer);
+  channel.open(ReportDestination::printer, printJobTitle(input.type, "qualification"));
   printReportTitle(channel, officeLines);
   printReportBody(channel, input, result);
   printScenarioHeader(channel);
@@ -43,7 +44,7 @@ void printTitledCopy(ReportChannel& channel, const OfficeLines& officeLines,
 
 void printResultsOnlyCopy(ReportChannel& channel, const QualificationInput& input,
                           const QualificationResult& result) {
-  channel.open(ReportDestination::printer);
+  channel.open(ReportDestination::printer, printJobTitle(input.type, "qualification results"));
   printScenarioRows(channel, input, result);
   channel.close();
 }

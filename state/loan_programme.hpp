@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pyrelkin {
@@ -229,6 +230,11 @@ inline const LoanProgramme& programmeOf(LoanType type) {
 }
 
 inline std::string_view loanTypeText(LoanType type) { return programmeOf(type).name; }
+
+// The print job a report of a programme is sent to the spooler as: "pyrelkin ", the
+// programme's name and what the report is ("pyrelkin FHA closing costs"), so that a queue, and
+// the file a PDF queue writes, say what each copy is.
+std::string printJobTitle(LoanType type, std::string_view report);
 
 // The programme whose name is exactly text (closing-cost item A upper-cases what was typed).
 std::optional<LoanType> loanTypeNamed(std::string_view text);

@@ -75,8 +75,13 @@ SpoolerPrinter::~SpoolerPrinter() {
   closeDescriptor(input_);
 }
 
-void SpoolerPrinter::open() {
+void SpoolerPrinter::openTitled(std::string_view title) {
   abandon();
+  std::vector<std::string> argv = command_;
+  if (!title.empty()) {
+    argv.emplace_back("-t");
+    argv.emplace_back(title);
+  }
   int pipeEnds[2] = {-1, -1};
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
     throw ProgramError(kDeviceUnavailable, places::kPrinterStart);
@@ -84,7 +89,7 @@ void SpoolerPrinter::open() {
   input_ = pipeEnds[1];
   // Our end never blocks: a spooler that takes nothing is waited for with the time limit.
   ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
-  const int error = job_.start(command_, readEnd);
+  const int error = job_.start(argv, readEnd);
   closeDescriptor(readEnd);
   if (error != 0) {
     closeDescriptor(input_);

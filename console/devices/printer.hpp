@@ -21,6 +21,12 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
 
   virtual void open() = 0;
+  // Opens the device for a report that the spooler lists under title, as its queue shows it
+  // (and a PDF queue names its file). A device without a queue of jobs opens as open() does.
+  virtual void openTitled(std::string_view title) {
+    static_cast<void>(title);
+    open();
+  }
   // Sends the bytes unchanged.
   virtual void write(std::string_view bytes) = 0;
   // Ends the job; what was written is printed.
@@ -30,8 +36,9 @@ class PrinterPort {
   virtual void abandon() noexcept = 0;
 };
 
-// The system print spooler: `lp -s`, found on PATH, is started for each report and fed the
-// bytes as they are written; closing ends its input and waits for it. What lp says goes with
+// The system print spooler: `lp -s`, found on PATH, is started for each report (with `-t TITLE`
+// for a titled one) and fed the bytes as they are written; closing ends its input and waits for
+// it. What lp says goes with
 // the error it causes, never over the program's screen. While the program waits for the
 // spooler (it does not take the report's bytes, or does not end), Ctrl+C cancels the job and
 // breaks off as Ctrl+C in an entry line does; a spooler quiet for the whole limit is given up
@@ -48,7 +55,8 @@ class SpoolerPrinter : public PrinterPort {
   SpoolerPrinter(const SpoolerPrinter&) = delete;
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
-  void open() override;
+  void open() override { openTitled({}); }
+  void openTitled(std::string_view title) override;
   void write(std::string_view bytes) override;
   void close() override;
   void abandon() noexcept override;

@@ -23,8 +23,8 @@ std::string blanks(int count) { return std::string(static_cast<std::size_t>(coun
 // ---------------------------------------------------------------------------------------------
 // The printer device.
 
-void PrinterSink::open() {
-  printer_.open();
+void PrinterSink::open(std::string_view title) {
+  printer_.openTitled(title);
   column_ = 0;
   pending_.clear();
 }
@@ -97,9 +97,9 @@ void PrinterSink::send() {
 // ---------------------------------------------------------------------------------------------
 // The channel.
 
-void ReportChannel::open(ReportDestination destination) {
+void ReportChannel::open(ReportDestination destination, std::string_view jobTitle) {
   if (destination == ReportDestination::printer) {
-    openPrinter();
+    openPrinter(jobTitle);
   } else {
     openScreen();
   }
@@ -111,9 +111,9 @@ void ReportChannel::openScreen() {
   open_ = screen_.get();
 }
 
-void ReportChannel::openPrinter() {
+void ReportChannel::openPrinter(std::string_view jobTitle) {
   if (isOpen()) throw ProgramError("File already open", places::kChannelOpenPrinter);
-  printer_.open();
+  printer_.open(jobTitle);
   open_ = &printer_;
 }
 

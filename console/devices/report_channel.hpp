@@ -60,8 +60,9 @@ class PrinterSink final : public ReportSink {
 
   explicit PrinterSink(PrinterPort& printer) : printer_(printer) {}
 
-  // Opens the printer for a new report, at column 1.
-  void open();
+  // Opens the printer for a new report, at column 1, as a print job named title (none when
+  // empty).
+  void open(std::string_view title);
 
   void text(std::string_view text) override;
   void line(std::string_view text) override;
@@ -100,10 +101,12 @@ class ReportChannel {
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
 
-  // Opening an open channel throws "File already open".
-  void open(ReportDestination destination);
+  // Opening an open channel throws "File already open". jobTitle names the print job of a
+  // report opened on the printer: what the spooler's queue lists and what a PDF queue names its
+  // file after ("pyrelkin CONV qualification"). The screen has no use for it.
+  void open(ReportDestination destination, std::string_view jobTitle = {});
   void openScreen();
-  void openPrinter();
+  void openPrinter(std::string_view jobTitle = {});
   bool isOpen() const { return open_ != nullptr; }
 
   // A text item with the fit test: a text that does not fit in the rest of the line, with the

@@ -126,7 +126,8 @@ TEST_F(ClosingCosts, ConventionalExampleOnTheScreenAndAtThePrinter) {
   expected += std::string(80, '=') + "\r\n";
   expected += std::string(16, ' ') + "THIS ILLUSTRATION REQUESTED BY JOHN SMITH ON 12/22/26\r\n";
   EXPECT_EQ(office_.readFile(office_.recordFile("lp.input")), expected);
-  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")), "-s\n");
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")),
+            "-s\n-t\npyrelkin CONV closing costs\n");
 
   s.send("h");
   EXPECT_EQ(s.waitForExit(), 0);

@@ -204,11 +204,12 @@ class PrivateScheduler {
     return std::nullopt;
   }
 
-  // Adds the queue "pdf", made default: the PDF printer of printer-driver-cups-pdf, whose
-  // backend writes each job as a PDF file into pdfFolder(). The backend reads its settings
-  // from the system's CUPS folder only: a file of its own there, named for this scheduler,
-  // points it into the private folder, and goes with the scheduler. False, with problem(),
-  // where the PDF printer is not installed.
+  // Adds the queue "pdf", made default, as the README's recipe makes it: the PDF printer of
+  // printer-driver-cups-pdf, whose backend writes each job as a PDF file, with the renderer
+  // whose fonts map back to their letters, A4 paper and margins that keep 80 columns on a line.
+  // The backend reads its settings from the system's CUPS folder only: a file of its own there,
+  // named for this scheduler, points it into the private folder, and goes with the scheduler.
+  // False, with problem(), where the PDF printer is not installed.
   bool addPdfQueue() {
     const fs::path backend = systemServerBin() / "backend" / "cups-pdf";
     const fs::path ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
@@ -234,7 +235,10 @@ class PrivateScheduler {
                                      (root_ / "pdf-spool").string() + "\n" + "Log " +
                                      (root_ / "log").string() + "\n" + "Grp root\n");
     const PlainRun queue =
-        client(lpadmin_, {"-p", "pdf", "-v", "cups-pdf:/" + instance, "-P", ppd.string(), "-E"});
+        client(lpadmin_, {"-p", "pdf", "-v", "cups-pdf:/" + instance, "-P", ppd.string(), "-o",
+                          "pdftops-renderer-default=pdftocairo", "-o", "PageSize=A4", "-o",
+                          "page-left-default=9", "-o", "page-right-default=9", "-o",
+                          "page-top-default=36", "-o", "page-bottom-default=36", "-E"});
     const PlainRun chosen = client(lpadmin_, {"-d", "pdf"});
     if (queue.status != 0 || chosen.status != 0) {
       problem_ = "the PDF queue cannot be made: " + queue.standardError + chosen.standardError;
@@ -243,9 +247,17 @@ class PrivateScheduler {
     return true;
   }
 
-  // Waits until the PDF printer has written count files; their text as `pdftotext -layout`
-  // reads it, oldest first.
-  std::optional<std::vector<std::string>> pdfTextsAfter(std::size_t count) const {
+  // A file the PDF printer wrote: its name and its text as `pdftotext -fixed 7.2` reads it
+  // (7.2 points a character: the text filter's 10 characters an inch, so each character of a
+  // line reads back in its own column).
+  struct PrintedPdf {
+    std::string name;
+    std::string text;
+  };
+
+  // Waits until the PDF printer has written count files and the scheduler has no job left
+  // (a job is done once its file is whole); the files, oldest job first.
+  std::optional<std::vector<PrintedPdf>> pdfsAfter(std::size_t count) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       std::vector<fs::path> files;
@@ -253,20 +265,20 @@ class PrivateScheduler {
       for (const auto& entry : fs::directory_iterator(root_ / "pdf", error)) {
         if (entry.path().extension() == ".pdf") files.push_back(entry.path());
       }
-      if (files.size() >= count) {
-        // Let the last one be written whole.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const PlainRun pending = client(lpstat_, {"-o"});
+      if (files.size() >= count && pending.status == 0 && pending.standardOutput.empty()) {
         std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
           return fs::last_write_time(a) < fs::last_write_time(b);
         });
-        std::vector<std::string> texts;
+        std::vector<PrintedPdf> printed;
         for (const fs::path& file : files) {
           SessionOptions options;
           options.program = findProgram("pdftotext")->string();
-          options.arguments = {"-layout", file.string(), "-"};
-          texts.push_back(runWithoutTerminal(options, std::chrono::seconds(20)).standardOutput);
+          options.arguments = {"-fixed", "7.2", file.string(), "-"};
+          printed.push_back({file.filename().string(),
+                             runWithoutTerminal(options, std::chrono::seconds(20)).standardOutput});
         }
-        return texts;
+        return printed;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -505,10 +517,20 @@ SessionOptions programThroughScheduler(const OfficeFolder& office, const Private
   return ::testing::AssertionSuccess();
 }
 
+// The lines of a printed copy as they read back from a PDF of the README's queue: the left
+// margin of 9 points is 1.25 columns of 7.2 points, one blank before every line.
+std::vector<std::string> withLeftMargin(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    if (!line.empty()) line.insert(0, 1, ' ');
+  }
+  return lines;
+}
+
 // Accented office lines and names on paper: the spooler gets UTF-8, which a raw queue passes
 // to its device unchanged and a PDF queue prints with every letter. The PDF, read back, holds
 // each line of the copies as the program sent them (the bytes taken from the stand-in lp with
-// the same keys).
+// the same keys), the rules of 80 characters whole on their lines, in a file named for the
+// copy.
 TEST(CupsPrinting, AccentedCopiesReachTheDeviceAsUtf8AndAPdfQueuePrintsThem) {
   PrivateScheduler cups;
   if (!cups.start()) GTEST_SKIP() << "No private CUPS scheduler: " << cups.problem();
@@ -535,22 +557,17 @@ TEST(CupsPrinting, AccentedCopiesReachTheDeviceAsUtf8AndAPdfQueuePrintsThem) {
 
   if (!cups.addPdfQueue()) GTEST_SKIP() << "No PDF queue: " << cups.problem();
   ASSERT_TRUE(printBothCopies(office, programThroughScheduler(office, cups))) << cups.log();
-  const auto printed = cups.pdfTextsAfter(2);
+  const auto printed = cups.pdfsAfter(2);
   ASSERT_TRUE(printed.has_value()) << "no PDF came\n" << cups.log();
-  bool textLayer = true;
+  ASSERT_EQ(printed->size(), 2u);
+  // cups-pdf names a file after its job's title, blanks made underscores.
+  const char* const titles[] = {"pyrelkin_CONV_qualification", "pyrelkin_CONV_closing_costs"};
   for (std::size_t copy = 0; copy < 2; ++copy) {
-    const std::string& text = (*printed)[copy];
-    // A PDF whose fonts carry no map back to the letters reads back as other characters.
-    if (text.find("ESTIMATED") == std::string::npos &&
-        text.find("QUALIFICATIONS") == std::string::npos) {
-      textLayer = false;
-      continue;
-    }
-    EXPECT_EQ(paperLines(text), paperLines(sent[copy])) << text;
-  }
-  if (!textLayer) {
-    GTEST_SKIP() << "both copies printed as PDF, but the text filter here writes fonts without "
-                    "a map back to their letters, so the PDF cannot be read back as text";
+    const PrivateScheduler::PrintedPdf& pdf = (*printed)[copy];
+    EXPECT_EQ(pdf.name.rfind(titles[copy], 0), 0u) << pdf.name;
+    // A font without a map back to its letters reads back as other characters, a margin too
+    // wide for 80 columns as a rule broken in two.
+    EXPECT_EQ(paperLines(pdf.text), withLeftMargin(paperLines(sent[copy]))) << pdf.text;
   }
 }
 }  // namespace

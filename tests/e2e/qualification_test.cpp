@@ -84,6 +84,8 @@ TEST_F(Qualification, ConventionalRunWithATitledCopy) {
              "                                                                RATIOS 28 & 36 "});
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(office_.readFile(office_.recordFile("lp.count")), "1\n");
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")),
+            "-s\n-t\npyrelkin CONV qualification\n");
 }
 
 TEST_F(Qualification, FhaRefusesFiveFamiliesAndReturnsAfterOneKey) {
@@ -124,6 +126,8 @@ TEST_F(Qualification, ChfaRunInTheChosenCountyWithAResultsOnlyCopy) {
       printed(),
       lines({" $1,008 10      30   CHFA       EITHER B/S      3.00 % (APPR.)   $114,749 MORT ",
              "                                                                RATIOS 33 & 43 "}));
+  EXPECT_EQ(office_.readFile(office_.recordFile("lp.args")),
+            "-s\n-t\npyrelkin CHFA qualification results\n");
 }
 
 }  // namespace

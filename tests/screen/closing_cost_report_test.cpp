@@ -132,6 +132,7 @@ TEST(ClosingCostReportTest, HardCopyReachesThePrinterWithItsClosingLines) {
   expected += std::string(80, '=') + "\r\n";
   expected += std::string(16, ' ') + "THIS ILLUSTRATION REQUESTED BY JOHN SMITH ON 12/22/26\r\n";
   EXPECT_EQ(f.printer.bytes(), expected);
+  EXPECT_EQ(f.printer.titles, std::vector<std::string>{"pyrelkin CONV closing costs"});
   EXPECT_EQ(f.printer.opens, 1);
   EXPECT_EQ(f.printer.closes, 1);
   EXPECT_FALSE(f.channel.isOpen());
@@ -222,6 +223,20 @@ TEST(ClosingCostReportTest, FhaPaymentLinesCarryThePremiumPaidAndFinanced) {
   EXPECT_EQ(lines[6], "      PITI=    $981.24 [MIP NOT FINANCED]     :PREPAID MIP=   $3,551");
   EXPECT_EQ(lines[7], "   DOWN PAYMENT WITH MIP=  $6,551   : FINANCED MIP=   $3,686");
   EXPECT_EQ(lines[8], "MORTGAGE WITH MIP= $100,686: PITI=  $1,013.59");
+}
+
+// The printed copy is a print job named for the loan type of item A.
+TEST(ClosingCostReportTest, PrintedCopyIsAJobNamedForItsLoanType) {
+  const std::pair<LoanType, const char*> cases[] = {
+      {LoanType::va, "pyrelkin VA closing costs"},
+      {LoanType::chfa, "pyrelkin CHFA closing costs"},
+  };
+  for (const auto& [type, title] : cases) {
+    ReportFixture f;
+    f.report.inputs.mortgageType = type;
+    printClosingCostCopy(f.channel, f.report);
+    EXPECT_EQ(f.printer.titles, std::vector<std::string>{title});
+  }
 }
 
 }  // namespace

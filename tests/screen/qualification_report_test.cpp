@@ -126,8 +126,32 @@ TEST(QualificationReport, TitledCopyReachesThePrinterByteForByte) {
              kWorkedExampleRow, kWorkedExampleRatios});
   EXPECT_EQ(f.printer.bytes(), expected);
   EXPECT_EQ(f.result.totalMonthlyExpenses, 415);
+  EXPECT_EQ(f.printer.titles, std::vector<std::string>{"pyrelkin CONV qualification"});
   EXPECT_EQ(f.printer.opens, 1);
   EXPECT_EQ(f.printer.closes, 1);
+}
+
+// Each copy is a print job named for its programme and what it holds.
+TEST(QualificationReport, EachCopyIsAPrintJobNamedForItsProgramme) {
+  const struct {
+    LoanType type;
+    const char* titled;
+    const char* resultsOnly;
+  } cases[] = {
+      {LoanType::conv, "pyrelkin CONV qualification", "pyrelkin CONV qualification results"},
+      {LoanType::va, "pyrelkin VA qualification", "pyrelkin VA qualification results"},
+      {LoanType::fha, "pyrelkin FHA qualification", "pyrelkin FHA qualification results"},
+      {LoanType::chfa, "pyrelkin CHFA qualification", "pyrelkin CHFA qualification results"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.titled);
+    ReportFixture f;
+    f.runOf(c.type);
+    printTitledCopy(f.channel, f.officeLines, f.input, f.result);
+    printResultsOnlyCopy(f.channel, f.input, f.result);
+    const std::vector<std::string> expected = {c.titled, c.resultsOnly};
+    EXPECT_EQ(f.printer.titles, expected);
+  }
 }
 
 TEST(QualificationReport, ScreenBodyEndsWithTheAllowableAmount) {

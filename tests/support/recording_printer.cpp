@@ -9,6 +9,11 @@ void RecordingPrinter::open() {
   ++opens;
 }
 
+void RecordingPrinter::openTitled(std::string_view title) {
+  titles.emplace_back(title);
+  open();
+}
+
 void RecordingPrinter::write(std::string_view bytes) {
   bytes_ += bytes;
   ++writes;

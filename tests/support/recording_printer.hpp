@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/devices/printer.hpp"
 #include "console/devices/report_channel.hpp"
@@ -14,6 +15,8 @@ namespace pyrelkin::test_support {
 class RecordingPrinter : public PrinterPort {
  public:
   void open() override;
+  // Keeps the title (empty for an untitled job), then opens as open() does.
+  void openTitled(std::string_view title) override;
   void write(std::string_view bytes) override;
   void close() override { ++closes; }
   void abandon() noexcept override { ++abandons; }
@@ -25,6 +28,7 @@ class RecordingPrinter : public PrinterPort {
   int writes = 0;
   int closes = 0;
   int abandons = 0;
+  std::vector<std::string> titles;  // one for each titled or untitled open, in order
 
  private:
   std::string bytes_;

@@ -64,6 +64,35 @@ TEST(SpoolerPrinter, FeedsTheBytesUnchangedAndWaitsForTheSpooler) {
   EXPECT_TRUE(noChildLeft());
 }
 
+// A titled job adds `-t` and the title, as one argument whatever it holds, after the command's
+// own words; an untitled one adds nothing.
+TEST(SpoolerPrinter, TitledJobNamesItselfToTheSpooler) {
+  TemporaryFolder scratch("spooler-test");
+  const fs::path args = scratch.file("args");
+  // "sh -c SCRIPT lp": the words after the script are the spooler's arguments, $1 onwards.
+  const std::vector<std::string> spooler = {
+      "sh", "-c",
+      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + args.string() + "'; cat > /dev/null",
+      "lp"};
+  const struct {
+    std::string_view title;
+    const char* arguments;
+  } cases[] = {
+      {"", ""},
+      {"pyrelkin CONV qualification", "-t\npyrelkin CONV qualification\n"},
+      {"it's $HOME; *", "-t\nit's $HOME; *\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    SpoolerPrinter printer(spooler);
+    printer.openTitled(c.title);
+    printer.write("REPORT\r\n");
+    printer.close();
+    EXPECT_EQ(readFile(args), c.arguments);
+  }
+  EXPECT_TRUE(noChildLeft());
+}
+
 TEST(SpoolerPrinter, SpoolerFailuresBecomeDeviceErrors) {
   struct Case {
     const char* what;
