@@ -36,7 +36,7 @@ void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state)
 void closingCosts(const MenuContext& c) {
   ReferenceData& reference = c.state.reference;
   reference.fixedClosingCosts = loadFixedClosingCosts();
-  runClosingCosts(c.console, c.channel, c.state, loadProgrammeLimits);
+  runClosingCosts(c.console, c.channel, c.state, readProgrammeLimits);
 }
 
 void limitsMenu(const MenuContext& c) { runLimitsMenu(c.console, c.state, c.shell); }

@@ -62,16 +62,17 @@ bool ClosingCostEntry::priceLimitedByCounty() const {
   return programme().limit == ProgrammeLimit::countySalesPrice;
 }
 
-void ClosingCostEntry::loadLimitsOfType() {
+void ClosingCostEntry::readLimitsOfType() {
   if (programme().limitSource == LimitSource::none) return;
-  loadLimits_(console_, state_, inputs_.mortgageType);
+  keepLimitsRead(limits_.reference, limits_.chfaCounty,
+                 readLimits_(console_, inputs_.mortgageType));
   if (priceLimitedByCounty()) {
     // Taken each time the county is chosen.
-    chfaLimit_ = chfaSalesPriceLimitFor(state_.reference.chfaCounties, state_.chfaCounty);
+    chfaLimit_ = chfaSalesPriceLimitFor(limits_.reference.chfaCounties, limits_.chfaCounty);
   }
 }
 
-std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(state_.chfaCounty); }
+std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(limits_.chfaCounty); }
 
 bool ClosingCostEntry::enterClosingCostData() {
   console_.clearScreen();
@@ -107,7 +108,7 @@ bool ClosingCostEntry::enterClosingCostData() {
 void ClosingCostEntry::askMortgageTypeAtEntry() {
   inputs_.mortgageType =
       askMortgageType(console_, "     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
-  loadLimitsOfType();
+  readLimitsOfType();
   if (priceLimitedByCounty()) {
     console_.clearScreen();
     console_.printLine();
@@ -320,7 +321,7 @@ void ClosingCostEntry::correctSalesPrice() {
 
 void ClosingCostEntry::correctMortgageType() {
   inputs_.mortgageType = askMortgageType(console_, "   MORTGAGE TYPE (CONV VA FHA OR CHFA)  ");
-  loadLimitsOfType();
+  readLimitsOfType();
   if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
     // A price above the new county's limit must be corrected before anything else.
     console_.beep();
