@@ -141,7 +141,8 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 
 void ClosingCostEntry::askOilHeat() {
   console_.printLine(kOilHeatQuestion);
-  inputs_.heatingSystem = askYesNo(console_, kOilHeatPrompt, false) == "Y" ? "OH" : "NO OIL HEAT";
+  inputs_.heatingSystem =
+      askYesNo(console_, kOilHeatPrompt, false) ? HeatingSystem::oilHeat : HeatingSystem::noOilHeat;
 }
 
 void ClosingCostEntry::askMortgageYears(bool correction) {
@@ -187,7 +188,7 @@ void ClosingCostEntry::askFamiliesQuestion() {
   });
 }
 
-std::string ClosingCostEntry::reviewClosingCostInputs() {
+bool ClosingCostEntry::reviewClosingCostInputs() {
   const ClosingCostInputs& inputs = inputs_;
   console_.clearScreen();
   console_.printLine();
@@ -204,7 +205,8 @@ std::string ClosingCostEntry::reviewClosingCostInputs() {
                             inputs.annualTaxes);
   console_.printPictureLine("          D-ESTIMATED ANNUAL COST OF H.O INS.--$$##,###",
                             inputs.annualInsurance);
-  writeLabelled(console_, "          E-HEATING SYSTEM----------------------", inputs.heatingSystem);
+  writeLabelled(console_, "          E-HEATING SYSTEM----------------------",
+                heatingSystemText(inputs.heatingSystem));
   writeLabelled(console_, "          F-BUYER/AGENT'S NAME------------------", inputs.requesterName);
   writeLabelled(console_, "          G-TODAY'S DATE------------------------", inputs.todaysDate);
   writeLabelled(console_, "          H-MORTGAGE YEARS----------------------", inputs.paymentYears);

@@ -27,8 +27,9 @@ class ClosingCostEntry {
   // Asks the thirteen items A to M. Returns false when a CHFA price above the county's limit
   // ended the run (the refusal has been shown and a key pressed).
   bool enterClosingCostData();
-  // The review screen of the thirteen items and the corrections question: "Y" or "N".
-  std::string reviewClosingCostInputs();
+  // The review screen of the thirteen items and the corrections question: whether corrections
+  // are wanted.
+  bool reviewClosingCostInputs();
   // Asks which lettered item to correct, then that item with its own prompt and checks.
   void correctClosingCostItem();
   const ClosingCostInputs& inputs() const { return inputs_; }

@@ -16,7 +16,7 @@ void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& sta
                      ClosingCostEntry& entry) {
   // A CHFA price above the county's limit ends the run with nothing computed.
   if (!entry.enterClosingCostData()) return;
-  while (entry.reviewClosingCostInputs() == "Y") entry.correctClosingCostItem();
+  while (entry.reviewClosingCostInputs()) entry.correctClosingCostItem();
   showSalesPriceLine(console, entry.inputs().salesPrice);
 
   // The computation reads the limits this run's entry read, and the fees the menu loaded.

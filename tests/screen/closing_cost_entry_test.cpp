@@ -120,7 +120,7 @@ TEST(ClosingCostEntryTest, FirstEntryAsksTheThirteenItems) {
   const ClosingCostInputs& in = r.entry.inputs();
   EXPECT_EQ(in.mortgageType, LoanType::conv);
   EXPECT_EQ(in.salesPrice, 100000);
-  EXPECT_EQ(in.heatingSystem, "NO OIL HEAT");
+  EXPECT_EQ(in.heatingSystem, HeatingSystem::noOilHeat);
   EXPECT_EQ(in.requesterName, "JOHN SMITH");
   EXPECT_EQ(in.todaysDate, "12/22/26");
   EXPECT_EQ(in.interestRate, 10);
