@@ -92,13 +92,13 @@ void enterBuyerStatistics(Console& console, ProgramState& state) {
 
   for (const BuyerItem& item : kItems) askItem(console, state.buyer, item, Asking::entry);
 
-  while (showBuyerReview(console, state) == "Y") {
+  while (showBuyerReview(console, state)) {
     correctBuyerItem(console, state.buyer, chooseItem(console));
   }
   computeMonthlyFigures(state.buyer);
 }
 
-std::string showBuyerReview(Console& console, ProgramState& state) {
+bool showBuyerReview(Console& console, ProgramState& state) {
   console.clearScreen();
   console.printText(std::string(18, ' '));
   console.setScreenColours(kHeadingBackground);

@@ -13,8 +13,8 @@ namespace pyrelkin {
 void enterBuyerStatistics(Console& console, ProgramState& state);
 
 // The review screen with the rental-income notice rule and the corrections question; returns
-// "Y" or "N".
-std::string showBuyerReview(Console& console, ProgramState& state);
+// whether corrections are wanted.
+bool showBuyerReview(Console& console, ProgramState& state);
 
 // Asks the item with that letter ('A' to 'G') again, with its check.
 void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter);

@@ -36,7 +36,7 @@ void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state)
 void closingCosts(const MenuContext& c) {
   ReferenceData& reference = c.state.reference;
   reference.fixedClosingCosts = loadFixedClosingCosts();
-  runClosingCosts(c.console, c.channel, c.state, loadProgrammeLimits);
+  runClosingCosts(c.console, c.channel, c.state, readProgrammeLimits);
 }
 
 void limitsMenu(const MenuContext& c) { runLimitsMenu(c.console, c.state, c.shell); }
@@ -93,11 +93,10 @@ void drawFrameRow(Console& console, std::string_view item) {
 
 }  // namespace
 
-void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& lines) {
+void drawOptionsMenu(Console& console, const OfficeLines& lines) {
   console.clearScreen();
   console.setScreenColours(kNormalBackground);
-  state.officeLines = lines;
-  drawOfficeBox(console, state.officeLines);
+  drawOfficeBox(console, lines);
   console.printLine();
 
   // 28 blanks: roundHalfEven((80 - 23) / 2), 28.5 going to the even 28.
@@ -129,7 +128,10 @@ void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& stat
                     const ShellSurroundings& shell) {
   const MenuContext context{console, channel, state, shell};
   for (;;) {
-    drawOptionsMenu(console, state, loadOfficeLines());
+    // OFFICE.TXT is read afresh each time the menu is drawn, so an edit shows at once; the
+    // titled printed copy takes the lines from the state.
+    state.officeLines = loadOfficeLines();
+    drawOptionsMenu(console, state.officeLines);
     const char letter = readMenuChoice(console);
     for (const MenuRow& row : kMenuRows) {
       if (row.letter == letter) row.run(context);

@@ -8,14 +8,14 @@
 
 namespace pyrelkin {
 
-// The menu screen with the office box; sets state.officeLines to lines and leaves the cursor at
-// the start of row 24.
-void drawOptionsMenu(Console& console, ProgramState& state, const OfficeLines& lines);
+// The menu screen with the office box of lines; leaves the cursor at the start of row 24.
+void drawOptionsMenu(Console& console, const OfficeLines& lines);
 
 // Reads one letter A to H (" LETTERS FROM A TO H ONLY" for other keys).
 char readMenuChoice(Console& console);
 
-// The main loop: draw the menu, read the choice, run the activity, until H ends the program.
+// The main loop: read OFFICE.TXT into state.officeLines, draw the menu, read the choice, run the
+// activity, until H ends the program.
 // shell says how the information screens run their commands (the pager among them).
 [[noreturn]] void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& state,
                                  const ShellSurroundings& shell);

@@ -269,10 +269,10 @@ class RecordReader {
     inputs.annualTaxes = atLeast(f + 3, {1, true, kTaxesBelowOne});
     inputs.annualInsurance = atLeast(f + 4, {1, true, kInsuranceBelowOne});
     const std::string heating = upperCase(trimmed(text(f + 5)));
-    if (heating == "Y" || heating == "OH") {
-      inputs.heatingSystem = "OH";
-    } else if (heating == "N" || heating == "NO OIL HEAT") {
-      inputs.heatingSystem = "NO OIL HEAT";
+    if (heating == "Y" || heating == heatingSystemText(HeatingSystem::oilHeat)) {
+      inputs.heatingSystem = HeatingSystem::oilHeat;
+    } else if (heating == "N" || heating == heatingSystemText(HeatingSystem::noOilHeat)) {
+      inputs.heatingSystem = HeatingSystem::noOilHeat;
     } else {
       fail(f + 5, "PRESS Y OR N");
     }

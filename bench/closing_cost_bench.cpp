@@ -15,7 +15,7 @@ void BM_ComputeClosingCosts(benchmark::State& state) {
   ClosingCostInputs inputs;
   inputs.mortgageType = type;
   inputs.salesPrice = 150000;
-  inputs.heatingSystem = "OH";
+  inputs.heatingSystem = HeatingSystem::oilHeat;
   inputs.interestRate = 9.5f;
   inputs.buyerPoints = 2;
   inputs.downPaymentPercent = 5;

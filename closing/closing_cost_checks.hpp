@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "state/closing_records.hpp"
+
 namespace pyrelkin {
 
 // What the closing-cost entry accepts, and how it words a refusal, apart from its screens: the
@@ -24,6 +26,11 @@ inline constexpr std::string_view kFamiliesAboveFour = "    NUMBER OF FAMILIES C
 // name (no blanks added).
 inline constexpr std::string_view kPriceAboveCountyLimitStart = "SALES PRICE EXCEEDS LIMIT FOR ";
 inline constexpr std::string_view kPriceAboveCountyLimitEnd = " COUNTY";
+
+// Item E as the review screen shows it, and as a buyer file may give it besides Y and N.
+constexpr std::string_view heatingSystemText(HeatingSystem heating) {
+  return heating == HeatingSystem::oilHeat ? "OH" : "NO OIL HEAT";
+}
 
 // The lowest rate item I accepts: a term that does not fit even with it fits with no rate.
 inline constexpr float kLowestRate = 1;

@@ -145,7 +145,7 @@ ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, const V
       roundToCents(wide(e.mortgageAmount) * wide(inputs.interestRate) / wide(kDayInterestDivisor));
   e.interestFor15Days = roundToCents(wide(kInterestDays) * wide(e.interestPerDay));
   e.titleInsurance = titleInsuranceFor(e.mortgageAmount);
-  e.fuelOilCost = inputs.heatingSystem == "OH" ? fixed.fuelOilAdjustment : 0.0f;
+  e.fuelOilCost = inputs.heatingSystem == HeatingSystem::oilHeat ? fixed.fuelOilAdjustment : 0.0f;
   e.prepaidTax = stored(wide(kHalf) * wide(inputs.annualTaxes));
 
   // Added in this order; the premiums, the down payment and the seller's points are not part

@@ -62,16 +62,17 @@ bool ClosingCostEntry::priceLimitedByCounty() const {
   return programme().limit == ProgrammeLimit::countySalesPrice;
 }
 
-void ClosingCostEntry::loadLimitsOfType() {
+void ClosingCostEntry::readLimitsOfType() {
   if (programme().limitSource == LimitSource::none) return;
-  loadLimits_(console_, state_, inputs_.mortgageType);
+  keepLimitsRead(limits_.reference, limits_.chfaCounty,
+                 readLimits_(console_, inputs_.mortgageType));
   if (priceLimitedByCounty()) {
     // Taken each time the county is chosen.
-    chfaLimit_ = chfaSalesPriceLimitFor(state_.reference.chfaCounties, state_.chfaCounty);
+    chfaLimit_ = chfaSalesPriceLimitFor(limits_.reference.chfaCounties, limits_.chfaCounty);
   }
 }
 
-std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(state_.chfaCounty); }
+std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(limits_.chfaCounty); }
 
 bool ClosingCostEntry::enterClosingCostData() {
   console_.clearScreen();
@@ -107,7 +108,7 @@ bool ClosingCostEntry::enterClosingCostData() {
 void ClosingCostEntry::askMortgageTypeAtEntry() {
   inputs_.mortgageType =
       askMortgageType(console_, "     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
-  loadLimitsOfType();
+  readLimitsOfType();
   if (priceLimitedByCounty()) {
     console_.clearScreen();
     console_.printLine();
@@ -140,7 +141,8 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 
 void ClosingCostEntry::askOilHeat() {
   console_.printLine(kOilHeatQuestion);
-  inputs_.heatingSystem = askYesNo(console_, kOilHeatPrompt, false) == "Y" ? "OH" : "NO OIL HEAT";
+  inputs_.heatingSystem =
+      askYesNo(console_, kOilHeatPrompt, false) ? HeatingSystem::oilHeat : HeatingSystem::noOilHeat;
 }
 
 void ClosingCostEntry::askMortgageYears(bool correction) {
@@ -186,7 +188,7 @@ void ClosingCostEntry::askFamiliesQuestion() {
   });
 }
 
-std::string ClosingCostEntry::reviewClosingCostInputs() {
+bool ClosingCostEntry::reviewClosingCostInputs() {
   const ClosingCostInputs& inputs = inputs_;
   console_.clearScreen();
   console_.printLine();
@@ -203,7 +205,8 @@ std::string ClosingCostEntry::reviewClosingCostInputs() {
                             inputs.annualTaxes);
   console_.printPictureLine("          D-ESTIMATED ANNUAL COST OF H.O INS.--$$##,###",
                             inputs.annualInsurance);
-  writeLabelled(console_, "          E-HEATING SYSTEM----------------------", inputs.heatingSystem);
+  writeLabelled(console_, "          E-HEATING SYSTEM----------------------",
+                heatingSystemText(inputs.heatingSystem));
   writeLabelled(console_, "          F-BUYER/AGENT'S NAME------------------", inputs.requesterName);
   writeLabelled(console_, "          G-TODAY'S DATE------------------------", inputs.todaysDate);
   writeLabelled(console_, "          H-MORTGAGE YEARS----------------------", inputs.paymentYears);
@@ -320,7 +323,7 @@ void ClosingCostEntry::correctSalesPrice() {
 
 void ClosingCostEntry::correctMortgageType() {
   inputs_.mortgageType = askMortgageType(console_, "   MORTGAGE TYPE (CONV VA FHA OR CHFA)  ");
-  loadLimitsOfType();
+  readLimitsOfType();
   if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
     // A price above the new county's limit must be corrected before anything else.
     console_.beep();

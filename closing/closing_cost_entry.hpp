@@ -7,30 +7,33 @@
 #include "console/screen/console.hpp"
 #include "state/closing_records.hpp"
 #include "state/loan_programme.hpp"
-#include "state/program_state.hpp"
+#include "state/reference_records.hpp"
 
 namespace pyrelkin {
 
-// Reads the limits of a programme afresh into the state, for item A: for CHFA with the county
-// screen and choice. The options menu hands the loader of the office's data files; tests their
-// own.
-using ProgrammeLimitsLoader = std::function<void(Console&, ProgramState&, LoanType)>;
+// Reads the limits of a programme afresh for item A, for CHFA with the county screen and
+// choice, and returns them. The options menu hands the reader of the office's data files
+// (readProgrammeLimits); tests their own.
+using ProgrammeLimitsReader = std::function<FreshLimits(Console&, LoanType)>;
 
-// One closing-cost entry with its review and corrections. The thirteen items go into inputs();
-// the state is read only for the limits that item A has loaded (and the loader writes them).
+// One closing-cost entry with its review and corrections. The thirteen items go into inputs(),
+// the limits item A reads into limits(); the entry writes nothing else.
 class ClosingCostEntry {
  public:
-  ClosingCostEntry(Console& console, ProgramState& state, ProgrammeLimitsLoader loadLimits)
-      : console_(console), state_(state), loadLimits_(std::move(loadLimits)) {}
+  // limits: the limits last read when the entry starts, which those item A reads replace.
+  ClosingCostEntry(Console& console, LimitsRead limits, ProgrammeLimitsReader readLimits)
+      : console_(console), limits_(std::move(limits)), readLimits_(std::move(readLimits)) {}
 
   // Asks the thirteen items A to M. Returns false when a CHFA price above the county's limit
   // ended the run (the refusal has been shown and a key pressed).
   bool enterClosingCostData();
-  // The review screen of the thirteen items and the corrections question: "Y" or "N".
-  std::string reviewClosingCostInputs();
+  // The review screen of the thirteen items and the corrections question: whether corrections
+  // are wanted.
+  bool reviewClosingCostInputs();
   // Asks which lettered item to correct, then that item with its own prompt and checks.
   void correctClosingCostItem();
   const ClosingCostInputs& inputs() const { return inputs_; }
+  const LimitsRead& limits() const { return limits_; }
 
  private:
   const LoanProgramme& programme() const;
@@ -38,8 +41,8 @@ class ClosingCostEntry {
   bool priceLimitedByCounty() const;
   float chfaLimit() const { return chfaLimit_; }
   std::string_view countyName() const;
-  // Item A's load of the limits of the type just entered.
-  void loadLimitsOfType();
+  // Item A's read of the limits of the type just entered.
+  void readLimitsOfType();
 
   void askMortgageTypeAtEntry();
   void askSalesPriceAtEntry();
@@ -57,8 +60,8 @@ class ClosingCostEntry {
   void writeChfaLimitLine();
 
   Console& console_;
-  ProgramState& state_;
-  ProgrammeLimitsLoader loadLimits_;
+  LimitsRead limits_;
+  ProgrammeLimitsReader readLimits_;
   ClosingCostInputs inputs_;
   // The chosen county's sales price limit, taken each time CHFA is chosen at item A.
   float chfaLimit_ = 0;

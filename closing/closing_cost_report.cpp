@@ -63,7 +63,7 @@ void writeCostLines(ReportChannel& channel, const ClosingCostReport& report) {
                    fixed.recordingFee);
   writePictureLine(channel, "     LENDER'S APPLICATION FEE--------------###,###.##",
                    fixed.lenderApplicationFee);
-  if (inputs.heatingSystem == "OH") {
+  if (inputs.heatingSystem == HeatingSystem::oilHeat) {
     writePictureLine(channel, "     FUEL OIL ADJUSTMENT-------------------###,###.##",
                      e.fuelOilCost);
   }
@@ -138,7 +138,7 @@ void showClosingCostReport(Console& console, ReportChannel& channel,
 
   console.printLine(" IF YOU DO NOT HAVE A PRINTER YOU MUST PRESS N FOR THE NEXT QUESTION");
   console.printLine("         DO YOU WISH A HARD COPY ?");
-  if (askYesNo(console, "             PRESS Y OR N  ", false) == "N") {
+  if (!askYesNo(console, "             PRESS Y OR N  ", false)) {
     channel.close();
     return;
   }

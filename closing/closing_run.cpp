@@ -7,8 +7,8 @@
 namespace pyrelkin {
 
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
-                     const ProgrammeLimitsLoader& loadLimits) {
-  ClosingCostEntry entry(console, state, loadLimits);
+                     const ProgrammeLimitsReader& readLimits) {
+  ClosingCostEntry entry(console, LimitsRead{state.reference, state.chfaCounty}, readLimits);
   runClosingCosts(console, channel, state, entry);
 }
 
@@ -16,15 +16,16 @@ void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& sta
                      ClosingCostEntry& entry) {
   // A CHFA price above the county's limit ends the run with nothing computed.
   if (!entry.enterClosingCostData()) return;
-  while (entry.reviewClosingCostInputs() == "Y") entry.correctClosingCostItem();
+  while (entry.reviewClosingCostInputs()) entry.correctClosingCostItem();
   showSalesPriceLine(console, entry.inputs().salesPrice);
 
-  const ReferenceData& reference = state.reference;
+  // The computation reads the limits this run's entry read, and the fees the menu loaded.
+  const ReferenceData& reference = entry.limits().reference;
   const ClosingCostReport report{
       entry.inputs(),
       computeClosingCosts(entry.inputs(), reference.va, reference.fha, reference.fixedClosingCosts),
       reference.fixedClosingCosts};
-  storeClosingItemsInBuyer(state.buyer, report.inputs, report.estimate);
+  storeClosingRunInState(state, entry.limits(), report.inputs, report.estimate);
   showClosingCostReport(console, channel, report);
 }
 

@@ -7,15 +7,16 @@
 
 namespace pyrelkin {
 
-// Options-menu choice F, after the fixed closing costs are loaded: the closing-cost entry, its
-// review and corrections, the computation, the items C, D, H and M stored in the buyer's
-// profile (storeClosingItemsInBuyer) and the report. Item A reads the limits of the type
-// entered through loadLimits.
+// Options-menu choice F, after the fixed closing costs are loaded into the state: the
+// closing-cost entry, its review and corrections, the computation, and the report. Item A
+// reads the limits of the type entered through readLimits. Once the figures are computed the
+// run writes the state, once (storeClosingRunInState); a run that ended at the entry leaves it
+// as it was.
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
-                     const ProgrammeLimitsLoader& loadLimits);
+                     const ProgrammeLimitsReader& readLimits);
 
-// The same run through the given entry (made over the same console and state), whose items
-// stay readable afterwards.
+// The same run through the given entry (made over the same console, from the state's limits),
+// whose items stay readable afterwards.
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
                      ClosingCostEntry& entry);
 

@@ -17,7 +17,7 @@ constexpr std::string_view kYesNoPrompt = "     PRESS Y OR N  ";
 
 bool askForCopy(Console& console, std::string_view question) {
   console.printLine(question);
-  return askYesNo(console, kYesNoPrompt, true) == "Y";
+  return askYesNo(console, kYesNoPrompt, true);
 }
 
 }  // namespace

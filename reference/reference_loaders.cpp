@@ -102,23 +102,26 @@ int chooseChfaCounty(Console& console) {
   return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
 }
 
-void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
-  ReferenceData& reference = state.reference;
+FreshLimits readProgrammeLimits(Console& console, LoanType type) {
   switch (programmeOf(type).limitSource) {
     case LimitSource::none:
       break;
     case LimitSource::vaFile:
-      reference.va = loadVaLimits();
-      break;
+      return loadVaLimits();
     case LimitSource::fhaFile:
-      reference.fha = loadFhaLimits();
-      break;
-    case LimitSource::chfaCountyTable:
+      return loadFhaLimits();
+    case LimitSource::chfaCountyTable: {
       // The county is asked only once the whole table has been read.
-      reference.chfaCounties = loadChfaCountyTable();
-      state.chfaCounty = chooseChfaCounty(console);
-      break;
+      ChfaCountyChoice choice{.table = loadChfaCountyTable()};
+      choice.county = chooseChfaCounty(console);
+      return choice;
+    }
   }
+  return std::monostate{};
+}
+
+void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
+  keepLimitsRead(state.reference, state.chfaCounty, readProgrammeLimits(console, type));
 }
 
 }  // namespace pyrelkin

@@ -24,9 +24,11 @@ FixedClosingCosts loadFixedClosingCosts(const std::string& folder = ".");
 // The county screen: returns the county chosen, 1 to 8.
 int chooseChfaCounty(Console& console);
 
-// The limits of a programme, read afresh before its run into state.reference: the file its row
-// names; for CHFA the county table, then the county screen, whose choice goes to
-// state.chfaCounty. Nothing is shown of the values.
+// The limits of a programme, read afresh before its run: the file its row names; for CHFA the
+// county table, then the county screen and its choice. Nothing is shown of the values.
+FreshLimits readProgrammeLimits(Console& console, LoanType type);
+
+// The same limits kept in the state as the last limits read (keepLimitsRead).
 void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type);
 
 }  // namespace pyrelkin

@@ -6,22 +6,26 @@
 
 namespace pyrelkin {
 
+// Item E, the answer to "DOES THE HOME USE OIL HEAT ?": with oil heat the fuel oil adjustment is
+// a closing cost.
+enum class HeatingSystem { noOilHeat, oilHeat };
+
 // The thirteen items A to M of one closing-cost entry. C, D, H and M are the buyer's own
 // figures: the run stores them in the buyer's profile (storeClosingItemsInBuyer).
 struct ClosingCostInputs {
-  LoanType mortgageType = LoanType::conv;  // A
-  float salesPrice = 0;                    // B
-  float annualTaxes = 0;                   // C
-  float annualInsurance = 0;               // D
-  std::string heatingSystem;               // E: "OH" or "NO OIL HEAT"
-  std::string requesterName;               // F
-  std::string todaysDate;                  // G
-  float paymentYears = 0;                  // H
-  float interestRate = 0;                  // I
-  float buyerPoints = 0;                   // J
-  float sellerPoints = 0;                  // K
-  float downPaymentPercent = 0;            // L
-  float familiesInHome = 0;                // M
+  LoanType mortgageType = LoanType::conv;                  // A
+  float salesPrice = 0;                                    // B
+  float annualTaxes = 0;                                   // C
+  float annualInsurance = 0;                               // D
+  HeatingSystem heatingSystem = HeatingSystem::noOilHeat;  // E
+  std::string requesterName;                               // F
+  std::string todaysDate;                                  // G
+  float paymentYears = 0;                                  // H
+  float interestRate = 0;                                  // I
+  float buyerPoints = 0;                                   // J
+  float sellerPoints = 0;                                  // K
+  float downPaymentPercent = 0;                            // L
+  float familiesInHome = 0;                                // M
 };
 
 // The results of one closing-cost computation.

@@ -14,6 +14,13 @@ void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inpu
   buyer.monthlyInsurance = estimate.monthlyInsurance;
 }
 
+void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
+                            const ClosingCostInputs& inputs, const ClosingCostEstimate& estimate) {
+  state.reference = limits.reference;
+  state.chfaCounty = limits.chfaCounty;
+  storeClosingItemsInBuyer(state.buyer, inputs, estimate);
+}
+
 void copyCountyRatiosIntoFhaRatios(FhaLimits& fha, const ChfaCountyTable& table,
                                    std::optional<int> county) {
   fha.lowestRatio = chfaLowRatioFor(table, county);

@@ -4,6 +4,7 @@
 
 #include "state/buyer_profile.hpp"
 #include "state/closing_records.hpp"
+#include "state/program_state.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
@@ -17,6 +18,12 @@ namespace pyrelkin {
 // them. Called once the closing costs are computed.
 void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inputs,
                               const ClosingCostEstimate& estimate);
+
+// The end of a computed closing-cost run, the one place it writes the state: the limits its
+// entry read (item A reads its type's file each time a type is entered) become the last limits
+// read, its county the county chosen, and its items the buyer's (storeClosingItemsInBuyer).
+void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
+                            const ClosingCostInputs& inputs, const ClosingCostEstimate& estimate);
 
 // A CHFA qualification run qualifies on the chosen county's two ratios, which it copies into
 // the FHA ratios; they stay there until FHALIMIT.SEQ is read again.

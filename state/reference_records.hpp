@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 namespace pyrelkin {
 
@@ -58,6 +59,28 @@ struct ReferenceData {
   ChfaCountyTable chfaCounties{};
   FixedClosingCosts fixedClosingCosts;
 };
+
+// CFHARRAY.SEQ together with the county chosen on the county screen after it was read (1 to 8).
+struct ChfaCountyChoice {
+  ChfaCountyTable table{};
+  int county = 1;
+};
+
+// What one programme reads afresh before its run: nothing (CONV), VALIMITS.SEQ (VA),
+// FHALIMIT.SEQ (FHA), or the county table and the county chosen (CHFA).
+using FreshLimits = std::variant<std::monostate, VaLimits, FhaLimits, ChfaCountyChoice>;
+
+// The limits last read from the office's data files and the CHFA county chosen last, as one
+// value: what the program holds between menu choices and a closing-cost entry carries along.
+struct LimitsRead {
+  ReferenceData reference;
+  std::optional<int> chfaCounty;
+};
+
+// The limits just read put in place of those read before: the file's record, and for CHFA the
+// county too. Nothing else changes.
+void keepLimitsRead(ReferenceData& reference, std::optional<int>& chfaCounty,
+                    const FreshLimits& read);
 
 // The names of the counties 1 to 8, as the county screen lists them; index 0 is never used.
 inline constexpr std::array<std::string_view, kChfaCountyCount + 1> kChfaCountyNames = {

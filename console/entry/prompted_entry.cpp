@@ -81,11 +81,12 @@ float askAtLeastOne(Console& console, std::string_view prompt, std::string_view 
   });
 }
 
-std::string askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst) {
+bool askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst) {
   for (;;) {
     if (emptyRowFirst) console.printLine();
-    std::string answer = upperCase(promptText(console, prompt));
-    if (answer == "Y" || answer == "N") return answer;
+    const std::string answer = upperCase(promptText(console, prompt));
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
     console.beep();
   }
 }

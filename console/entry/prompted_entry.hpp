@@ -33,7 +33,7 @@ float askNumberUntil(Console& console, std::string_view prompt, Refusal refused)
 // Asks until the number is 1 or more, refusing a smaller one with refusal.
 float askAtLeastOne(Console& console, std::string_view prompt, std::string_view refusal);
 
-// Asks until the upper-cased answer is "Y" or "N"; other answers beep.
-std::string askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst);
+// Asks until the upper-cased answer is Y (true) or N (false); other answers beep.
+bool askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst);
 
 }  // namespace pyrelkin

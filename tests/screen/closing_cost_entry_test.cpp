@@ -30,32 +30,36 @@ struct ClosingRun {
   ProgramState state;
   std::vector<std::string> loadsMade;
   float chfaPriceLimit = 172000;
-  ProgrammeLimitsLoader loads = [this](Console& console, ProgramState& st, LoanType type) {
+  ProgrammeLimitsReader loads = [this](Console& console, LoanType type) -> FreshLimits {
     loadsMade.push_back(std::string(loanTypeText(type)));
     switch (type) {
       case LoanType::va:
-        st.reference.va.maxNoDownPaymentMortgage = 144000;
-        break;
+        return VaLimits{.maxNoDownPaymentMortgage = 144000};
       case LoanType::fha:
-        st.reference.fha.maxMortgage = {0, 124875, 159700, 193000, 239950};
-        break;
-      case LoanType::chfa:
+        return FhaLimits{.maxMortgage = {0, 124875, 159700, 193000, 239950}};
+      case LoanType::chfa: {
         console.printLine("COUNTY CHOSEN");
-        st.reference.chfaCounties[4][chfa_column::kSalesPriceLimit] = chfaPriceLimit;
-        st.chfaCounty = 4;
-        break;
+        ChfaCountyChoice choice{.county = 4};
+        choice.table[4][chfa_column::kSalesPriceLimit] = chfaPriceLimit;
+        return choice;
+      }
       default:  // a programme without a limits file: no load should be made
         loadsMade.push_back("a load for " + std::string(loanTypeText(type)));
-        break;
+        return std::monostate{};
     }
   };
-  ClosingCostEntry entry{s.console, state, loads};
+  // The entry starts from the limits the state holds, as the options menu's run makes it.
+  ClosingCostEntry entry{s.console, LimitsRead{state.reference, state.chfaCounty}, loads};
 
-  ClosingRun() {
-    s.console.setScreenColours(kNormalBackground);
-    // The fees of CLOSINGS.SEQ, loaded by the options menu before the run: they add up to
-    // 1,255 without the fuel oil adjustment of 150.
+  // The fees of CLOSINGS.SEQ, loaded by the options menu before the run: they add up to
+  // 1,255 without the fuel oil adjustment of 150.
+  static ProgramState withOfficeFees() {
+    ProgramState state;
     state.reference.fixedClosingCosts = test_support::sampleOfficeFees();
+    return state;
+  }
+  explicit ClosingRun(ProgramState before = withOfficeFees()) : state(std::move(before)) {
+    s.console.setScreenColours(kNormalBackground);
   }
 
   void answer(std::initializer_list<std::string_view> answers) {
@@ -116,7 +120,7 @@ TEST(ClosingCostEntryTest, FirstEntryAsksTheThirteenItems) {
   const ClosingCostInputs& in = r.entry.inputs();
   EXPECT_EQ(in.mortgageType, LoanType::conv);
   EXPECT_EQ(in.salesPrice, 100000);
-  EXPECT_EQ(in.heatingSystem, "NO OIL HEAT");
+  EXPECT_EQ(in.heatingSystem, HeatingSystem::noOilHeat);
   EXPECT_EQ(in.requesterName, "JOHN SMITH");
   EXPECT_EQ(in.todaysDate, "12/22/26");
   EXPECT_EQ(in.interestRate, 10);
@@ -242,10 +246,12 @@ TEST(ClosingCostEntryTest, ChfaPriceAtTheCountyLimitPassesAndOneDollarAboveEndsT
   expectRows(r.rowsFrom(tail.front(), tail.size()), tail, r.s.text());
   EXPECT_EQ(r.s.terminal.bells(), 2);
   EXPECT_EQ(r.s.terminal.keysLeft(), 0u);
-  // Nothing computed, nothing reported, the buyer profile untouched.
+  // Nothing computed, nothing reported, the state untouched: the buyer profile, and the county
+  // the entry chose.
   EXPECT_FALSE(r.shows("                        *** ESTIMATED CLOSING COSTS ***")) << r.s.text();
   EXPECT_EQ(r.state.buyer.annualTaxes, 999);
   EXPECT_EQ(r.state.buyer.monthlyTaxes, 0);
+  EXPECT_FALSE(r.state.chfaCounty);
 }
 
 TEST(ClosingCostEntryTest, ReviewShowsTheThirteenItems) {
@@ -316,6 +322,27 @@ TEST(ClosingCostCorrectionTest, FamiliesCorrectedToZeroGoOnWithTheFamiliesQuesti
   EXPECT_TRUE(r.shows(" PITI=    $947.94")) << r.s.text();
   EXPECT_TRUE(r.shows("         DO YOU WISH A HARD COPY ?")) << r.s.text();
   EXPECT_EQ(r.s.terminal.bells(), 1);
+}
+
+// A computed run leaves in the state every file item A read, each as read for the run, the
+// county chosen and the fees; a file it did not read keeps what the state held.
+TEST(ClosingCostCorrectionTest, ARunKeepsInTheStateTheLimitsItsEntryRead) {
+  ProgramState before = ClosingRun::withOfficeFees();
+  before.reference.va.qualificationRatio = 41;  // read by an earlier run, replaced by item A's
+  before.reference.fha.lowestRatio = 29;        // FHALIMIT.SEQ is not read by this run
+  before.chfaCounty = 2;
+  ClosingRun r(before);
+  runCorrection(r, {"a", "chfa\r", "n\r", "n\r"}, "va");
+  EXPECT_EQ(r.loadsMade, (std::vector<std::string>{"VA", "CHFA"}));
+  ASSERT_TRUE(r.shows("         DO YOU WISH A HARD COPY ?")) << r.s.text();
+  EXPECT_EQ(r.state.reference.va.maxNoDownPaymentMortgage, 144000);
+  EXPECT_EQ(r.state.reference.va.qualificationRatio, 0);
+  EXPECT_EQ(r.state.reference.fha.lowestRatio, 29);
+  EXPECT_EQ(r.state.reference.chfaCounties[4][chfa_column::kSalesPriceLimit], 172000);
+  EXPECT_EQ(r.state.chfaCounty, 4);
+  EXPECT_EQ(r.state.reference.fixedClosingCosts.attorneyFee,
+            test_support::sampleOfficeFees().attorneyFee);
+  EXPECT_EQ(r.state.buyer.monthlyTaxes, 100);
 }
 
 TEST(ClosingCostCorrectionTest, TypeChangedToFhaWithFiveFamiliesAsksTheFamiliesAgain) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "closing/closing_cost_checks.hpp"
 #include "tests/support/recording_printer.hpp"
 #include "tests/support/sample_office.hpp"
 #include "tests/support/screen_text.hpp"
@@ -24,7 +25,7 @@ ClosingCostReport conventionalExample() {
   ClosingCostInputs& in = report.inputs;
   in.mortgageType = LoanType::conv;
   in.salesPrice = 100000;
-  in.heatingSystem = "NO OIL HEAT";
+  in.heatingSystem = HeatingSystem::noOilHeat;
   in.requesterName = "JOHN SMITH";
   in.todaysDate = "12/22/26";
   in.interestRate = 10;
@@ -160,29 +161,29 @@ TEST(ClosingCostReportTest, EmptyNameAndDateLeaveNothingBetweenTheirTexts) {
 TEST(ClosingCostReportTest, PaymentAndCostLinesFollowTheLoanTypeOilHeatAndPoints) {
   struct Case {
     LoanType type;
-    const char* heating;
+    HeatingSystem heating;
     float pointsCost;
     int paymentLines;
     int costLines;
   };
   const std::vector<Case> cases = {
-      {LoanType::conv, "NO OIL HEAT", 1800, 1, 11},
-      {LoanType::va, "NO OIL HEAT", 0, 1, 10},
-      {LoanType::fha, "OH", 0, 3, 11},
-      {LoanType::chfa, "OH", 970, 3, 12},
-      {LoanType::conv, "OH", -900, 1, 11},  // negative points show no line
+      {LoanType::conv, HeatingSystem::noOilHeat, 1800, 1, 11},
+      {LoanType::va, HeatingSystem::noOilHeat, 0, 1, 10},
+      {LoanType::fha, HeatingSystem::oilHeat, 0, 3, 11},
+      {LoanType::chfa, HeatingSystem::oilHeat, 970, 3, 12},
+      {LoanType::conv, HeatingSystem::oilHeat, -900, 1, 11},  // negative points show no line
   };
   for (const Case& c : cases) {
     ReportFixture f;
     f.report.inputs.mortgageType = c.type;
     f.report.inputs.heatingSystem = c.heating;
     f.report.estimate.pointsCost = c.pointsCost;
-    f.report.estimate.fuelOilCost = std::string(c.heating) == "OH" ? 150 : 0;
+    f.report.estimate.fuelOilCost = c.heating == HeatingSystem::oilHeat ? 150 : 0;
     const std::vector<std::string> lines = f.printedLines();
     // The rule, its empty printed line, the title, a blank, the two figure lines; then the
     // payment lines; the cost lines; the dashes, the total and a blank.
     ASSERT_EQ(lines.size(), 6u + c.paymentLines + c.costLines + 3)
-        << loanTypeText(c.type) << " " << c.heating;
+        << loanTypeText(c.type) << " " << heatingSystemText(c.heating);
     const std::size_t payments = 6;
     if (c.paymentLines == 1) {
       EXPECT_EQ(lines[payments], " PITI=    $947.94") << loanTypeText(c.type);
@@ -195,7 +196,7 @@ TEST(ClosingCostReportTest, PaymentAndCostLinesFollowTheLoanTypeOilHeatAndPoints
     const bool fuelLine = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
       return line.rfind("     FUEL OIL ADJUSTMENT-------------------    150.00", 0) == 0;
     });
-    EXPECT_EQ(fuelLine, std::string(c.heating) == "OH") << loanTypeText(c.type);
+    EXPECT_EQ(fuelLine, c.heating == HeatingSystem::oilHeat) << loanTypeText(c.type);
   }
 }
 

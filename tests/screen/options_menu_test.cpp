@@ -25,13 +25,11 @@ const OfficeLines kSampleOffice = {"MAPLE LEAF REALTY, INCORPORATED", "12 MAIN S
 TEST(OptionsMenuTest, DrawsTheMenuScreenWithTheOfficeBox) {
   ScriptedConsole s;
   s.console.setScreenColours(kNormalBackground);  // as every screen before the menu leaves them
-  ProgramState state;
-  drawOptionsMenu(s.console, state, kSampleOffice);
+  drawOptionsMenu(s.console, kSampleOffice);
 
   const auto expected = test_support::readFixtureRows(PYRELKIN_FIXTURES_DIR "/options_menu.txt");
   const auto actual = test_support::utf8Rows(s.console.screen());
   EXPECT_EQ(expected, actual) << test_support::describeRowDifferences(expected, actual);
-  EXPECT_EQ(state.officeLines, kSampleOffice);
   EXPECT_EQ(s.console.screen().row(), 24);
   EXPECT_EQ(s.console.screen().column(), 1);
 
@@ -51,8 +49,7 @@ TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
     EXPECT_EQ(officeLineIndent(std::string(length, 'x')), indent) << length;
 
     ScriptedConsole s;
-    ProgramState state;
-    drawOptionsMenu(s.console, state, {std::string(length, 'x'), "", "", ""});
+    drawOptionsMenu(s.console, {std::string(length, 'x'), "", "", ""});
     const std::string row = test_support::rowText(s.console.screen(), 2);
     EXPECT_EQ(row.find('x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(row[60]), 179) << length;
@@ -61,8 +58,7 @@ TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
 
 TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
   ScriptedConsole s;
-  ProgramState state;
-  drawOptionsMenu(s.console, state, {std::string(41, 'x'), "b", "c", "d"});
+  drawOptionsMenu(s.console, {std::string(41, 'x'), "b", "c", "d"});
   // The menu is one row longer, so its top row has scrolled away.
   const CellScreen& screen = s.console.screen();
   EXPECT_EQ(test_support::trimmedRowText(screen, 1),
@@ -76,8 +72,7 @@ TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
 
 TEST(OptionsMenuTest, RefusedKeysBeepAndScrollTheMenuTwoRowsEach) {
   ScriptedConsole s;
-  ProgramState state;
-  drawOptionsMenu(s.console, state, kSampleOffice);
+  drawOptionsMenu(s.console, kSampleOffice);
   s.terminal.type({"i", extendedKey(59), "1", " ", "g"});
   EXPECT_EQ(readMenuChoice(s.console), 'G');
   EXPECT_EQ(s.terminal.bells(), 4);
@@ -113,6 +108,8 @@ TEST(OptionsMenuTest, ChoiceHLeavesAClearedGreyOnBlackScreenAndEndsWithStatus0) 
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_EQ(s.text(), "");
+  // The menu kept the office lines it read for the titled copies.
+  EXPECT_EQ(state.officeLines, loadOfficeLines());
   const CellScreen& screen = s.console.screen();
   EXPECT_EQ(screen.cell(1, 1).foreground, 7);
   EXPECT_EQ(screen.cell(24, 80).background, 0);

@@ -72,14 +72,15 @@ TEST(PromptEntryTest, AnEmptyAnswerIsZeroOrTheEmptyText) {
 TEST(AskYesNoTest, AcceptsYAndNInEitherCaseAndWithBlanks) {
   struct Case {
     const char* typed;
-    const char* answer;
+    bool yes;
   };
-  for (const Case& c : {Case{"y", "Y"}, Case{" Y ", "Y"}, Case{"n", "N"}, Case{"\"N\"", "N"}}) {
+  for (const Case& c :
+       {Case{"y", true}, Case{" Y ", true}, Case{"n", false}, Case{"\"N\"", false}}) {
     SCOPED_TRACE(c.typed);
     ScriptedConsole s;
     s.terminal.typeText(c.typed);
     s.terminal.type({"\r"});
-    EXPECT_EQ(askYesNo(s.console, kYesNoPrompt, false), c.answer);
+    EXPECT_EQ(askYesNo(s.console, kYesNoPrompt, false), c.yes);
     EXPECT_EQ(s.terminal.bells(), 0);
     std::string shown = std::string(kYesNoPrompt) + "? " + c.typed;
     shown.erase(shown.find_last_not_of(' ') + 1);
@@ -90,7 +91,7 @@ TEST(AskYesNoTest, AcceptsYAndNInEitherCaseAndWithBlanks) {
 TEST(AskYesNoTest, OtherAnswersBeepAndAskAgainAfterAnEmptyRow) {
   ScriptedConsole s;
   s.terminal.typeText("YES\r1\r\r\" \"\rY, N\ry\r");
-  EXPECT_EQ(askYesNo(s.console, kYesNoPrompt, true), "Y");
+  EXPECT_TRUE(askYesNo(s.console, kYesNoPrompt, true));
   // One beep for each answer that is neither Y nor N; the line with a comma is refused by the
   // text entry itself, with its message and no beep.
   EXPECT_EQ(s.terminal.bells(), 4);
@@ -102,7 +103,7 @@ TEST(AskYesNoTest, OtherAnswersBeepAndAskAgainAfterAnEmptyRow) {
 TEST(AskYesNoTest, WithoutTheEmptyRowThePromptComesAgainAtOnce) {
   ScriptedConsole s;
   s.terminal.typeText("x\rn\r");
-  EXPECT_EQ(askYesNo(s.console, kYesNoPrompt, false), "N");
+  EXPECT_FALSE(askYesNo(s.console, kYesNoPrompt, false));
   EXPECT_EQ(s.terminal.bells(), 1);
   EXPECT_EQ(firstRows(s, 3), (Rows{std::string(kShownYesNoPrompt) + " x",
                                    std::string(kShownYesNoPrompt) + " n", ""}));

@@ -366,6 +366,26 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
   EXPECT_EQ(chfa.substr(0, 21), "C,chfa,100,30,3000,97");
 }
 
+// Item E as a buyer file gives it: the keyboard's answer or the review screen's text, in either
+// case and with blanks around it. With oil heat the sample office's fuel oil adjustment of 150
+// joins the CONV total of 4,631.90.
+TEST(ClosingCosts, HeatingSystemTakesTheAnswerOrTheReviewText) {
+  struct Case {
+    const char* given;
+    const char* fuelAndTotal;
+  };
+  for (const Case& c : {Case{"Y", ",600,150,4781.9,"}, Case{" oh ", ",600,150,4781.9,"},
+                        Case{"OH", ",600,150,4781.9,"}, Case{"n", ",600,0,4631.9,"},
+                        Case{"No Oil Heat", ",600,0,4631.9,"}}) {
+    const std::string csv = closingCsv(
+        std::string(R"("mortgageType":"conv","heatingSystem":")") + c.given +
+        R"(","salesPrice":100000,"annualTaxes":1200,"annualInsurance":360,)"
+        R"("requesterName":"","todaysDate":"","paymentYears":30,"interestRate":10,)"
+        R"("sellerPoints":0,"buyerPoints":2,"downPaymentPercent":10,"familiesInHome":1)");
+    EXPECT_NE(csv.find(c.fuelAndTotal), std::string::npos) << c.given << ": " << csv;
+  }
+}
+
 // A down payment above 100 % lends a negative amount, on which there is no title insurance;
 // 2.5 families take the FHA row of 2 (100,000).
 TEST(ClosingCosts, TheMendedCases) {

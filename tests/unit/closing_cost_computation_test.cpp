@@ -27,7 +27,7 @@ struct Closing {
   Closing() {
     inputs.mortgageType = LoanType::conv;
     inputs.salesPrice = 100000;
-    inputs.heatingSystem = "NO OIL HEAT";
+    inputs.heatingSystem = HeatingSystem::noOilHeat;
     inputs.interestRate = 10;
     inputs.buyerPoints = 2;
     inputs.sellerPoints = 1;
@@ -67,7 +67,7 @@ TEST(ClosingCostComputationTest, ConventionalExample) {
   EXPECT_EQ(e.pitiWithMip, 0);
 
   // With oil heat the fuel oil adjustment of 150 enters the total.
-  c.inputs.heatingSystem = "OH";
+  c.inputs.heatingSystem = HeatingSystem::oilHeat;
   const ClosingCostEstimate oil = c.compute();
   EXPECT_EQ(oil.fuelOilCost, 150);
   EXPECT_EQ(oil.totalClosingCosts, 4781.90f);
@@ -282,7 +282,7 @@ TEST(ClosingCostComputationTest, ComputingTwiceGivesTheSameFigures) {
   for (const LoanType type : {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa}) {
     Closing c;
     c.inputs.mortgageType = type;
-    c.inputs.heatingSystem = "OH";
+    c.inputs.heatingSystem = HeatingSystem::oilHeat;
     const ClosingCostEstimate first = c.compute();
     const ClosingCostEstimate second = c.compute();
     EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0) << loanTypeText(type);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <variant>
 
 #include "console/stop/program_error.hpp"
 #include "tests/support/scripted_terminal.hpp"
@@ -171,6 +172,8 @@ TEST_F(ReferenceLoadersTest, EachProgrammeReadsTheFileOfItsRow) {
   std::filesystem::remove("VALIMITS.SEQ");
   loadProgrammeLimits(s.console, untouched, LoanType::conv);
   EXPECT_EQ(untouched.reference.va.maxNoDownPaymentMortgage, 0);
+  EXPECT_TRUE(
+      std::holds_alternative<std::monostate>(readProgrammeLimits(s.console, LoanType::conv)));
 }
 
 TEST_F(ReferenceLoadersTest, TheCountyScreenTakesOnlyTheDigits1To8) {
