@@ -5,7 +5,6 @@
 #include "qualification/qualification_checks.hpp"
 #include "qualification/qualification_computation.hpp"
 #include "reference/reference_loaders.hpp"
-#include "state/crossings.hpp"
 #include "state/limit_selection.hpp"
 
 namespace pyrelkin {
@@ -47,34 +46,16 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
   outcome.type = type;
   outcome.refusal.clear();
 
-  if (const auto missing = missingBuyerStatistics(buyer.buyer)) {
-    outcome.refusal.assign(withoutMargins(*missing));
+  if (const auto refusal =
+          firstRunRefusal(programme, buyer.buyer, reference.chfaCounties, terms.county)) {
+    outcome.refusal.assign(withoutMargins(refusalLine(*refusal, programme, terms.county)));
     return;
-  }
-  // The family test comes first: with more than four families the income is never tested.
-  if (tooManyFamilies(programme, buyer.buyer)) {
-    outcome.refusal.assign(withoutMargins(programme.familiesRefusal));
-    return;
-  }
-  const bool countyTable = programme.limitSource == LimitSource::chfaCountyTable;
-  if (countyTable) {
-    if (aboveCountyIncomeLimit(buyer.buyer, reference.chfaCounties, terms.county)) {
-      outcome.refusal.assign(withoutMargins(kCountyIncomeRefusalStart));
-      outcome.refusal += ' ';
-      outcome.refusal += chfaCountyName(terms.county);
-      outcome.refusal += kCountyIncomeRefusalEnd;
-      return;
-    }
   }
   QualificationInput& input = outcome.input;
   input.type = type;
   input.buyer = buyer.buyer;
   input.terms = terms.terms;
   input.limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
-  // CHFA qualifies on the county's ratios, copied into the FHA ratios of this run's limits.
-  if (countyTable) {
-    copyCountyRatiosIntoFhaRatios(input.limits.fha, reference.chfaCounties, terms.county);
-  }
   outcome.result = computeQualification(input);
 }
 
