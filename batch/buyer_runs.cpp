@@ -1,5 +1,8 @@
 #include "batch/buyer_runs.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "closing/closing_cost_checks.hpp"
 #include "closing/closing_cost_computation.hpp"
 #include "qualification/qualification_checks.hpp"
@@ -11,28 +14,18 @@ namespace pyrelkin {
 
 ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanType>& programmes,
                              bool closingCosts) {
-  bool va = closingCosts;
-  bool fha = closingCosts;
-  bool chfa = closingCosts;
+  // Each file once, in the order of LimitSource; a closing-cost run may be of any programme.
+  std::array<bool, kLimitSourceCount> read{};
+  for (const LoanProgramme& programme : kLoanProgrammes) {
+    if (closingCosts) read[static_cast<std::size_t>(programme.limitSource)] = true;
+  }
   for (const LoanType type : programmes) {
-    switch (programmeOf(type).limitSource) {
-      case LimitSource::none:
-        break;
-      case LimitSource::vaFile:
-        va = true;
-        break;
-      case LimitSource::fhaFile:
-        fha = true;
-        break;
-      case LimitSource::chfaCountyTable:
-        chfa = true;
-        break;
-    }
+    read[static_cast<std::size_t>(programmeOf(type).limitSource)] = true;
   }
   ReferenceData reference;
-  if (va) reference.va = loadVaLimits(folder);
-  if (fha) reference.fha = loadFhaLimits(folder);
-  if (chfa) reference.chfaCounties = loadChfaCountyTable(folder);
+  for (std::size_t file = 0; file < read.size(); ++file) {
+    if (read[file]) readLimitsFile(static_cast<LimitSource>(file), reference, folder);
+  }
   if (closingCosts) {
     reference.fixedClosingCosts = loadFixedClosingCosts(folder);
   }

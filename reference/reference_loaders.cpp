@@ -102,23 +102,29 @@ int chooseChfaCounty(Console& console) {
   return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
 }
 
-void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
-  ReferenceData& reference = state.reference;
-  switch (programmeOf(type).limitSource) {
+void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder) {
+  switch (file) {
     case LimitSource::none:
       break;
     case LimitSource::vaFile:
-      reference.va = loadVaLimits();
+      reference.va = loadVaLimits(folder);
       break;
     case LimitSource::fhaFile:
-      reference.fha = loadFhaLimits();
+      reference.fha = loadFhaLimits(folder);
       break;
     case LimitSource::chfaCountyTable:
-      // The county is asked only once the whole table has been read.
-      reference.chfaCounties = loadChfaCountyTable();
-      state.chfaCounty = chooseChfaCounty(console);
+      reference.chfaCounties = loadChfaCountyTable(folder);
+      break;
+    case LimitSource::count:
       break;
   }
+}
+
+void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {
+  const LoanProgramme& programme = programmeOf(type);
+  readLimitsFile(programme.limitSource, state.reference);
+  // The county is asked only once the whole table has been read.
+  if (programme.asksCounty) state.chfaCounty = chooseChfaCounty(console);
 }
 
 }  // namespace pyrelkin

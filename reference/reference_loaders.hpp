@@ -21,12 +21,17 @@ FhaLimits loadFhaLimits(const std::string& folder = ".");
 ChfaCountyTable loadChfaCountyTable(const std::string& folder = ".");
 FixedClosingCosts loadFixedClosingCosts(const std::string& folder = ".");
 
+// The limits file a programme's row names (LoanProgramme::limitSource) read afresh into its
+// place in reference; nothing for a programme without one. Both faces read a programme's
+// limits through here.
+void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder = ".");
+
 // The county screen: returns the county chosen, 1 to 8.
 int chooseChfaCounty(Console& console);
 
 // The limits of a programme, read afresh before its run into state.reference: the file its row
-// names; for CHFA the county table, then the county screen, whose choice goes to
-// state.chfaCounty. Nothing is shown of the values.
+// names (readLimitsFile), then, for a programme whose entry asks the county, the county screen,
+// whose choice goes to state.chfaCounty. Nothing is shown of the values.
 void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type);
 
 }  // namespace pyrelkin

@@ -12,8 +12,11 @@ namespace pyrelkin {
 enum class LoanType { conv, va, fha, chfa, count };
 inline constexpr std::size_t kLoanTypeCount = static_cast<std::size_t>(LoanType::count);
 
-// The office's data file a programme's limits are read from, afresh before each of its runs.
-enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable };
+// The office's data file a programme's limits are read from, afresh before each of its runs
+// (reference/reference_loaders.hpp: readLimitsFile). `count` is not a file: it sizes a set of
+// files.
+enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable, count };
+inline constexpr std::size_t kLimitSourceCount = static_cast<std::size_t>(LimitSource::count);
 
 // The qualification ratios of a programme, named by where they come from: entered with its
 // terms (the smaller of the two payments counts), one ratio from its limits file (on the
