@@ -101,4 +101,8 @@ QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
   return {allowableMortgage, false};
 }
 
+bool qualifiesForPrice(const LoanProgramme& programme, const QualifyingAmount& qualifying) {
+  return programme.limit == ProgrammeLimit::countySalesPrice && qualifying.aboveLimit;
+}
+
 }  // namespace pyrelkin

@@ -1,5 +1,7 @@
 #include "qualification/scenario_table.hpp"
 
+#include "qualification/qualification_computation.hpp"
+
 namespace pyrelkin {
 
 namespace {
@@ -93,9 +95,7 @@ void printScenarioRows(ReportChannel& channel, const QualificationInput& input,
   printDownPayment(channel, input, result);
   channel.tabTo(column::kQualifyingAmount);
   channel.writePicture("$$###,###", qualifying.amount);
-  // Only an amount capped at the sales price limit is a price; every other is a mortgage.
-  const bool price = programme.limit == ProgrammeLimit::countySalesPrice && qualifying.aboveLimit;
-  channel.writeLine(price ? " PRICE" : " MORT ");
+  channel.writeLine(qualifiesForPrice(programme, qualifying) ? " PRICE" : " MORT ");
 
   printRatios(channel, input);
 }
