@@ -13,9 +13,6 @@ namespace pyrelkin {
 
 namespace {
 
-constexpr std::string_view kPressReturn = "   PRESS RETURN OR ENTER TO CONTINUE";
-constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
-
 void blankLines(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.printLine();
 }
@@ -77,13 +74,13 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
   console.clearScreen();
   if (refusal == RunRefusal::noBuyerStatistics || refusal == RunRefusal::paymentYearsTooLarge) {
     blankLines(console, 3);
-    return refuseRun(console, refusalText(), kPressReturn);
+    return refuseRun(console, refusalText(), kPressReturnToContinue);
   }
   const int blankRows = programme.blankRowsBeforeQuestions;
   blankLines(console, blankRows);
   if (programme.atMostFourFamilies) {
     if (refusal == RunRefusal::tooManyFamilies) {
-      return refuseRun(console, refusalText(), kPressReturn);
+      return refuseRun(console, refusalText(), kPressReturnToContinue);
     }
     // The questions follow on a screen of their own.
     console.clearScreen();
@@ -95,7 +92,8 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
     // the other programmes' screens.
     blankLines(console, blankRows);
   }
-  if (refusal == RunRefusal::countyIncome) return refuseRun(console, refusalText(), kPressEnter);
+  if (refusal == RunRefusal::countyIncome)
+    return refuseRun(console, refusalText(), kPressEnterToContinue);
   QualificationInput input;
   input.type = type;
   input.buyer = state.buyer;
