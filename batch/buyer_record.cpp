@@ -27,7 +27,7 @@ constexpr std::size_t kLongestText = 255;
 namespace slot {
 constexpr std::size_t kId = 0;
 constexpr std::size_t kBuyerFirst = 1;  // annualSalary ... familiesInHome, as kBuyerItemRules
-constexpr std::size_t kClosingFirst = 20;
+constexpr std::size_t kClosingFirst = firstFieldOf(FieldGroup::closing);
 }  // namespace slot
 
 }  // namespace
@@ -105,8 +105,7 @@ class RecordReader {
   }
 
   [[noreturn]] void fail(std::size_t field, std::string_view message) const {
-    throw InputError(record_.line, std::string(kBuyerFields[field].name),
-                     std::string(trimmed(message)));
+    throw InputError(record_.line, dottedName(kBuyerFields[field]), std::string(trimmed(message)));
   }
 
   const FieldValue& required(std::size_t field) const {
