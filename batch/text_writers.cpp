@@ -36,6 +36,10 @@ DecidingRatio decidingRatio(const QualificationOutcome& o) {
   const LoanProgramme& programme = programmeOf(o.type);
   const QualificationResult& r = o.result;
   switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      return r.lowRatioPayment <= r.highRatioPayment
+                 ? DecidingRatio{programme.fixedLowestRatio, "LOWEST RATIO"}
+                 : DecidingRatio{programme.fixedHighestRatio, "HIGHEST RATIO"};
     case RatioSource::enteredWithTerms:
       return r.lowRatioPayment <= r.highRatioPayment
                  ? DecidingRatio{o.input.terms.lowestRatio, "LOWEST RATIO"}

@@ -49,7 +49,11 @@ void printRatioPair(ReportChannel& channel, float lowest, float highest) {
 
 void printRatios(ReportChannel& channel, const QualificationInput& input) {
   channel.tabTo(column::kQualifyingAmount);
-  switch (programmeOf(input.type).ratios) {
+  const LoanProgramme& programme = programmeOf(input.type);
+  switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      printRatioPair(channel, programme.fixedLowestRatio, programme.fixedHighestRatio);
+      break;
     case RatioSource::enteredWithTerms:
       // In the order entered, even when the lowest is the larger.
       printRatioPair(channel, input.terms.lowestRatio, input.terms.highestRatio);
