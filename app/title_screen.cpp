@@ -59,7 +59,7 @@ void showTitleScreen(Console& console) {
   console.printText(kStarRow);
 
   console.setScreenColours(kNormalBackground);
-  console.printText("   Press the enter or return key to continue.");
+  console.printText(kPressEnterToContinue);
   console.waitForEnter();
 }
 

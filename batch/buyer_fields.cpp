@@ -9,10 +9,25 @@ std::string_view withoutMargins(std::string_view message) {
 }
 
 std::optional<std::size_t> buyerFieldNamed(std::string_view name) {
+  std::string_view group;
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos) {
+    group = name.substr(0, dot);
+    name.remove_prefix(dot + 1);
+    if (group.empty()) return std::nullopt;
+  }
   for (std::size_t i = 0; i < kBuyerFields.size(); ++i) {
-    if (kBuyerFields[i].name == name) return i;
+    const BuyerField& field = kBuyerFields[i];
+    if (field.name == name && groupName(field.group) == group) return i;
   }
   return std::nullopt;
+}
+
+std::string dottedName(const BuyerField& field) {
+  std::string name(groupName(field.group));
+  if (!name.empty()) name += '.';
+  name += field.name;
+  return name;
 }
 
 std::string_view groupName(FieldGroup group) {
@@ -24,12 +39,6 @@ std::optional<FieldGroup> fieldGroupNamed(std::string_view name) {
     if (!kGroupNames[i].empty() && kGroupNames[i] == name) return static_cast<FieldGroup>(i);
   }
   return std::nullopt;
-}
-
-std::size_t firstFieldOf(FieldGroup group) {
-  std::size_t i = 0;
-  while (i < kBuyerFields.size() && kBuyerFields[i].group != group) ++i;
-  return i;
 }
 
 }  // namespace pyrelkin

@@ -12,103 +12,132 @@
 namespace pyrelkin {
 
 // The fields of a buyer file, named as the records name them: the buyer's statistics at the
-// top, each programme's terms in an object of the programme's name, the closing-cost items in
-// "closing". A group is read when the run needs it or when the record holds any of it, and a
-// group that is read must be whole.
-enum class FieldGroup { record, buyer, conv, va, fha, chfa, closing };
-inline constexpr std::size_t kFieldGroupCount = 7;
+// top, each programme's terms in an object of the programme's command-line name, the
+// closing-cost items in "closing". A group is read when the run needs it or when the record
+// holds any of it, and a group that is read must be whole. The programmes' groups are the
+// programme table's rows, in its order, between the buyer's and the closing costs'.
+enum class FieldGroup : std::size_t {
+  record,
+  buyer,
+  firstProgramme,
+  closing = firstProgramme + kLoanTypeCount
+};
+inline constexpr std::size_t kFieldGroupCount = static_cast<std::size_t>(FieldGroup::closing) + 1;
+
+// The group a programme's terms are kept in.
+constexpr FieldGroup groupOf(LoanType type) {
+  return static_cast<FieldGroup>(static_cast<std::size_t>(FieldGroup::firstProgramme) +
+                                 static_cast<std::size_t>(type));
+}
 
 // How a field's value is taken.
 enum class FieldKind { id, number, text, county, loanType, heating };
 
 struct BuyerField {
-  std::string_view name;  // dotted: "fha.interestRate"
-  FieldGroup group;
-  FieldKind kind;
+  FieldGroup group = FieldGroup::record;
+  std::string_view name;  // within its group: "interestRate" of "fha.interestRate"
+  FieldKind kind = FieldKind::number;
 };
 
-// The object names of the groups ("" for the record's own fields and the buyer's).
-inline constexpr std::array<std::string_view, kFieldGroupCount> kGroupNames = {
-    "", "", "conv", "va", "fha", "chfa", "closing"};
+namespace field_table {
 
-inline constexpr std::size_t kBuyerFieldCount = 34;
-// In the order the screens ask them, which is the order a record's faults are found in.
+// The object names of the groups ("" for the record's own fields and the buyer's).
+constexpr std::array<std::string_view, kFieldGroupCount> groupNames() {
+  std::array<std::string_view, kFieldGroupCount> names{};
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    names[static_cast<std::size_t>(groupOf(row.type))] = row.commandName;
+  }
+  names[static_cast<std::size_t>(FieldGroup::closing)] = "closing";
+  return names;
+}
+
+// The fields before the programmes' and after them.
 // clang-format off
-inline constexpr std::array<BuyerField, kBuyerFieldCount> kBuyerFields = {{
-    {"id", FieldGroup::record, FieldKind::id},
-    {"annualSalary", FieldGroup::buyer, FieldKind::number},
-    {"familyMembers", FieldGroup::buyer, FieldKind::number},
-    {"childCareMonthly", FieldGroup::buyer, FieldKind::number},
-    {"annualTaxes", FieldGroup::buyer, FieldKind::number},
-    {"annualInsurance", FieldGroup::buyer, FieldKind::number},
-    {"paymentYears", FieldGroup::buyer, FieldKind::number},
-    {"familiesInHome", FieldGroup::buyer, FieldKind::number},
-    {"conv.monthlyDebt", FieldGroup::conv, FieldKind::number},
-    {"conv.downPaymentPercent", FieldGroup::conv, FieldKind::number},
-    {"conv.lowestRatio", FieldGroup::conv, FieldKind::number},
-    {"conv.highestRatio", FieldGroup::conv, FieldKind::number},
-    {"conv.interestRate", FieldGroup::conv, FieldKind::number},
-    {"va.monthlyDebt", FieldGroup::va, FieldKind::number},
-    {"va.interestRate", FieldGroup::va, FieldKind::number},
-    {"fha.monthlyDebt", FieldGroup::fha, FieldKind::number},
-    {"fha.interestRate", FieldGroup::fha, FieldKind::number},
-    {"chfa.county", FieldGroup::chfa, FieldKind::county},
-    {"chfa.monthlyDebt", FieldGroup::chfa, FieldKind::number},
-    {"chfa.interestRate", FieldGroup::chfa, FieldKind::number},
-    {"closing.mortgageType", FieldGroup::closing, FieldKind::loanType},
-    {"closing.county", FieldGroup::closing, FieldKind::county},
-    {"closing.salesPrice", FieldGroup::closing, FieldKind::number},
-    {"closing.annualTaxes", FieldGroup::closing, FieldKind::number},
-    {"closing.annualInsurance", FieldGroup::closing, FieldKind::number},
-    {"closing.heatingSystem", FieldGroup::closing, FieldKind::heating},
-    {"closing.requesterName", FieldGroup::closing, FieldKind::text},
-    {"closing.todaysDate", FieldGroup::closing, FieldKind::text},
-    {"closing.paymentYears", FieldGroup::closing, FieldKind::number},
-    {"closing.interestRate", FieldGroup::closing, FieldKind::number},
-    {"closing.buyerPoints", FieldGroup::closing, FieldKind::number},
-    {"closing.sellerPoints", FieldGroup::closing, FieldKind::number},
-    {"closing.downPaymentPercent", FieldGroup::closing, FieldKind::number},
-    {"closing.familiesInHome", FieldGroup::closing, FieldKind::number},
+inline constexpr std::array<BuyerField, 8> kRecordAndBuyer = {{
+    {FieldGroup::record, "id", FieldKind::id},
+    {FieldGroup::buyer, "annualSalary", FieldKind::number},
+    {FieldGroup::buyer, "familyMembers", FieldKind::number},
+    {FieldGroup::buyer, "childCareMonthly", FieldKind::number},
+    {FieldGroup::buyer, "annualTaxes", FieldKind::number},
+    {FieldGroup::buyer, "annualInsurance", FieldKind::number},
+    {FieldGroup::buyer, "paymentYears", FieldKind::number},
+    {FieldGroup::buyer, "familiesInHome", FieldKind::number},
+}};
+inline constexpr std::array<BuyerField, 14> kClosing = {{
+    {FieldGroup::closing, "mortgageType", FieldKind::loanType},
+    {FieldGroup::closing, "county", FieldKind::county},
+    {FieldGroup::closing, "salesPrice", FieldKind::number},
+    {FieldGroup::closing, "annualTaxes", FieldKind::number},
+    {FieldGroup::closing, "annualInsurance", FieldKind::number},
+    {FieldGroup::closing, "heatingSystem", FieldKind::heating},
+    {FieldGroup::closing, "requesterName", FieldKind::text},
+    {FieldGroup::closing, "todaysDate", FieldKind::text},
+    {FieldGroup::closing, "paymentYears", FieldKind::number},
+    {FieldGroup::closing, "interestRate", FieldKind::number},
+    {FieldGroup::closing, "buyerPoints", FieldKind::number},
+    {FieldGroup::closing, "sellerPoints", FieldKind::number},
+    {FieldGroup::closing, "downPaymentPercent", FieldKind::number},
+    {FieldGroup::closing, "familiesInHome", FieldKind::number},
 }};
 // clang-format on
 
-// The field of a dotted name, if there is one.
+// A programme's terms, in the order its entry asks them: the county if asked, the monthly debt,
+// the down payment and the two ratios if asked, the interest rate.
+template <typename Add>
+constexpr void forTermsOf(const LoanProgramme& row, Add add) {
+  const FieldGroup group = groupOf(row.type);
+  if (row.asksCounty) add(BuyerField{group, "county", FieldKind::county});
+  add(BuyerField{group, "monthlyDebt", FieldKind::number});
+  if (row.asksDownPaymentAndRatios) {
+    add(BuyerField{group, "downPaymentPercent", FieldKind::number});
+    add(BuyerField{group, "lowestRatio", FieldKind::number});
+    add(BuyerField{group, "highestRatio", FieldKind::number});
+  }
+  add(BuyerField{group, "interestRate", FieldKind::number});
+}
+
+constexpr std::size_t fieldCount() {
+  std::size_t count = kRecordAndBuyer.size() + kClosing.size();
+  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, [&](BuyerField) { ++count; });
+  return count;
+}
+
+template <std::size_t Count>
+constexpr std::array<BuyerField, Count> fields() {
+  std::array<BuyerField, Count> all{};
+  std::size_t n = 0;
+  auto add = [&](BuyerField field) { all[n++] = field; };
+  for (const BuyerField& field : kRecordAndBuyer) add(field);
+  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, add);
+  for (const BuyerField& field : kClosing) add(field);
+  return all;
+}
+
+}  // namespace field_table
+
+inline constexpr std::array<std::string_view, kFieldGroupCount> kGroupNames =
+    field_table::groupNames();
+
+inline constexpr std::size_t kBuyerFieldCount = field_table::fieldCount();
+// In the order the screens ask them, which is the order a record's faults are found in.
+inline constexpr std::array<BuyerField, kBuyerFieldCount> kBuyerFields =
+    field_table::fields<kBuyerFieldCount>();
+
+// The field of a dotted name ("fha.interestRate", "annualSalary"), if there is one.
 std::optional<std::size_t> buyerFieldNamed(std::string_view name);
+// A field's dotted name, as messages name it.
+std::string dottedName(const BuyerField& field);
 // The group of an object's name ("conv", ..., "closing"), if it names one.
 std::optional<FieldGroup> fieldGroupNamed(std::string_view name);
 // The name of a group's object ("" for the record's own fields and the buyer's).
 std::string_view groupName(FieldGroup group);
-// The group a programme's terms are kept in: the programmes' groups follow conv in the order of
-// the programme table.
-constexpr FieldGroup groupOf(LoanType type) {
-  return static_cast<FieldGroup>(static_cast<std::size_t>(FieldGroup::conv) +
-                                 static_cast<std::size_t>(type));
-}
-namespace field_checks {
-
-// The programmes' groups follow the table's rows, each named by its row's command name and
-// holding the fields its entry asks: the county if asked, the monthly debt, the down payment
-// and the two ratios if asked, the interest rate.
-constexpr bool groupsFollowTheTable() {
-  if (kFieldGroupCount != static_cast<std::size_t>(FieldGroup::conv) + kLoanTypeCount + 1)
-    return false;
-  for (const LoanProgramme& row : kLoanProgrammes) {
-    const FieldGroup group = groupOf(row.type);
-    if (kGroupNames[static_cast<std::size_t>(group)] != row.commandName) return false;
-    std::size_t fields = 0;
-    for (const BuyerField& field : kBuyerFields) fields += field.group == group ? 1 : 0;
-    if (fields != 2u + (row.asksDownPaymentAndRatios ? 3u : 0u) + (row.asksCounty ? 1u : 0u)) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(groupsFollowTheTable(), "a programme's field group for each row of kLoanProgrammes");
-
-}  // namespace field_checks
 
 // The first field of a group in kBuyerFields.
-std::size_t firstFieldOf(FieldGroup group);
+constexpr std::size_t firstFieldOf(FieldGroup group) {
+  std::size_t i = 0;
+  while (i < kBuyerFields.size() && kBuyerFields[i].group != group) ++i;
+  return i;
+}
 
 // How a value was written in the file.
 enum class ValueKind {

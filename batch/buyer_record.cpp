@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "batch/input_error.hpp"
@@ -28,7 +27,7 @@ constexpr std::size_t kLongestText = 255;
 namespace slot {
 constexpr std::size_t kId = 0;
 constexpr std::size_t kBuyerFirst = 1;  // annualSalary ... familiesInHome, as kBuyerItemRules
-constexpr std::size_t kClosingFirst = 20;
+constexpr std::size_t kClosingFirst = firstFieldOf(FieldGroup::closing);
 }  // namespace slot
 
 }  // namespace
@@ -75,49 +74,22 @@ std::optional<float> singleOf(double value) {
   return single == 0.0f ? 0.0f : single;
 }
 
-// A cell that is a plain decimal (an optional minus, digits, a point and digits): read at
-// double precision, as the entry line reads every number, without its general reader's
-// detours. Anything else goes to the entry line's reader.
+// A cell that is a plain decimal (an optional minus, digits with at most one point, at most 64
+// characters): read at double precision, as the entry line reads every number, by the
+// library's conversion without the entry line's general reader's detours. Anything else goes to
+// that reader.
 std::optional<double> plainDecimal(std::string_view text) {
-  // Powers of ten that are exact doubles.
-  static constexpr std::array<double, 23> kTens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
-  if (text.empty() || text.size() > 64) return std::nullopt;
-  const bool negative = text[0] == '-';
-  std::uint64_t mantissa = 0;
-  std::size_t decimals = 0;
-  bool digit = false;
-  bool point = false;
-  bool exact = true;
-  const char* const last = text.data() + text.size();
-  for (const char* at = text.data() + (negative ? 1 : 0); at != last; ++at) {
-    const char c = *at;
-    if (c >= '0' && c <= '9') {
-      digit = true;
-      if (mantissa < kExactMantissa / 10) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (point) ++decimals;
-      } else {
-        exact = false;
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit) return std::nullopt;
-  if (exact && decimals < kTens.size()) {
-    // Both are exact doubles, so their quotient is the decimal rounded once, as a full
-    // conversion rounds it.
-    const double value = static_cast<double>(mantissa) / kTens[decimals];
-    return negative ? -value : value;
-  }
+  constexpr std::size_t kLongestPlain = 64;
+  if (text.empty() || text.size() > kLongestPlain) return std::nullopt;
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  // The fixed form alone still takes "inf" and "nan"; a plain decimal starts with a digit or
+  // its point.
+  const char lead = *first == '-' && text.size() > 1 ? first[1] : *first;
+  if (!(lead == '.' || (lead >= '0' && lead <= '9'))) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (error != std::errc{} || end != last) return std::nullopt;
   return value;
 }
 
@@ -133,8 +105,7 @@ class RecordReader {
   }
 
   [[noreturn]] void fail(std::size_t field, std::string_view message) const {
-    throw InputError(record_.line, std::string(kBuyerFields[field].name),
-                     std::string(trimmed(message)));
+    throw InputError(record_.line, dottedName(kBuyerFields[field]), std::string(trimmed(message)));
   }
 
   const FieldValue& required(std::size_t field) const {

@@ -1,39 +1,31 @@
 #include "batch/buyer_runs.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "closing/closing_cost_checks.hpp"
 #include "closing/closing_cost_computation.hpp"
 #include "qualification/qualification_checks.hpp"
 #include "qualification/qualification_computation.hpp"
 #include "reference/reference_loaders.hpp"
-#include "state/crossings.hpp"
 #include "state/limit_selection.hpp"
 
 namespace pyrelkin {
 
 ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanType>& programmes,
                              bool closingCosts) {
-  bool va = closingCosts;
-  bool fha = closingCosts;
-  bool chfa = closingCosts;
+  // Each file once, in the order of LimitSource; a closing-cost run may be of any programme.
+  std::array<bool, kLimitSourceCount> read{};
+  for (const LoanProgramme& programme : kLoanProgrammes) {
+    if (closingCosts) read[static_cast<std::size_t>(programme.limitSource)] = true;
+  }
   for (const LoanType type : programmes) {
-    switch (programmeOf(type).limitSource) {
-      case LimitSource::none:
-        break;
-      case LimitSource::vaFile:
-        va = true;
-        break;
-      case LimitSource::fhaFile:
-        fha = true;
-        break;
-      case LimitSource::chfaCountyTable:
-        chfa = true;
-        break;
-    }
+    read[static_cast<std::size_t>(programmeOf(type).limitSource)] = true;
   }
   ReferenceData reference;
-  if (va) reference.va = loadVaLimits(folder);
-  if (fha) reference.fha = loadFhaLimits(folder);
-  if (chfa) reference.chfaCounties = loadChfaCountyTable(folder);
+  for (std::size_t file = 0; file < read.size(); ++file) {
+    if (read[file]) readLimitsFile(static_cast<LimitSource>(file), reference, folder);
+  }
   if (closingCosts) {
     reference.fixedClosingCosts = loadFixedClosingCosts(folder);
   }
@@ -47,34 +39,16 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
   outcome.type = type;
   outcome.refusal.clear();
 
-  if (const auto missing = missingBuyerStatistics(buyer.buyer)) {
-    outcome.refusal.assign(withoutMargins(*missing));
+  if (const auto refusal =
+          firstRunRefusal(programme, buyer.buyer, reference.chfaCounties, terms.county)) {
+    outcome.refusal.assign(withoutMargins(refusalLine(*refusal, programme, terms.county)));
     return;
-  }
-  // The family test comes first: with more than four families the income is never tested.
-  if (tooManyFamilies(programme, buyer.buyer)) {
-    outcome.refusal.assign(withoutMargins(programme.familiesRefusal));
-    return;
-  }
-  const bool countyTable = programme.limitSource == LimitSource::chfaCountyTable;
-  if (countyTable) {
-    if (aboveCountyIncomeLimit(buyer.buyer, reference.chfaCounties, terms.county)) {
-      outcome.refusal.assign(withoutMargins(kCountyIncomeRefusalStart));
-      outcome.refusal += ' ';
-      outcome.refusal += chfaCountyName(terms.county);
-      outcome.refusal += kCountyIncomeRefusalEnd;
-      return;
-    }
   }
   QualificationInput& input = outcome.input;
   input.type = type;
   input.buyer = buyer.buyer;
   input.terms = terms.terms;
   input.limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
-  // CHFA qualifies on the county's ratios, copied into the FHA ratios of this run's limits.
-  if (countyTable) {
-    copyCountyRatiosIntoFhaRatios(input.limits.fha, reference.chfaCounties, terms.county);
-  }
   outcome.result = computeQualification(input);
 }
 

@@ -4,6 +4,7 @@
 #include "batch/result_writers.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/report_lines.hpp"
+#include "qualification/qualification_computation.hpp"
 #include "qualification/qualification_run.hpp"
 #include "state/rules/figures.hpp"
 
@@ -35,6 +36,10 @@ DecidingRatio decidingRatio(const QualificationOutcome& o) {
   const LoanProgramme& programme = programmeOf(o.type);
   const QualificationResult& r = o.result;
   switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      return r.lowRatioPayment <= r.highRatioPayment
+                 ? DecidingRatio{programme.fixedLowestRatio, "LOWEST RATIO"}
+                 : DecidingRatio{programme.fixedHighestRatio, "HIGHEST RATIO"};
     case RatioSource::enteredWithTerms:
       return r.lowRatioPayment <= r.highRatioPayment
                  ? DecidingRatio{o.input.terms.lowestRatio, "LOWEST RATIO"}
@@ -102,10 +107,9 @@ void writeComparison(ReportChannel& channel, const QualificationOutcome* outcome
       channel.writeLine(o.refusal);
       continue;
     }
-    const bool price = programmeOf(o.type).limit == ProgrammeLimit::countySalesPrice &&
-                       o.result.qualifying.aboveLimit;
     channel.writePicture("$$###,###", o.result.qualifying.amount);
-    channel.writeText(price ? " PRICE" : " MORT");
+    channel.writeText(qualifiesForPrice(programmeOf(o.type), o.result.qualifying) ? " PRICE"
+                                                                                  : " MORT");
     channel.tabTo(column::kPayment);
     channel.writePicture("$$##,###.##", paymentOf(o));
     channel.tabTo(column::kRatio);

@@ -134,7 +134,7 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
   console_.printText(countyName());
   console_.printLine(kPriceAboveCountyLimitEnd);
   console_.printLine();
-  console_.printLine("   Press the enter or return key to continue.");
+  console_.printLine(kPressEnterToContinue);
   console_.waitForAnyKey();
   return true;
 }

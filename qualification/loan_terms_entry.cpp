@@ -1,5 +1,6 @@
 #include "qualification/loan_terms_entry.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "console/entry/prompted_entry.hpp"
@@ -11,9 +12,6 @@
 namespace pyrelkin {
 
 namespace {
-
-constexpr std::string_view kPressReturn = "   PRESS RETURN OR ENTER TO CONTINUE";
-constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
 
 void blankLines(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.printLine();
@@ -47,23 +45,6 @@ std::nullopt_t refuseRun(Console& console, std::string_view message, std::string
   return std::nullopt;
 }
 
-// The CHFA test of the buyer's salary against the county's income limit for the family's
-// size, on the screen of the questions. The county's ratios become the FHA ratios first, also
-// when the salary is refused. Returns whether the run was refused.
-bool refusedOnCountyIncome(Console& console, ProgramState& state, int blankRows) {
-  ReferenceData& reference = state.reference;
-  copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
-  // The yearly salary against the yearly limit, although the message speaks of monthly income;
-  // a salary equal to the limit passes. Either way two blank rows come first (the questions'
-  // rows follow from the caller), so the first question stands on row 3.
-  if (!aboveCountyIncomeLimit(state.buyer, reference.chfaCounties, state.chfaCounty)) return false;
-  blankLines(console, blankRows);
-  console.printText(kCountyIncomeRefusalStart);
-  console.printText(chfaCountyName(state.chfaCounty));
-  refuseRun(console, kCountyIncomeRefusalEnd, kPressEnter);
-  return true;
-}
-
 // The questions of the programme's row.
 LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
   LoanTerms terms;
@@ -86,26 +67,33 @@ LoanTerms askTerms(Console& console, const LoanProgramme& programme, float payme
 std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
                                                  LoanType type) {
   const LoanProgramme& programme = programmeOf(type);
+  ReferenceData& reference = state.reference;
+  const std::optional<RunRefusal> refusal =
+      firstRunRefusal(programme, state.buyer, reference.chfaCounties, state.chfaCounty);
+  auto refusalText = [&] { return refusalLine(*refusal, programme, state.chfaCounty); };
   console.clearScreen();
-  if (const auto missing = missingBuyerStatistics(state.buyer)) {
+  if (refusal == RunRefusal::noBuyerStatistics || refusal == RunRefusal::paymentYearsTooLarge) {
     blankLines(console, 3);
-    return refuseRun(console, *missing, kPressReturn);
+    return refuseRun(console, refusalText(), kPressReturnToContinue);
   }
   const int blankRows = programme.blankRowsBeforeQuestions;
   blankLines(console, blankRows);
   if (programme.atMostFourFamilies) {
-    // The family test comes first: with more than four families the income is never tested.
-    if (tooManyFamilies(programme, state.buyer)) {
-      return refuseRun(console, programme.familiesRefusal, kPressReturn);
+    if (refusal == RunRefusal::tooManyFamilies) {
+      return refuseRun(console, refusalText(), kPressReturnToContinue);
     }
     // The questions follow on a screen of their own.
     console.clearScreen();
-    if (programme.limitSource == LimitSource::chfaCountyTable &&
-        refusedOnCountyIncome(console, state, blankRows)) {
-      return std::nullopt;
+    // The county's ratios become the FHA ratios first, also when the salary is refused.
+    if (programme.ratios == RatioSource::twoRatiosFromCountyRow) {
+      copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
     }
+    // Either way the blank rows come first, so the first question stands where it does on
+    // the other programmes' screens.
     blankLines(console, blankRows);
   }
+  if (refusal == RunRefusal::countyIncome)
+    return refuseRun(console, refusalText(), kPressEnterToContinue);
   QualificationInput input;
   input.type = type;
   input.buyer = state.buyer;

@@ -11,25 +11,42 @@ constexpr float kMostFamilies = 4;
 
 }  // namespace
 
-std::optional<std::string_view> missingBuyerStatistics(const BuyerProfile& buyer) {
+std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
+                                          const ChfaCountyTable& table, std::optional<int> county) {
   switch (checkPaymentYears(buyer.paymentYears, 1)) {
     case PaymentTermCheck::accepted:
-      return std::nullopt;
+      break;
     case PaymentTermCheck::belowOne:
-      return "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
+      return RunRefusal::noBuyerStatistics;
     case PaymentTermCheck::outOfRange:
+      return RunRefusal::paymentYearsTooLarge;
+  }
+  if (programme.atMostFourFamilies && buyer.familiesInHome > kMostFamilies) {
+    return RunRefusal::tooManyFamilies;
+  }
+  if (programme.limitSource == LimitSource::chfaCountyTable &&
+      buyer.annualSalary > chfaIncomeLimitFor(table, county, buyer.familyMembers)) {
+    return RunRefusal::countyIncome;
+  }
+  return std::nullopt;
+}
+
+std::string refusalLine(RunRefusal refusal, const LoanProgramme& programme,
+                        std::optional<int> county) {
+  switch (refusal) {
+    case RunRefusal::noBuyerStatistics:
+      return "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
+    case RunRefusal::paymentYearsTooLarge:
+      return "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
+    case RunRefusal::tooManyFamilies:
+      return std::string(programme.familiesRefusal);
+    case RunRefusal::countyIncome:
       break;
   }
-  return "   MORTGAGE PAYMENT YEARS TOO LARGE (OPTIONS MENU A)";
-}
-
-bool tooManyFamilies(const LoanProgramme& programme, const BuyerProfile& buyer) {
-  return programme.atMostFourFamilies && buyer.familiesInHome > kMostFamilies;
-}
-
-bool aboveCountyIncomeLimit(const BuyerProfile& buyer, const ChfaCountyTable& table,
-                            std::optional<int> county) {
-  return buyer.annualSalary > chfaIncomeLimitFor(table, county, buyer.familyMembers);
+  std::string line(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
+  line += chfaCountyName(county);
+  line += " COUNTY";
+  return line;
 }
 
 ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData& reference,
@@ -37,6 +54,10 @@ ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData
   ProgrammeLimits limits;
   limits.va = reference.va;
   limits.fha = reference.fha;
+  if (programme.ratios == RatioSource::twoRatiosFromCountyRow) {
+    limits.fha.lowestRatio = chfaLowRatioFor(reference.chfaCounties, county);
+    limits.fha.highestRatio = chfaHighRatioFor(reference.chfaCounties, county);
+  }
   limits.chfaCountyName = chfaCountyName(county);
   if (programme.limit == ProgrammeLimit::familyMaximum) {
     limits.fhaMaximum = fhaMaximumFor(reference.fha, buyer.familiesInHome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "state/buyer_profile.hpp"
@@ -14,25 +15,27 @@ namespace pyrelkin {
 // reads, apart from the screens that show them: the entry screens and the buyer files both
 // take them from here.
 
-// A run needs a term of years that some accepted rate (1 % and more) can form a payment factor
-// with. Below 1 year no buyer statistics have been entered yet; a term too long even for 1 %
-// leaves no rate that could be entered. The refusal's message, or nothing when the run goes on.
-std::optional<std::string_view> missingBuyerStatistics(const BuyerProfile& buyer);
+// Why a run is refused before its terms are asked, in the order the tests are made: the
+// buyer statistics first (a term of years that some accepted rate, 1 % and more, can form a
+// payment factor with: below 1 year none have been entered yet, a term too long even for 1 %
+// leaves no rate that could be entered), then the families (FHA and CHFA lend on homes of at
+// most four: with more the income is never tested), then the county's income limit (CHFA: the
+// yearly salary above the county's yearly limit for the family's size, although the message
+// speaks of monthly income; a salary equal to the limit passes).
+enum class RunRefusal { noBuyerStatistics, paymentYearsTooLarge, tooManyFamilies, countyIncome };
 
-// FHA and CHFA lend on homes of at most four families.
-bool tooManyFamilies(const LoanProgramme& programme, const BuyerProfile& buyer);
+// The first refusal of a run of the programme for the buyer, or nothing when the run goes on.
+// Both faces take the order from here.
+std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
+                                          const ChfaCountyTable& table, std::optional<int> county);
 
-// CHFA: the yearly salary above the county's yearly income limit for the family's size,
-// although the message speaks of monthly income; a salary equal to the limit passes.
-bool aboveCountyIncomeLimit(const BuyerProfile& buyer, const ChfaCountyTable& table,
-                            std::optional<int> county);
+// The refusal's line as its screen shows it, margins included; for the county's income limit
+// with the county's name.
+std::string refusalLine(RunRefusal refusal, const LoanProgramme& programme,
+                        std::optional<int> county);
 
-// The refusal's two texts, with the county's name between them (no blanks added).
-inline constexpr std::string_view kCountyIncomeRefusalStart = " MONTHLY INCOME EXCEEDS LIMIT FOR ";
-inline constexpr std::string_view kCountyIncomeRefusalEnd = " COUNTY";
-
-// The limits of the programme's row, selected for the buyer from the limits last read (for
-// CHFA, reference.fha holds the county's ratios by then: copyCountyRatiosIntoFhaRatios).
+// The limits of the programme's row, selected for the buyer from the limits last read; for
+// ratios from the county row, the county's two ratios stand in the limits' FHA ratios.
 ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData& reference,
                              const BuyerProfile& buyer, std::optional<int> county);
 

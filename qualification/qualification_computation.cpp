@@ -50,6 +50,10 @@ QualificationResult computeQualification(const QualificationInput& input) {
   const double obligations =
       static_cast<double>(terms.monthlyDebt) + static_cast<double>(buyer.childCareMonthly);
   switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      paymentsOfTwoRatios(r, programme.fixedLowestRatio, programme.fixedHighestRatio,
+                          buyer.annualSalary, obligations);
+      break;
     case RatioSource::enteredWithTerms:
       paymentsOfTwoRatios(r, terms.lowestRatio, terms.highestRatio, buyer.annualSalary,
                           obligations);
@@ -99,6 +103,10 @@ QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
       break;
   }
   return {allowableMortgage, false};
+}
+
+bool qualifiesForPrice(const LoanProgramme& programme, const QualifyingAmount& qualifying) {
+  return programme.limit == ProgrammeLimit::countySalesPrice && qualifying.aboveLimit;
 }
 
 }  // namespace pyrelkin

@@ -23,4 +23,9 @@ float totalMonthlyExpenses(const BuyerProfile& buyer, const LoanTerms& terms,
 QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
                                   const ProgrammeLimits& limits);
 
+// Whether what the buyer qualifies for is a price, capped at the programme's sales price
+// limit, rather than a mortgage (every other amount). The scenario row and the comparison of
+// programmes both name it so.
+bool qualifiesForPrice(const LoanProgramme& programme, const QualifyingAmount& qualifying);
+
 }  // namespace pyrelkin

@@ -1,5 +1,7 @@
 #include "qualification/scenario_table.hpp"
 
+#include "qualification/qualification_computation.hpp"
+
 namespace pyrelkin {
 
 namespace {
@@ -47,7 +49,11 @@ void printRatioPair(ReportChannel& channel, float lowest, float highest) {
 
 void printRatios(ReportChannel& channel, const QualificationInput& input) {
   channel.tabTo(column::kQualifyingAmount);
-  switch (programmeOf(input.type).ratios) {
+  const LoanProgramme& programme = programmeOf(input.type);
+  switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      printRatioPair(channel, programme.fixedLowestRatio, programme.fixedHighestRatio);
+      break;
     case RatioSource::enteredWithTerms:
       // In the order entered, even when the lowest is the larger.
       printRatioPair(channel, input.terms.lowestRatio, input.terms.highestRatio);
@@ -93,9 +99,7 @@ void printScenarioRows(ReportChannel& channel, const QualificationInput& input,
   printDownPayment(channel, input, result);
   channel.tabTo(column::kQualifyingAmount);
   channel.writePicture("$$###,###", qualifying.amount);
-  // Only an amount capped at the sales price limit is a price; every other is a mortgage.
-  const bool price = programme.limit == ProgrammeLimit::countySalesPrice && qualifying.aboveLimit;
-  channel.writeLine(price ? " PRICE" : " MORT ");
+  channel.writeLine(qualifiesForPrice(programme, qualifying) ? " PRICE" : " MORT ");
 
   printRatios(channel, input);
 }

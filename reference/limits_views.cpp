@@ -6,8 +6,6 @@ namespace pyrelkin {
 
 namespace {
 
-constexpr std::string_view kPressEnter = "   Press the enter or return key to continue.";
-
 // A ratio as a plain number item (sign position, digits, one blank) and the percent sign.
 void printRatio(Console& console, std::string_view label, float ratio) {
   console.printText(label);
@@ -19,7 +17,7 @@ void printRatio(Console& console, std::string_view label, float ratio) {
 void endView(Console& console) {
   console.printLine();
   console.printLine();
-  console.printLine(kPressEnter);
+  console.printLine(kPressEnterToContinue);
   console.waitForEnter();
 }
 

@@ -102,22 +102,36 @@ int chooseChfaCounty(Console& console) {
   return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
 }
 
-FreshLimits readProgrammeLimits(Console& console, LoanType type) {
-  switch (programmeOf(type).limitSource) {
+FreshLimits readLimitsFile(LimitSource file, const std::string& folder) {
+  switch (file) {
     case LimitSource::none:
+    case LimitSource::count:
       break;
     case LimitSource::vaFile:
-      return loadVaLimits();
+      return loadVaLimits(folder);
     case LimitSource::fhaFile:
-      return loadFhaLimits();
-    case LimitSource::chfaCountyTable: {
-      // The county is asked only once the whole table has been read.
-      ChfaCountyChoice choice{.table = loadChfaCountyTable()};
-      choice.county = chooseChfaCounty(console);
-      return choice;
-    }
+      return loadFhaLimits(folder);
+    case LimitSource::chfaCountyTable:
+      return ChfaCountyChoice{.table = loadChfaCountyTable(folder)};
   }
   return std::monostate{};
+}
+
+void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder) {
+  // No county is chosen here: each buyer's record names its own.
+  std::optional<int> noCounty;
+  keepLimitsRead(reference, noCounty, readLimitsFile(file, folder));
+}
+
+FreshLimits readProgrammeLimits(Console& console, LoanType type) {
+  const LoanProgramme& programme = programmeOf(type);
+  FreshLimits read = readLimitsFile(programme.limitSource);
+  // The county is asked only once the whole table has been read.
+  if (auto* choice = std::get_if<ChfaCountyChoice>(&read);
+      choice != nullptr && programme.asksCounty) {
+    choice->county = chooseChfaCounty(console);
+  }
+  return read;
 }
 
 void loadProgrammeLimits(Console& console, ProgramState& state, LoanType type) {

@@ -21,11 +21,19 @@ FhaLimits loadFhaLimits(const std::string& folder = ".");
 ChfaCountyTable loadChfaCountyTable(const std::string& folder = ".");
 FixedClosingCosts loadFixedClosingCosts(const std::string& folder = ".");
 
+// The limits file a programme's row names (LoanProgramme::limitSource) read afresh: what it
+// holds (for the CHFA county table, the table with no county chosen yet), nothing for a
+// programme without one. Both faces read a programme's limits through here.
+FreshLimits readLimitsFile(LimitSource file, const std::string& folder = ".");
+// The same, kept in its place in reference.
+void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder = ".");
+
 // The county screen: returns the county chosen, 1 to 8.
 int chooseChfaCounty(Console& console);
 
-// The limits of a programme, read afresh before its run: the file its row names; for CHFA the
-// county table, then the county screen and its choice. Nothing is shown of the values.
+// The limits of a programme, read afresh before its run: the file its row names
+// (readLimitsFile), then, for a programme whose entry asks the county, the county screen and
+// its choice. Nothing is shown of the values.
 FreshLimits readProgrammeLimits(Console& console, LoanType type);
 
 // The same limits kept in the state as the last limits read (keepLimitsRead).

@@ -13,14 +13,18 @@ namespace pyrelkin {
 enum class LoanType { conv, va, fha, chfa, count };
 inline constexpr std::size_t kLoanTypeCount = static_cast<std::size_t>(LoanType::count);
 
-// The office's data file a programme's limits are read from, afresh before each of its runs.
-enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable };
+// The office's data file a programme's limits are read from, afresh before each of its runs
+// (reference/reference_loaders.hpp: readLimitsFile). `count` is not a file: it sizes a set of
+// files.
+enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable, count };
+inline constexpr std::size_t kLimitSourceCount = static_cast<std::size_t>(LimitSource::count);
 
-// The qualification ratios of a programme, named by where they come from: entered with its
-// terms (the smaller of the two payments counts), one ratio from its limits file (on the
-// housing payment and the debts together), two ratios from its limits file, or the two ratios of
-// the county's row (copied into the limits' two ratios by the county crossing).
+// The qualification ratios of a programme, named by where they come from: fixed in its row,
+// entered with its terms (of two ratios the smaller payment counts), one ratio from its limits
+// file (on the housing payment and the debts together), two ratios from its limits file, or the
+// two ratios of the county's row (copied into the limits' two ratios by the county crossing).
 enum class RatioSource {
+  fixedRatios,
   enteredWithTerms,
   oneRatioFromLimitsFile,
   twoRatiosFromLimitsFile,
@@ -53,6 +57,9 @@ struct LoanProgramme {
   std::string_view commandName;
   LimitSource limitSource;
   RatioSource ratios;
+  // The two ratios, percent, of a programme with fixed ratios; 0 for every other.
+  float fixedLowestRatio;
+  float fixedHighestRatio;
   // The terms the entry asks besides the monthly debt and the interest rate: the down payment
   // and the two ratios (before the rate), the county (first, before its limits are shown).
   bool asksDownPaymentAndRatios;
@@ -98,6 +105,8 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .commandName = "conv",
      .limitSource = LimitSource::none,
      .ratios = RatioSource::enteredWithTerms,
+     .fixedLowestRatio = 0,
+     .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = true,
      .asksCounty = false,
      .insurance = MortgageInsurance::privateWithLittleDown,
@@ -125,6 +134,8 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .commandName = "va",
      .limitSource = LimitSource::vaFile,
      .ratios = RatioSource::oneRatioFromLimitsFile,
+     .fixedLowestRatio = 0,
+     .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = false,
      .asksCounty = false,
      .insurance = MortgageInsurance::none,
@@ -153,6 +164,8 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .commandName = "fha",
      .limitSource = LimitSource::fhaFile,
      .ratios = RatioSource::twoRatiosFromLimitsFile,
+     .fixedLowestRatio = 0,
+     .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = false,
      .asksCounty = false,
      .insurance = MortgageInsurance::governmentPremium,
@@ -181,6 +194,8 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .commandName = "chfa",
      .limitSource = LimitSource::chfaCountyTable,
      .ratios = RatioSource::twoRatiosFromCountyRow,
+     .fixedLowestRatio = 0,
+     .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = false,
      .asksCounty = true,
      .insurance = MortgageInsurance::governmentPremium,
@@ -207,13 +222,21 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
 // clang-format on
 
 // The table is whole: a row for each LoanType, in its order, each with both its names, the
-// command line's in lower case.
+// command line's in lower case, and with what its ratio rule reads.
 constexpr bool tableIsWhole() {
   for (std::size_t i = 0; i < kLoanProgrammes.size(); ++i) {
     const LoanProgramme& row = kLoanProgrammes[i];
     if (static_cast<std::size_t>(row.type) != i || row.name.empty() || row.commandName.empty()) {
       return false;
     }
+    // A ratio rule has what it reads: fixed ratios their two values, ratios from the limits file
+    // a file, the county row's ratios the county.
+    const bool fixed = row.ratios == RatioSource::fixedRatios;
+    if (fixed != (row.fixedLowestRatio > 0 && row.fixedHighestRatio > 0)) return false;
+    const bool fromFile = row.ratios == RatioSource::oneRatioFromLimitsFile ||
+                          row.ratios == RatioSource::twoRatiosFromLimitsFile;
+    if (fromFile && row.limitSource == LimitSource::none) return false;
+    if (row.ratios == RatioSource::twoRatiosFromCountyRow && !row.asksCounty) return false;
     for (const char ch : row.commandName) {
       if (ch >= 'A' && ch <= 'Z') return false;
     }
@@ -223,7 +246,8 @@ constexpr bool tableIsWhole() {
   }
   return true;
 }
-static_assert(tableIsWhole(), "kLoanProgrammes: one row per LoanType in its order, each named");
+static_assert(tableIsWhole(),
+              "kLoanProgrammes: one row per LoanType in its order, each named, its ratios found");
 
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];

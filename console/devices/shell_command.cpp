@@ -100,7 +100,11 @@ class HandedOverTerminal {
   // The report on its own line, the notice, and the wait for Enter. A report that cannot be
   // written is lost, as the shell's would be.
   void reportAndWait(int descriptor, const std::string& report) {
-    writeAll(descriptor, report + "\n" + kContinueNotice + "\n");
+    std::string text = report;
+    text += '\n';
+    text += kPressReturnToContinue;
+    text += '\n';
+    writeAll(descriptor, text);
     terminal_.waitEnterHandedOver();
   }
 
@@ -177,7 +181,7 @@ void print(Console& console, const ShellCommand& command, const ShellSurrounding
   console.printLine();
   console.printLine(failure);
   console.printLine();
-  console.printLine(kContinueNotice);
+  console.printLine(kPressReturnToContinue);
   console.waitForEnter();
 }
 

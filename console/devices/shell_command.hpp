@@ -30,9 +30,6 @@ inline const ShellCommand kPrintForm{ShellCommand::Action::print, "PYRFORM"};
 // waits at the end of the file, so that the last page stays until a key.
 std::vector<std::string> pagerCommand(const char* pagerVariable);
 
-// The line that tells, after a command that failed, which key goes on.
-inline constexpr const char* kContinueNotice = "   PRESS RETURN OR ENTER TO CONTINUE";
-
 // Where a shell command runs: the pager, the process starter, the folder its file is looked up
 // in, the descriptor on which the pager's failures are reported, the keys watched while a file
 // prints, and the spooler's time limit. The program fills the pager in once, from its
@@ -57,7 +54,7 @@ struct ShellSurroundings {
 //
 // A missing file, or a command that cannot be found, fails or is cancelled, is reported as a
 // shell would report it (on the terminal for the pager, on the program's screen for a print),
-// followed by kContinueNotice and a wait for Enter; the program then goes on. A command that
+// followed by kPressReturnToContinue and a wait for Enter; the program then goes on. A command that
 // cannot be started at all throws "Out of memory" or "Illegal function call".
 void runShellCommand(Console& console, const ShellCommand& command,
                      const ShellSurroundings& surroundings);

@@ -12,6 +12,12 @@ namespace pyrelkin {
 inline constexpr int kNormalBackground = 1;
 inline constexpr int kHeadingBackground = 12;
 
+// The lines that tell which key goes on, as the screens word them: after a refused run and
+// after a shell command that failed; after the title screen, a limits view and a refused price.
+inline constexpr std::string_view kPressReturnToContinue = "   PRESS RETURN OR ENTER TO CONTINUE";
+inline constexpr std::string_view kPressEnterToContinue =
+    "   Press the enter or return key to continue.";
+
 // Code page 437 box-drawing characters.
 namespace box {
 inline constexpr char kTopLeft = static_cast<char>(218);

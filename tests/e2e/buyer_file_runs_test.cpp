@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "state/loan_programme.hpp"
 #include "tests/e2e/harness/program_walk.hpp"
 #include "tests/e2e/harness/pty_session.hpp"
 
@@ -99,6 +100,34 @@ TEST_F(BuyerFileRuns, MenusAndSubcommandsPrintTheSameCopies) {
   const PlainRun costs = subcommand({"closing", "--format", "text", "buyer.json"});
   EXPECT_EQ(costs.status, 0) << costs.standardError;
   EXPECT_EQ(costs.standardOutput, closing);
+}
+
+// Both sample buyer files hold the terms of every programme of the table: each of its buyers
+// (one in buyer.json, five in buyers.csv) gives a row under each programme.
+TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
+  const struct {
+    const char* file;
+    std::size_t buyers;
+  } samples[] = {{"buyer.json", 1}, {"buyers.csv", 5}};
+  for (const auto& sample : samples) {
+    for (const LoanProgramme& row : kLoanProgrammes) {
+      const std::string name(row.commandName);
+      SCOPED_TRACE(std::string(sample.file) + " " + name);
+      const PlainRun run =
+          subcommand({"qualify", "--programme", name, "--format", "csv", sample.file});
+      EXPECT_EQ(run.status, 0) << run.standardError;
+      std::size_t rows = 0;
+      std::size_t start = run.standardOutput.find('\n');
+      while (start != std::string::npos && start + 1 < run.standardOutput.size()) {
+        const std::size_t end = run.standardOutput.find('\n', start + 1);
+        const std::string line = run.standardOutput.substr(start + 1, end - start - 1);
+        EXPECT_EQ(line.substr(line.find(',') + 1, name.size() + 1), name + ",") << line;
+        ++rows;
+        start = end;
+      }
+      EXPECT_EQ(rows, sample.buyers);
+    }
+  }
 }
 
 TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
