@@ -21,6 +21,11 @@ namespace {
 
 using G = FieldGroup;
 
+// A cell that is not a number: the entry line's words, and what it would take.
+constexpr std::string_view kNotANumber =
+    "Redo from start (not a number: digits with an optional point and sign, no thousands "
+    "separator, no $ or %)";
+
 // The longest text an entry line takes.
 constexpr std::size_t kLongestText = 255;
 
@@ -127,12 +132,23 @@ class RecordReader {
     given_.fill(nullptr);
     for (std::size_t i = 0; i < record.count; ++i) {
       const FieldValue& value = record.values[i];
-      if (given_[value.field] != nullptr) fail(value.field, "given twice");
+      if (given_[value.field] != nullptr) failWithoutValue(value.field, "given twice");
       given_[value.field] = &value;
     }
   }
 
+  // A fault of the field's value: the message names the value as it was read, so that the
+  // line of the file can be found and mended.
   [[noreturn]] void fail(std::size_t field, std::string_view message) const {
+    const FieldValue* value = given_[field];
+    if (value == nullptr || value->kind == ValueKind::compound || value->kind == ValueKind::null) {
+      failWithoutValue(field, message);
+    }
+    throw InputError(record_.line, std::string(kBuyerFields[field].name),
+                     std::string(trimmed(message)), std::string(value->text()));
+  }
+
+  [[noreturn]] void failWithoutValue(std::size_t field, std::string_view message) const {
     throw InputError(record_.line, std::string(kBuyerFields[field].name),
                      std::string(trimmed(message)));
   }
@@ -140,7 +156,7 @@ class RecordReader {
   const FieldValue& required(std::size_t field) const {
     const FieldValue* value = given_[field];
     if (value == nullptr || (value->kind == ValueKind::cell && blank(value->text()))) {
-      fail(field, "missing");
+      failWithoutValue(field, "missing");
     }
     return *value;
   }
@@ -157,7 +173,8 @@ class RecordReader {
         single = singleOf(*plain);
       } else {
         const NumberReading reading = readNumber(value.text());
-        if (reading.status == NumberStatus::malformed) fail(field, "Redo from start");
+        // The entry line's own words, and what it takes instead.
+        if (reading.status == NumberStatus::malformed) fail(field, kNotANumber);
         if (reading.status == NumberStatus::accepted) single = reading.value;
       }
     } else {

@@ -30,12 +30,23 @@ ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanTy
         break;
     }
   }
+  // The file that stops the run is named with the stop screen's error.
+  auto fromFile = [](const char* file, auto load) {
+    try {
+      return load();
+    } catch (const ProgramError& error) {
+      throw OfficeFileError{file, error};
+    }
+  };
   ReferenceData reference;
-  if (va) reference.va = loadVaLimits(folder);
-  if (fha) reference.fha = loadFhaLimits(folder);
-  if (chfa) reference.chfaCounties = loadChfaCountyTable(folder);
+  if (va) reference.va = fromFile(kVaLimitsFile, [&] { return loadVaLimits(folder); });
+  if (fha) reference.fha = fromFile(kFhaLimitsFile, [&] { return loadFhaLimits(folder); });
+  if (chfa) {
+    reference.chfaCounties = fromFile(kChfaTableFile, [&] { return loadChfaCountyTable(folder); });
+  }
   if (closingCosts) {
-    reference.fixedClosingCosts = loadFixedClosingCosts(folder);
+    reference.fixedClosingCosts =
+        fromFile(kClosingCostsFile, [&] { return loadFixedClosingCosts(folder); });
   }
   return reference;
 }

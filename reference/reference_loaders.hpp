@@ -15,6 +15,12 @@ namespace pyrelkin {
 // its end gives its last whole group. A missing file, a file with no value at all, or a value
 // read past the end of a file stops the program (ProgramError). Showing what was read is the
 // caller's choice (reference/limits_views.hpp).
+// The files' names, as the office keeps them.
+inline constexpr const char* kVaLimitsFile = "VALIMITS.SEQ";
+inline constexpr const char* kFhaLimitsFile = "FHALIMIT.SEQ";
+inline constexpr const char* kChfaTableFile = "CFHARRAY.SEQ";
+inline constexpr const char* kClosingCostsFile = "CLOSINGS.SEQ";
+
 VaLimits loadVaLimits(const std::string& folder = ".");
 FhaLimits loadFhaLimits(const std::string& folder = ".");
 // Exactly 48 values.

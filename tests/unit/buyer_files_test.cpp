@@ -58,6 +58,13 @@ Outcome run(Command command, BatchRun batch, std::string_view content, bool with
   std::fclose(err);
   outcome.err.assign(errText, errSize);
   std::free(errText);
+  // The temporary folder's names, as the messages below expect them.
+  for (const auto& [path, name] : {std::pair{folder.file("buyers").string(), "buyers"},
+                                   std::pair{folder.path().string(), "OFFICE"}}) {
+    for (auto at = outcome.err.find(path); at != std::string::npos; at = outcome.err.find(path)) {
+      outcome.err.replace(at, path.size(), name);
+    }
+  }
   ::close(out);
   outcome.out = readFile(outPath);
   return outcome;
@@ -228,8 +235,7 @@ TEST_P(Faults, StopTheRunWithStatus65) {
   const Outcome outcome = run(Command::qualify, programmes(kAll), c.content);
   EXPECT_EQ(outcome.status, 65);
   EXPECT_EQ(outcome.out, "");
-  const std::string name = outcome.err.substr(0, outcome.err.find(':'));
-  EXPECT_EQ(outcome.err.substr(name.size()), c.message + "\n") << outcome.err;
+  EXPECT_EQ(outcome.err, "pyrelkin qualify: buyers" + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,38 +243,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fault{"SalaryZero",
               csvBuyer("B,0,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
-              ":2: annualSalary: ANNUAL SALARY CANNOT BE 0"},
+              ":2: annualSalary: \"0\": ANNUAL SALARY CANNOT BE 0"},
         Fault{"MembersNegative", jsonWith("\"familyMembers\":4", "\"familyMembers\":-1"),
-              ":1: familyMembers: NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
+              ":1: familyMembers: \"-1\": NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
         Fault{"Taxes099", jsonWith("\"annualTaxes\":1800", "\"annualTaxes\":0.99"),
-              ":1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+              ":1: annualTaxes: \"0.99\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
         Fault{"InsuranceZero", jsonWith("\"annualInsurance\":480", "\"annualInsurance\":0"),
-              ":1: annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+              ":1: annualInsurance: \"0\": ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
         Fault{"HalfAYear", jsonWith("\"paymentYears\":30", "\"paymentYears\":0.5"),
-              ":1: paymentYears: MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+              ":1: paymentYears: \"0.5\": MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
         Fault{"NoFamilies", jsonWith("\"familiesInHome\":1", "\"familiesInHome\":0"),
-              ":1: familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+              ":1: familiesInHome: \"0\": NUMBER OF FAMILIES CANNOT BE 0"},
         Fault{"DownPayment", jsonWith("\"downPaymentPercent\":10", "\"downPaymentPercent\":0.99"),
-              ":1: conv.downPaymentPercent: CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
+              ":1: conv.downPaymentPercent: \"0.99\": CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
         Fault{"LowestRatio", jsonWith("\"lowestRatio\":28", "\"lowestRatio\":0"),
-              ":1: conv.lowestRatio: CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+              ":1: conv.lowestRatio: \"0\": CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN "
+              "1.00"},
         Fault{"HighestRatio", jsonWith("\"highestRatio\":36", "\"highestRatio\":0"),
-              ":1: conv.highestRatio: CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+              ":1: conv.highestRatio: \"0\": CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN "
+              "1.00"},
         Fault{"RateBelowOne",
               csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,0.99,2,200,9"),
-              ":2: fha.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+              ":2: fha.interestRate: \"0.99\": INTEREST RATE CANNOT BE LESS THAN 1.00"},
         // (1 + 5000 / 1200) ^ 360 is far beyond single precision.
         Fault{"RateTooHigh",
               jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5}",
                        "\"va\":{\"monthlyDebt\":200,\"interestRate\":5000}"),
-              ":1: va.interestRate: INTEREST RATE TOO HIGH"},
+              ":1: va.interestRate: \"5000\": INTEREST RATE TOO HIGH"},
         Fault{"CountyNine", jsonWith("\"Hartford\"", "9"),
-              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+              ":1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"CountyUnknown", jsonWith("\"Hartford\"", "\"Gotham\""),
-              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+              ":1: chfa.county: \"Gotham\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"NotANumberCell",
               csvBuyer("B,45k,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
-              ":2: annualSalary: Redo from start"},
+              ":2: annualSalary: \"45k\": Redo from start (not a number: digits with an optional "
+              "point and sign, no thousands separator, no $ or %)"},
+        // A thousands separator in a quoted cell.
+        Fault{"ThousandsSeparator",
+              csvBuyer("B,\"45,000\",4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+              ":2: annualSalary: \"45,000\": Redo from start (not a number: digits with an "
+              "optional point and sign, no thousands separator, no $ or %)"},
+        // A value longer than a message needs is cut after 60 characters.
+        Fault{"LongValue", jsonWith("\"Hartford\"", "\"" + std::string(70, 'x') + "\""),
+              ":1: chfa.county: \"" + std::string(60, 'x') + "...\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"MissingField", jsonWith("\"childCareMonthly\":0,", ""),
               ":1: childCareMonthly: missing"},
         Fault{"EmptyCell",
@@ -281,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
         Fault{"WrongType", jsonWith("\"annualSalary\":45000", "\"annualSalary\":\"45000\""),
-              ":1: annualSalary: wrong type: a number is expected, not a string"},
+              ":1: annualSalary: \"45000\": wrong type: a number is expected, not a string"},
         Fault{"GroupNotAnObject",
               jsonWith("\"fha\":{\"monthlyDebt\":200,\"interestRate\":9.5}", "\"fha\":3"),
               ":1: fha: wrong type: an object is expected"},
@@ -306,8 +323,9 @@ TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   const Outcome text = run(Command::qualify, programmes(kAll), rows);
   EXPECT_EQ(text.status, 65);
   EXPECT_EQ(text.out, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison);
-  EXPECT_EQ(text.err.substr(text.err.find(':')),
-            ":3: chfa.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00\n");
+  EXPECT_EQ(text.err,
+            "pyrelkin qualify: buyers:3: chfa.interestRate: \"0\": INTEREST RATE CANNOT BE LESS "
+            "THAN 1.00\n");
 }
 
 TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
@@ -315,9 +333,10 @@ TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
       run(Command::qualify, programmes({LoanType::va}), kBuyerJson, /*withOffice=*/false);
   EXPECT_EQ(outcome.status, 66);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err.find(": File not found in module PYRELKIN at address 2B00:0110\n"),
-            std::string::npos)
-      << outcome.err;
+  // The file by its place, with the stop screen's words.
+  EXPECT_EQ(outcome.err,
+            "pyrelkin qualify: OFFICE/VALIMITS.SEQ: File not found in module PYRELKIN at address "
+            "2B00:0110\n");
 }
 
 // One buyer's closing costs for a loan type, read back from the CSV output.
@@ -447,33 +466,37 @@ TEST_P(ClosingFaults, StopTheRunWithTheEntrysMessage) {
   const Outcome outcome = run(Command::closing, programmes({}), items);
   EXPECT_EQ(outcome.status, 65);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err.substr(outcome.err.find(':')), ":1: " + c.message + "\n");
+  EXPECT_EQ(outcome.err, "pyrelkin closing: buyers:1: " + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BuyerFiles, ClosingFaults,
     ::testing::Values(
-        ClosingFault{"NoType", "CONVENTIONAL", "", "",
-                     "closing.mortgageType: MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
+        ClosingFault{
+            "NoType", "CONVENTIONAL", "", "",
+            "closing.mortgageType: \"CONVENTIONAL\": MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
         ClosingFault{"PriceZero", "conv", R"("salesPrice":100000)", R"("salesPrice":0)",
-                     "closing.salesPrice: SALES PRICE OF HOME CANNOT BE 0"},
-        ClosingFault{"Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
-                     "closing.annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
-        ClosingFault{"Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
-                     "closing.annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+                     "closing.salesPrice: \"0\": SALES PRICE OF HOME CANNOT BE 0"},
+        ClosingFault{
+            "Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
+            "closing.annualTaxes: \"0.99\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+        ClosingFault{
+            "Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
+            "closing.annualInsurance: \"0\": ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
         ClosingFault{"Heating", "conv", R"("heatingSystem":"N")", R"("heatingSystem":"GAS")",
-                     "closing.heatingSystem: PRESS Y OR N"},
-        ClosingFault{"Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
-                     "closing.paymentYears: MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+                     "closing.heatingSystem: \"GAS\": PRESS Y OR N"},
+        ClosingFault{
+            "Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
+            "closing.paymentYears: \"0.5\": MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
         ClosingFault{"Rate", "conv", R"("interestRate":10)", R"("interestRate":0)",
-                     "closing.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+                     "closing.interestRate: \"0\": INTEREST RATE CANNOT BE LESS THAN 1.00"},
         ClosingFault{"NoFamilies", "conv", R"("familiesInHome":1)", R"("familiesInHome":0)",
-                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+                     "closing.familiesInHome: \"0\": NUMBER OF FAMILIES CANNOT BE 0"},
         ClosingFault{"FiveFamiliesFha", "FHA", R"("familiesInHome":1)", R"("familiesInHome":5)",
-                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT EXCEED 4"},
+                     "closing.familiesInHome: \"5\": NUMBER OF FAMILIES CANNOT EXCEED 4"},
         ClosingFault{"ChfaWithoutCounty", "chfa", "", "", "closing.county: missing"},
         ClosingFault{"TextWhereANumberIs", "conv", R"("buyerPoints":0)", R"("buyerPoints":"2")",
-                     "closing.buyerPoints: wrong type: a number is expected, not a string"}),
+                     "closing.buyerPoints: \"2\": wrong type: a number is expected, not a string"}),
     [](const auto& run) { return run.param.name; });
 
 // Hostile text in a buyer file and what every path that shows or writes it keeps of it: the
@@ -582,12 +605,33 @@ TEST(HostileText, AnUnknownFieldsNameIsShownWithItsControlCharactersMarked) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
     const Outcome csv = run(Command::qualify, programmes(kAll), "id,x" + c.raw + "\nB,1\n");
-    EXPECT_EQ(csv.err.substr(csv.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+    EXPECT_EQ(csv.err, "pyrelkin qualify: buyers:1: x" + c.marked + ": unknown field\n");
     if (!c.utf8) continue;
     const Outcome json =
         run(Command::qualify, programmes(kAll), "{" + jsonQuoted("x" + c.raw) + ":1}");
-    EXPECT_EQ(json.err.substr(json.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+    EXPECT_EQ(json.err, "pyrelkin qualify: buyers:1: x" + c.marked + ": unknown field\n");
   }
+}
+
+TEST(HostileText, ARefusedValueIsShownWithItsControlCharactersMarked) {
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    const Outcome csv = run(Command::qualify, programmes(kAll),
+                            csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,"
+                                     "200,9.5,200,9.5," +
+                                     c.raw + ",200,9\n"));
+    EXPECT_EQ(csv.err, "pyrelkin qualify: buyers:2: chfa.county: \"" + c.marked +
+                           "\": CHOOSE FROM 1 TO 8 ONLY\n");
+  }
+}
+
+// A folder named as the buyer file cannot be opened as one: status 66, as a missing file.
+TEST(BuyerFileFaults, AFolderForTheBuyerFileIsStatus66) {
+  BatchRun batch = programmes(kAll);
+  batch.file = "/";
+  const Outcome outcome = run(Command::closing, batch, "");
+  EXPECT_EQ(outcome.status, 66);
+  EXPECT_EQ(outcome.err, "pyrelkin closing: /: Is a directory\n");
 }
 
 TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
@@ -597,7 +641,8 @@ TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
     batch.file = "/nonexistent/" + c.raw;
     const Outcome outcome = run(Command::qualify, batch, "");
     EXPECT_EQ(outcome.status, 66);
-    EXPECT_EQ(outcome.err, "pyrelkin: /nonexistent/" + c.marked + ": No such file or directory\n");
+    EXPECT_EQ(outcome.err,
+              "pyrelkin qualify: /nonexistent/" + c.marked + ": No such file or directory\n");
   }
 }
 
