@@ -316,6 +316,38 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
     [](const auto& run) { return run.param.name; });
 
+// A figure a programme's rules do not compute is no number, not 0: VA has one ratio, so no low
+// or high ratio payment. A refused run keeps every field, none of them a number. A salary of
+// 3E38 gives monthly figures beyond single precision: no number either, in both formats.
+TEST(BuyerFileOutputs, FiguresNotComputedAreNullOrEmpty) {
+  const Outcome va =
+      run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), kBuyerJson);
+  EXPECT_EQ(va.out.substr(0, 114),
+            R"({"id":"B1","programme":"va","refusal":null,"lowRatioPayment":null,)"
+            R"("highRatioPayment":null,"allowedPayment":1337.5,)");
+  const std::string fiveFamilies = jsonWith("\"familiesInHome\":1", "\"familiesInHome\":5");
+  const Outcome refusedJson =
+      run(Command::qualify, programmes({LoanType::fha}, OutputFormat::json), fiveFamilies);
+  EXPECT_EQ(refusedJson.out,
+            R"({"id":"B1","programme":"fha","refusal":"FHA LOANS ONLY AVAILABLE FOR UP TO 4 )"
+            R"(FAMILIES","lowRatioPayment":null,"highRatioPayment":null,"allowedPayment":null,)"
+            R"("mortgageInsurance":null,"principalAndInterest":null,"paymentFactor":null,)"
+            R"("allowableMortgage":null,"totalMonthlyExpenses":null,"qualifyingAmount":null,)"
+            R"("aboveLimit":null})"
+            "\n");
+  const std::string huge = jsonWith("\"annualSalary\":45000", "\"annualSalary\":3E38");
+  const Outcome hugeJson =
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), huge);
+  const Outcome hugeCsv =
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::csv), huge);
+  EXPECT_EQ(hugeCsv.status, 0) << hugeCsv.err;
+  // 28 % of 3E38 / 12 is 7E36, a single; 36 % of it less 200 too; the mortgage on it is not.
+  EXPECT_NE(hugeJson.out.find(R"("refusal":null,)"), std::string::npos) << hugeJson.out;
+  EXPECT_NE(hugeJson.out.find(R"("allowableMortgage":null,)"), std::string::npos) << hugeJson.out;
+  EXPECT_EQ(hugeCsv.out.find("inf"), std::string::npos) << hugeCsv.out;
+  EXPECT_NE(hugeCsv.out.find(",8.78,,"), std::string::npos) << hugeCsv.out;
+}
+
 // A faulty record stops the run after the whole records before it, never inside a line.
 TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   const std::string rows = std::string(kCsvHeader) + std::string(kBuyerRow) +
@@ -364,7 +396,7 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
   EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"conv",)") + std::string(kClosingItems) +
                        R"("buyerPoints":2,"downPaymentPercent":10,"familiesInHome":1)"),
             "C,conv,100,30,10000,90000,0.008333334,360,0.1653117,18.837402,8.775716,789.81445,"
-            "28.125,947.94,0,0,0,0,0,0,0,0,0,0,0,0,1800,24.66,369.9,247,600,0,4631.9,\n");
+            "28.125,947.94,,,,,,,,,,,,,1800,24.66,369.9,247,600,0,4631.9,\n");
   // VA one dollar above the maximum: exactly the maximum is lent, one dollar down.
   EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"VA",)") +
                        R"("salesPrice":100001,"annualTaxes":1200,"annualInsurance":360,)"
@@ -373,14 +405,16 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
                        R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1)")
                 .substr(0, 27),
             "C,va,100,30,1,100000,0.0083");
-  // CHFA at 100,000 with 3 % down: the FHA maximum rule (97,300) leaves 97,000 lent, with the
+  // CHFA at 100,000 with 3 % down: no FHA family limit (empty); the FHA maximum rule (97,300)
+  // leaves 97,000 lent, with the
   // CHFA premiums 2.344 % (2,273.68) and 2.4 % (2,328); no family limit. 3,000 + 2,273.68 lies
   // halfway between two singles and is stored as the even one, 5,273.6796875.
   const std::string chfa = closingCsv(
       std::string(R"("mortgageType":"CHFA","county":"windham",)") + std::string(kClosingItems) +
       R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":4)");
-  EXPECT_NE(chfa.find(",0,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
-            std::string::npos)
+  EXPECT_NE(
+      chfa.find(",981.24,,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
+      std::string::npos)
       << chfa;
   EXPECT_EQ(chfa.substr(0, 21), "C,chfa,100,30,3000,97");
 }
