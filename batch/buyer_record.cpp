@@ -210,12 +210,13 @@ class RecordReader {
     return rate;
   }
 
-  // A county by its number, 1 to 8, or by its name in either case.
+  // A county by its number, 1 to 8, or by its name in either case. Digits in a JSON string
+  // are the number, as in a CSV cell.
   int county(std::size_t field) const {
     const FieldValue& value = required(field);
     constexpr std::string_view kRefusal = "CHOOSE FROM 1 TO 8 ONLY";
-    if (value.kind == ValueKind::number ||
-        (value.kind == ValueKind::cell && plainDecimal(trimmed(value.text())))) {
+    const bool textual = value.kind == ValueKind::cell || value.kind == ValueKind::text;
+    if (value.kind == ValueKind::number || (textual && plainDecimal(trimmed(value.text())))) {
       const double number =
           value.kind == ValueKind::number ? value.number : *plainDecimal(trimmed(value.text()));
       if (!(number >= 1 && number <= kChfaCountyCount) || number != std::floor(number)) {
@@ -293,9 +294,11 @@ class RecordReader {
     } else {
       fail(f + 5, "PRESS Y OR N");
     }
-    // Typed texts are code page 437 without control characters; so is a file's.
-    inputs.requesterName = screenTextFrom(text(f + 6), kLongestText);
-    inputs.todaysDate = screenTextFrom(text(f + 7), kLongestText);
+    // Typed texts are code page 437 without control characters; so is a file's. A typed
+    // answer loses its leading and trailing blanks, and so does a file's; the quotes and the
+    // comma the entry line treats apart are typing's, and a file's text is taken as it stands.
+    inputs.requesterName = trimmed(screenTextFrom(text(f + 6), kLongestText));
+    inputs.todaysDate = trimmed(screenTextFrom(text(f + 7), kLongestText));
     inputs.paymentYears = number(f + 8);
     // At the first entry the years come before the rate: a term is refused as too long only
     // when even the lowest rate would not fit it.

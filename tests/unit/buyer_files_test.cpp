@@ -479,6 +479,40 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
   EXPECT_EQ(fha.status, 0);
 }
 
+// A name or a date from a file loses its leading and trailing blanks, as a typed answer does;
+// a comma is part of the name (a file has its own quoting).
+TEST(ClosingCosts, TextsAreTakenAsTheEntryLineTakesThem) {
+  std::string items = R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingItems) +
+                      R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1}})";
+  items.replace(items.find(R"("requesterName":"","todaysDate":"")"), 34,
+                R"("requesterName":"  SMITH, JOHN  ","todaysDate":" 12/24/26 ")");
+  const Outcome json = run(Command::closing, programmes({}), items);
+  EXPECT_NE(json.out.find(" REQUESTED BY SMITH, JOHN ON 12/24/26\r\n"), std::string::npos)
+      << json.out;
+  const Outcome csv =
+      run(Command::closing, programmes({}),
+          "closing.mortgageType,closing.salesPrice,closing.annualTaxes,closing.annualInsurance,"
+          "closing.heatingSystem,closing.requesterName,closing.todaysDate,closing.paymentYears,"
+          "closing.interestRate,closing.buyerPoints,closing.sellerPoints,"
+          "closing.downPaymentPercent,closing.familiesInHome\n"
+          "conv,100000,1200,360,N,\"  SMITH, JOHN \", 12/24/26 ,30,10,0,0,10,1\n");
+  EXPECT_EQ(csv.out, json.out);
+}
+
+// A county's number given as a JSON string is the number, as a CSV cell is.
+TEST(BuyerFileOutputs, ACountysDigitsInAStringAreItsNumber) {
+  const Outcome number =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "2"));
+  EXPECT_EQ(number.out, kChfaCopy);
+  const Outcome digits =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\" 2 \""));
+  EXPECT_EQ(digits.err, "");
+  EXPECT_EQ(digits.out, kChfaCopy);
+  const Outcome nine =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\"9\""));
+  EXPECT_EQ(nine.err, "pyrelkin qualify: buyers:1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY\n");
+}
+
 struct ClosingFault {
   const char* name;
   std::string type;
