@@ -98,6 +98,18 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->check(CLI::IsMember({"text", "json", "csv"}))
       ->type_name("FORMAT")
       ->default_str("text");
+  // A spreadsheet saved where the decimal sign is a comma separates its cells with ';'.
+  command
+      .add_option_function<std::string>(
+          "--delimiter",
+          [&run](const std::string& name) { run.delimiter = name == "tab" ? '\t' : name[0]; },
+          "Between CSV cells, read and written")
+      ->transform(
+          // A tab typed as itself or as \t is the word for it.
+          [](std::string name) { return name == "\t" || name == "\\t" ? "tab" : name; }, "", "tab")
+      ->check(CLI::IsMember({",", ";", "tab"}).description(""))
+      ->type_name("{,|;|tab}")
+      ->default_str(",");
   command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
       ->type_name("FILE|-")
       ->default_str("-");

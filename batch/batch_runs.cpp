@@ -93,7 +93,7 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
   try {
     try {
       InputBuffer buffer(descriptor);
-      const std::unique_ptr<RecordSource> records = openRecordSource(buffer);
+      const std::unique_ptr<RecordSource> records = openRecordSource(buffer, run.delimiter);
       FieldRecord record;
       BuyerRecord buyer;
       eachBuyer(reference, out, [&]() -> const BuyerRecord* {
@@ -125,7 +125,8 @@ int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
   for (const LoanType type : run.programmes) needed[static_cast<std::size_t>(groupOf(type))] = true;
   return runBuyers(kQualify, run, needed, false, input, output, err,
                    [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
-                     const auto writer = qualificationWriter(run.format, out, run.comparison);
+                     const auto writer =
+                         qualificationWriter(run.format, out, run.comparison, run.delimiter);
                      std::array<QualificationOutcome, kLoanTypeCount> outcomes;
                      while (const BuyerRecord* buyer = nextBuyer()) {
                        std::size_t count = 0;
@@ -142,7 +143,7 @@ int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
   needed[static_cast<std::size_t>(FieldGroup::closing)] = true;
   return runBuyers(kClosing, run, needed, true, input, output, err,
                    [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
-                     const auto writer = closingWriter(run.format, out);
+                     const auto writer = closingWriter(run.format, out, run.delimiter);
                      ClosingOutcome outcome;
                      while (const BuyerRecord* buyer = nextBuyer()) {
                        estimateClosingCosts(*buyer, reference, outcome);

@@ -33,8 +33,8 @@ void putJsonFigure(OutputStream& out, std::optional<float> value) {
 }
 
 // The same in CSV: an empty cell.
-void putCsvFigure(OutputStream& out, std::optional<float> value) {
-  out.put(',');
+void putCsvFigure(OutputStream& out, char delimiter, std::optional<float> value) {
+  out.put(delimiter);
   if (value && std::isfinite(*value)) putFigure(out, *value);
 }
 
@@ -84,14 +84,15 @@ void putJsonFigures(OutputStream& out, const Figures& figures, const Record* rec
 }
 
 template <typename Figures, typename Record>
-void putCsvFigures(OutputStream& out, const Figures& figures, const Record* record, LoanType type) {
-  for (const auto& figure : figures) putCsvFigure(out, figureOf(figure, record, type));
+void putCsvFigures(OutputStream& out, char delimiter, const Figures& figures, const Record* record,
+                   LoanType type) {
+  for (const auto& figure : figures) putCsvFigure(out, delimiter, figureOf(figure, record, type));
 }
 
-// A CSV cell of text: quoted when it holds a comma or a quote (doubled inside).
-void putCsvText(OutputStream& out, std::string_view text) {
+// A CSV cell of text: quoted when it holds the delimiter or a quote (doubled inside).
+void putCsvText(OutputStream& out, char delimiter, std::string_view text) {
   bool plain = true;
-  for (const char c : text) plain = plain && c != ',' && c != '"';
+  for (const char c : text) plain = plain && c != delimiter && c != '"';
   if (plain) {
     out.write(text);
     return;
@@ -133,32 +134,38 @@ class JsonQualification final : public QualificationWriter {
 
 class CsvQualification final : public QualificationWriter {
  public:
-  explicit CsvQualification(OutputStream& out) : out_(out) {
-    out_.write("id,programme");
+  CsvQualification(OutputStream& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    out_.write("id");
+    out_.put(delimiter_);
+    out_.write("programme");
     for (const auto& figure : kQualificationFigures) {
-      out_.put(',');
+      out_.put(delimiter_);
       out_.write(figure.name);
     }
-    out_.put(',');
+    out_.put(delimiter_);
     out_.write(kQualifyingAmountName);
-    out_.put(',');
+    out_.put(delimiter_);
     out_.write(kAboveLimitName);
-    out_.write(",refusal\n");
+    out_.put(delimiter_);
+    out_.write("refusal\n");
     out_.recordDone();
   }
   void write(const BuyerRecord& buyer, const QualificationOutcome* outcomes,
              std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
       const QualificationOutcome& o = outcomes[i];
-      putCsvText(out_, buyer.id);
-      out_.put(',');
+      putCsvText(out_, delimiter_, buyer.id);
+      out_.put(delimiter_);
       out_.write(programmeName(o.type));
       const bool computed = o.refusal.empty();
-      putCsvFigures(out_, kQualificationFigures, computed ? &o.result : nullptr, o.type);
-      putCsvFigure(out_, computed ? std::optional(o.result.qualifying.amount) : std::nullopt);
-      out_.write(!computed ? "," : o.result.qualifying.aboveLimit ? ",true" : ",false");
-      out_.put(',');
-      putCsvText(out_, o.refusal);
+      putCsvFigures(out_, delimiter_, kQualificationFigures, computed ? &o.result : nullptr,
+                    o.type);
+      putCsvFigure(out_, delimiter_,
+                   computed ? std::optional(o.result.qualifying.amount) : std::nullopt);
+      out_.put(delimiter_);
+      if (computed) out_.write(o.result.qualifying.aboveLimit ? "true" : "false");
+      out_.put(delimiter_);
+      putCsvText(out_, delimiter_, o.refusal);
       out_.put('\n');
     }
     out_.recordDone();
@@ -166,6 +173,7 @@ class CsvQualification final : public QualificationWriter {
 
  private:
   OutputStream& out_;
+  char delimiter_;
 };
 
 class JsonClosing final : public ClosingWriter {
@@ -186,30 +194,34 @@ class JsonClosing final : public ClosingWriter {
 
 class CsvClosing final : public ClosingWriter {
  public:
-  explicit CsvClosing(OutputStream& out) : out_(out) {
-    out_.write("id,programme");
+  CsvClosing(OutputStream& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    out_.write("id");
+    out_.put(delimiter_);
+    out_.write("programme");
     for (const auto& figure : kClosingFigures) {
-      out_.put(',');
+      out_.put(delimiter_);
       out_.write(figure.name);
     }
-    out_.write(",refusal\n");
+    out_.put(delimiter_);
+    out_.write("refusal\n");
     out_.recordDone();
   }
   void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) override {
-    putCsvText(out_, buyer.id);
-    out_.put(',');
+    putCsvText(out_, delimiter_, buyer.id);
+    out_.put(delimiter_);
     const LoanType type = buyer.closing.inputs.mortgageType;
     out_.write(programmeName(type));
-    putCsvFigures(out_, kClosingFigures,
+    putCsvFigures(out_, delimiter_, kClosingFigures,
                   outcome.refusal.empty() ? &outcome.report.estimate : nullptr, type);
-    out_.put(',');
-    putCsvText(out_, outcome.refusal);
+    out_.put(delimiter_);
+    putCsvText(out_, delimiter_, outcome.refusal);
     out_.put('\n');
     out_.recordDone();
   }
 
  private:
   OutputStream& out_;
+  char delimiter_;
 };
 
 }  // namespace
@@ -217,14 +229,14 @@ class CsvClosing final : public ClosingWriter {
 std::unique_ptr<QualificationWriter> jsonQualificationWriter(OutputStream& out) {
   return std::make_unique<JsonQualification>(out);
 }
-std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out) {
-  return std::make_unique<CsvQualification>(out);
+std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out, char delimiter) {
+  return std::make_unique<CsvQualification>(out, delimiter);
 }
 std::unique_ptr<ClosingWriter> jsonClosingWriter(OutputStream& out) {
   return std::make_unique<JsonClosing>(out);
 }
-std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out) {
-  return std::make_unique<CsvClosing>(out);
+std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out, char delimiter) {
+  return std::make_unique<CsvClosing>(out, delimiter);
 }
 
 }  // namespace pyrelkin

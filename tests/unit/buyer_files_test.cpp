@@ -348,6 +348,36 @@ TEST(BuyerFileOutputs, FiguresNotComputedAreNullOrEmpty) {
   EXPECT_NE(hugeCsv.out.find(",8.78,,"), std::string::npos) << hugeCsv.out;
 }
 
+// --delimiter: the same list with ';' or a tab between its cells reads the same, and the CSV
+// output is written with it; a text holding the delimiter is quoted, a comma then is not.
+TEST(BuyerFileOutputs, TheDelimiterIsReadAndWritten) {
+  struct Case {
+    char delimiter;
+    std::string id;   // the id cell, as written in and out
+    std::string row;  // the output's row after it
+  };
+  const Case cases[] = {
+      {';', "\"B;1,x\"", ";fha;1162.5;1412.5;1162.5;40;932.5;8.41;110879.91;430;90000;true;\n"},
+      {'\t', "B;1,x",
+       "\tfha\t1162.5\t1412.5\t1162.5\t40\t932.5\t8.41\t110879.91\t430\t90000\ttrue\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto separated = [&](std::string_view text) {
+      std::string cells(text);
+      for (char& cell : cells) cell = cell == ',' ? c.delimiter : cell;
+      return cells;
+    };
+    BatchRun batch = programmes({LoanType::fha}, OutputFormat::csv);
+    batch.delimiter = c.delimiter;
+    const Outcome outcome =
+        run(Command::qualify, batch, separated(kCsvHeader) + c.id + separated(kBuyerRow.substr(2)));
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out.substr(0, 13), separated("id,programme,"));
+    EXPECT_EQ(outcome.out.substr(outcome.out.find('\n') + 1), c.id + c.row);
+  }
+}
+
 // A faulty record stops the run after the whole records before it, never inside a line.
 TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   const std::string rows = std::string(kCsvHeader) + std::string(kBuyerRow) +

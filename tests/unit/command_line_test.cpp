@@ -194,6 +194,24 @@ TEST(CommandLine, SubcommandHelpAndVersion) {
   }
 }
 
+TEST(CommandLine, TheDelimiterIsACommaASemicolonOrATab) {
+  const std::pair<const char*, char> cases[] = {
+      {",", ','}, {";", ';'}, {"tab", '\t'}, {"\t", '\t'}, {"\\t", '\t'}};
+  for (const auto& [given, delimiter] : cases) {
+    std::vector<const char*> arguments = {"pyrelkin", "closing", "--delimiter", given, "a.csv"};
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* asked = std::get_if<SubcommandRun>(&request);
+    ASSERT_NE(asked, nullptr) << given << err.text();
+    EXPECT_EQ(asked->run.delimiter, delimiter) << given;
+  }
+  const Answer pipe = answer({"closing", "--delimiter", "|"});
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_EQ(pipe.err.rfind("pyrelkin closing: --delimiter: | not in", 0), 0u) << pipe.err;
+}
+
 // Help or version text that cannot be written is an output error, said as the subcommands say
 // theirs, with their status; a subcommand's help too.
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
