@@ -156,15 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         WholeRun{"JsonArrayOfTwo",
                  "[\n  " + std::string(kBuyerJson) + ",\n  " + std::string(kBuyerJson) + "\n]\n",
                  {LoanType::conv},
-                 kConvCopy + kConvCopy},
+                 "BUYER 1: B1\r\n" + kConvCopy + "\fBUYER 2: B1\r\n" + kConvCopy},
         WholeRun{"JsonLines",
                  std::string(kBuyerJson) + "\n" + std::string(kBuyerJson) + "\n",
                  {LoanType::va},
-                 kVaCopy + kVaCopy},
-        WholeRun{"CsvWithCrLf",
-                 std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
-                 {LoanType::fha, LoanType::chfa},
-                 kFhaCopy + kChfaCopy + kFhaCopy + kChfaCopy},
+                 "BUYER 1: B1\r\n" + kVaCopy + "\fBUYER 2: B1\r\n" + kVaCopy},
+        WholeRun{
+            "CsvWithCrLf",
+            std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
+            {LoanType::fha, LoanType::chfa},
+            "BUYER 1: B1\r\n" + kFhaCopy + kChfaCopy + "\fBUYER 2: B1\r\n" + kFhaCopy + kChfaCopy},
         WholeRun{"CsvAllFour", std::string(kCsvHeader) + std::string(kBuyerRow), kAll,
                  kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
     [](const auto& run) { return run.param.name; });
@@ -208,9 +209,11 @@ TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
       csv.out.find("\nrich,chfa,,,,,,,,,,,MONTHLY INCOME EXCEEDS LIMIT FOR Hartford COUNTY\n"),
       std::string::npos)
       << csv.out;
-  // In the text output the refusal stands where the copy would.
+  // In the text output the refusal stands where the copy would, on the buyer's page.
   const Outcome text = run(Command::qualify, programmes({LoanType::fha}), rows);
-  EXPECT_EQ(text.out.substr(0, 47), "FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n");
+  EXPECT_EQ(
+      text.out.substr(0, 78),
+      "BUYER 1: five\r\nFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n\fBUYER 2: rich\r\n");
 }
 
 struct Fault {
@@ -315,6 +318,27 @@ INSTANTIATE_TEST_SUITE_P(
         // A name read from the file never reaches the terminal with its control bytes.
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
     [](const auto& run) { return run.param.name; });
+
+// In the table of the four programmes a figure of $10,000,000 or more, in the '%' form, keeps a
+// blank before the next column. 3,000,000 a year is 250,000 a month: VA 41 % is 102,500, less
+// the debt of 200 and 190 of taxes and insurance, 102,110 of principal and interest, which at
+// 8.41 a thousand carries 12,141,498.22 (the single 12,141,498): 12 characters from column 11
+// and " MORT" end at column 27, so one blank comes before the payment instead of none.
+TEST(BuyerFileOutputs, WideFiguresKeepTheComparisonsColumnsApart) {
+  const Outcome outcome = run(Command::qualify, programmes(kAll),
+                              jsonWith("\"annualSalary\":45000", "\"annualSalary\":3000000"));
+  EXPECT_NE(outcome.out.find(
+                "\r\nVA        %$12,141,498 MORT $102,110.00   41 %    VA RATIO, DOWN PAYMENT\r\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
+// Only the first buyer of a file, the rest faulty: its copies stand as printed, with no title.
+TEST(BuyerFileOutputs, AListOfOneBuyerIsThePrintedCopy) {
+  const Outcome one =
+      run(Command::qualify, programmes({LoanType::conv}), jsonWith("\"id\":\"B1\",", ""));
+  EXPECT_EQ(one.out, kConvCopy);
+}
 
 // A figure a programme's rules do not compute is no number, not 0: VA has one ratio, so no low
 // or high ratio payment. A refused run keeps every field, none of them a number. A salary of
@@ -479,6 +503,7 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
   // 97,000 is above the one-family FHA maximum: 90,000 is lent, 10,000 down, both premiums on
   // 90,000 (3,294.90 and 3,420). Total: 1,255 + 369.90 + 247 + 150 + 600 + 360 = 2,981.90.
   EXPECT_EQ(fha.out,
+            "BUYER 1\r\n"
             "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n"
             "\r\n"
             "                        *** ESTIMATED CLOSING COSTS ***\r\n"
@@ -505,6 +530,7 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
             "           *** ALL INFORMATION DEEMED RELIABLE BUT NOT GUARANTEED ***\r\n"
             "================================================================================\r\n"
             "                THIS ILLUSTRATION REQUESTED BY J. SMITH ON 12/24/26\r\n"
+            "\fBUYER 2\r\n"
             "SALES PRICE EXCEEDS LIMIT FOR Windham COUNTY\r\n");
   EXPECT_EQ(fha.status, 0);
 }
