@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,36 @@ int answerWritten(std::FILE* out, std::FILE* err) {
   return exit_status::kOutputError;
 }
 
+// What a subcommand's --help says after its options: examples, the exit statuses and where
+// the whole story is.
+std::string helpFooter(std::string_view examples) {
+  std::string footer = "\nExamples:\n";
+  footer += examples;
+  footer +=
+      "\nExit status:\n"
+      "  0   done (a buyer refused by a programme's rules is a result)\n"
+      "  2   a command line it cannot take\n"
+      "  65  a buyer file it cannot take: the message names the file, the line, the\n"
+      "      field and the value\n"
+      "  66  an office data file or the buyer file missing or unreadable\n"
+      "  74  the output cannot be written\n"
+      "\nThe fields of a buyer file and of the outputs, with their units: man pyrelkin\n";
+  return footer;
+}
+
+constexpr std::string_view kQualifyExamples =
+    "  pyrelkin qualify buyer.json               the copies menus B to E print\n"
+    "  pyrelkin qualify --programme fha buyer.json | lp\n"
+    "  pyrelkin qualify --format csv buyers.csv > leads.csv\n";
+constexpr std::string_view kClosingExamples =
+    "  pyrelkin closing buyer.json               the copy menu F prints\n"
+    "  pyrelkin closing --format json < buyer.json\n"
+    "  pyrelkin closing --office /srv/office --format csv buyers.csv\n";
+
 void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
   command.set_help_flag("-h,--help", "Show this help and exit");
+  command.set_version_flag("--version", "pyrelkin " + programVersion(),
+                           "Show the version and exit");
   command.add_option("--office", run.office, "The office folder with the data files")
       ->type_name("DIR")
       ->default_str(".");
@@ -69,6 +98,18 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->check(CLI::IsMember({"text", "json", "csv"}))
       ->type_name("FORMAT")
       ->default_str("text");
+  // A spreadsheet saved where the decimal sign is a comma separates its cells with ';'.
+  command
+      .add_option_function<std::string>(
+          "--delimiter",
+          [&run](const std::string& name) { run.delimiter = name == "tab" ? '\t' : name[0]; },
+          "Between CSV cells, read and written")
+      ->transform(
+          // A tab typed as itself or as \t is the word for it.
+          [](std::string name) { return name == "\t" || name == "\\t" ? "tab" : name; }, "", "tab")
+      ->check(CLI::IsMember({",", ";", "tab"}).description(""))
+      ->type_name("{,|;|tab}")
+      ->default_str(",");
   command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
       ->type_name("FILE|-")
       ->default_str("-");
@@ -80,6 +121,39 @@ constexpr std::string_view kAllProgrammes = "all";
 constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
                                                           "five", "six", "seven", "eight", "nine"};
 static_assert(kLoanTypeCount < kCountWords.size());
+
+// The first argument of a subcommand's command line that looks like an option and is none of
+// its options, with a suggestion when it is the start of one ("--program": "--programme"). The
+// parser itself would take it for the buyer file's place and name the arguments after it.
+std::optional<std::string> unknownOption(const CLI::App& command, int argc,
+                                         const char* const argv[]) {
+  bool valueNext = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (valueNext) {
+      valueNext = false;
+      continue;
+    }
+    if (argument == "--") break;
+    if (argument.size() < 2 || argument[0] != '-') continue;
+    const std::string name = argument.substr(0, argument.find('='));
+    const auto options =
+        command.get_options([&](const CLI::Option* option) { return option->check_name(name); });
+    if (!options.empty()) {
+      valueNext = name == argument && options.front()->get_type_size() != 0;
+      continue;
+    }
+    std::string said = "unknown option '" + shownArgument(name) + "'";
+    for (const CLI::Option* option : command.get_options()) {
+      for (const std::string& known : option->get_lnames()) {
+        const std::string full = "--" + known;
+        if (name.size() > 2 && full.rfind(name, 0) == 0) said += " (did you mean " + full + "?)";
+      }
+    }
+    return said;
+  }
+  return std::nullopt;
+}
 
 OutputFormat formatNamed(const std::string& name) {
   if (name == "json") return OutputFormat::json;
@@ -175,12 +249,14 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
       ->type_name("NAME")
       ->default_str(std::string(kAllProgrammes));
   addCommonOptions(*qualify, qualifyRun, qualifyFormat);
+  qualify->footer(helpFooter(kQualifyExamples));
 
   BatchRun closingRun;
   std::string closingFormat = "text";
   CLI::App* closing = app.add_subcommand(std::string(kClosing),
                                          "Each buyer's closing costs for the loan type given");
   addCommonOptions(*closing, closingRun, closingFormat);
+  closing->footer(helpFooter(kClosingExamples));
 
   // A command line that starts with a subcommand is that subcommand's, and CLI11 words what it
   // cannot take; any other is the interactive program's.
@@ -188,19 +264,40 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   const bool subcommand = first == kQualify || first == kClosing;
   std::ostringstream said;
   std::ostringstream complained;
+  // A subcommand's usage error: the command, what is wrong with which option, and where help is.
+  auto refused = [&](const std::string& what) {
+    const std::string command(first);
+    writeShown(err,
+               "pyrelkin " + command + ": " + what + "\nTry 'pyrelkin " + command + " --help'.\n");
+    return Answered{exit_status::kUsage};
+  };
+  if (subcommand) {
+    const CLI::App* command = first == kQualify ? qualify : closing;
+    if (const auto unknown = unknownOption(*command, argc, argv)) return refused(*unknown);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
-    const int status = app.exit(error, said, complained);
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+      // The buyer file is one; what follows it is named.
+      std::string extra;
+      const CLI::App* command = first == kQualify ? qualify : closing;
+      for (const std::string& argument : command->remaining()) {
+        extra += " '" + shownArgument(argument) + "'";
+      }
+      return refused("one buyer file at most; not expected:" + extra);
+    }
+    if (error.get_exit_code() != 0) return refused(error.what());
+    // --help or --version.
+    app.exit(error, said, complained);
     errno = 0;
     if (!writeShown(out, said.str())) {
       // The help could not be written: said as a run's output error is, with its status.
       std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
       return Answered{exit_status::kOutputError};
     }
-    writeShown(err, complained.str());
-    return Answered{status == 0 ? exit_status::kDone : exit_status::kUsage};
+    return Answered{exit_status::kDone};
   }
   if (!subcommand) {
     return answerAlone(argc, argv, app.count("--help"), app.count("--version"), true, out, err);

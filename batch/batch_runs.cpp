@@ -1,12 +1,14 @@
 // The subcommands' runs: the office's files once, then the buyers of the file one by one,
 // each written out before the next is read.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "batch/input_error.hpp"
 #include "batch/record_source.hpp"
@@ -22,40 +24,68 @@ std::string shownFileName(const BatchRun& run) {
   return run.file == "-" ? std::string("stdin") : shownText(run.file, 4096);
 }
 
-void tellInputError(std::FILE* err, const BatchRun& run, const InputError& error) {
+// A value as a message quotes it: through the filter of outside text, and cut, marked with
+// "...", where it is longer than a message needs.
+std::string shownValue(std::string_view value) {
+  std::string shown = shownText(value, kShownNameLength + 1);
+  std::size_t characters = 0;
+  for (const char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (characters > kShownNameLength) shown = shownText(value, kShownNameLength) + "...";
+  return '"' + shown + '"';
+}
+
+// "pyrelkin qualify: leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS THAN
+// 1.00": the command, the place, the field, the value as read and the entry screen's words.
+void tellInputError(std::FILE* err, std::string_view command, const BatchRun& run,
+                    const InputError& error) {
   std::string message = shownFileName(run);
   // Appended piece by piece: GCC 12 at -O3 takes ":" + std::to_string(...) for an overlapping
   // copy (a false -Wrestrict of GCC 12).
   if (error.line() > 0) (message += ':') += std::to_string(error.line());
   message += ": ";
   if (!error.field().empty()) message += error.field() + ": ";
+  if (error.value()) message += shownValue(*error.value()) + ": ";
   message += error.what();
-  std::fprintf(err, "%s\n", message.c_str());
+  std::fprintf(err, "pyrelkin %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+               message.c_str());
 }
 
-// The buyer file's descriptor, or -1 after telling why it cannot be opened.
-int openInput(const BatchRun& run, int standardInput, std::FILE* err) {
+// The buyer file's descriptor, or -1 after telling why it cannot be opened (a folder cannot
+// be read as a file either).
+int openInput(std::string_view command, const BatchRun& run, int standardInput, std::FILE* err) {
   if (run.file == "-") return standardInput;
   const int descriptor = ::open(run.file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    std::fprintf(err, "pyrelkin: %s: %s\n", shownFileName(run).c_str(), std::strerror(errno));
+  int error = errno;
+  struct stat status {};
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    error = EISDIR;
+  } else if (descriptor >= 0) {
+    return descriptor;
   }
-  return descriptor;
+  std::fprintf(err, "pyrelkin %.*s: %s: %s\n", static_cast<int>(command.size()), command.data(),
+               shownFileName(run).c_str(), std::strerror(error));
+  return -1;
 }
 
 // What every run does around its buyers: the office, the input, the statuses.
 template <typename EachBuyer>
-int runBuyers(const BatchRun& run, const NeededGroups& needed, bool closingCosts, int input,
-              int output, std::FILE* err, EachBuyer&& eachBuyer) {
+int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups& needed,
+              bool closingCosts, int input, int output, std::FILE* err, EachBuyer&& eachBuyer) {
+  const int commandLength = static_cast<int>(command.size());
   ReferenceData reference;
   try {
     reference = loadOfficeData(run.office, run.programmes, closingCosts);
-  } catch (const ProgramError& error) {
-    std::fprintf(err, "pyrelkin: office folder %s: %s\n", shownText(run.office, 4096).c_str(),
-                 stopMessage(error).c_str());
+  } catch (const OfficeFileError& failed) {
+    // The file by its place in the office folder, then the stop screen's words.
+    const std::string file = run.office == "."
+                                 ? failed.file
+                                 : (std::filesystem::path(run.office) / failed.file).string();
+    std::fprintf(err, "pyrelkin %.*s: %s: %s\n", commandLength, command.data(),
+                 shownText(file, 4096).c_str(), stopMessage(failed.error).c_str());
     return exit_status::kNoInput;
   }
-  const int descriptor = openInput(run, input, err);
+  const int descriptor = openInput(command, run, input, err);
   if (descriptor < 0) return exit_status::kNoInput;
 
   OutputStream out(output);
@@ -63,7 +93,7 @@ int runBuyers(const BatchRun& run, const NeededGroups& needed, bool closingCosts
   try {
     try {
       InputBuffer buffer(descriptor);
-      const std::unique_ptr<RecordSource> records = openRecordSource(buffer);
+      const std::unique_ptr<RecordSource> records = openRecordSource(buffer, run.delimiter);
       FieldRecord record;
       BuyerRecord buyer;
       eachBuyer(reference, out, [&]() -> const BuyerRecord* {
@@ -74,12 +104,13 @@ int runBuyers(const BatchRun& run, const NeededGroups& needed, bool closingCosts
     } catch (const InputError& error) {
       // What was written so far is whole records; it goes out before the message.
       out.flush();
-      tellInputError(err, run, error);
+      tellInputError(err, command, run, error);
       status = exit_status::kDataError;
     }
     out.flush();
   } catch (const OutputError& error) {
-    std::fprintf(err, "pyrelkin: standard output: %s\n", error.what());
+    std::fprintf(err, "pyrelkin %.*s: standard output: %s\n", commandLength, command.data(),
+                 error.what());
     status = exit_status::kOutputError;
   }
   if (descriptor != input) ::close(descriptor);
@@ -92,9 +123,10 @@ int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
   NeededGroups needed{};
   needed[static_cast<std::size_t>(FieldGroup::buyer)] = true;
   for (const LoanType type : run.programmes) needed[static_cast<std::size_t>(groupOf(type))] = true;
-  return runBuyers(run, needed, false, input, output, err,
+  return runBuyers(kQualify, run, needed, false, input, output, err,
                    [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
-                     const auto writer = qualificationWriter(run.format, out, run.comparison);
+                     const auto writer =
+                         qualificationWriter(run.format, out, run.comparison, run.delimiter);
                      std::array<QualificationOutcome, kLoanTypeCount> outcomes;
                      while (const BuyerRecord* buyer = nextBuyer()) {
                        std::size_t count = 0;
@@ -109,9 +141,9 @@ int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
   NeededGroups needed{};
   needed[static_cast<std::size_t>(FieldGroup::closing)] = true;
-  return runBuyers(run, needed, true, input, output, err,
+  return runBuyers(kClosing, run, needed, true, input, output, err,
                    [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
-                     const auto writer = closingWriter(run.format, out);
+                     const auto writer = closingWriter(run.format, out, run.delimiter);
                      ClosingOutcome outcome;
                      while (const BuyerRecord* buyer = nextBuyer()) {
                        estimateClosingCosts(*buyer, reference, outcome);

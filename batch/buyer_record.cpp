@@ -20,6 +20,11 @@ namespace {
 
 using G = FieldGroup;
 
+// A cell that is not a number: the entry line's words, and what it would take.
+constexpr std::string_view kNotANumber =
+    "Redo from start (not a number: digits with an optional point and sign, no thousands "
+    "separator, no $ or %)";
+
 // The longest text an entry line takes.
 constexpr std::size_t kLongestText = 255;
 
@@ -99,19 +104,30 @@ class RecordReader {
     given_.fill(nullptr);
     for (std::size_t i = 0; i < record.count; ++i) {
       const FieldValue& value = record.values[i];
-      if (given_[value.field] != nullptr) fail(value.field, "given twice");
+      if (given_[value.field] != nullptr) failWithoutValue(value.field, "given twice");
       given_[value.field] = &value;
     }
   }
 
+  // A fault of the field's value: the message names the value as it was read, so that the
+  // line of the file can be found and mended.
   [[noreturn]] void fail(std::size_t field, std::string_view message) const {
+    const FieldValue* value = given_[field];
+    if (value == nullptr || value->kind == ValueKind::compound || value->kind == ValueKind::null) {
+      failWithoutValue(field, message);
+    }
+    throw InputError(record_.line, dottedName(kBuyerFields[field]), std::string(trimmed(message)),
+                     std::string(value->text()));
+  }
+
+  [[noreturn]] void failWithoutValue(std::size_t field, std::string_view message) const {
     throw InputError(record_.line, dottedName(kBuyerFields[field]), std::string(trimmed(message)));
   }
 
   const FieldValue& required(std::size_t field) const {
     const FieldValue* value = given_[field];
     if (value == nullptr || (value->kind == ValueKind::cell && blank(value->text()))) {
-      fail(field, "missing");
+      failWithoutValue(field, "missing");
     }
     return *value;
   }
@@ -128,7 +144,8 @@ class RecordReader {
         single = singleOf(*plain);
       } else {
         const NumberReading reading = readNumber(value.text());
-        if (reading.status == NumberStatus::malformed) fail(field, "Redo from start");
+        // The entry line's own words, and what it takes instead.
+        if (reading.status == NumberStatus::malformed) fail(field, kNotANumber);
         if (reading.status == NumberStatus::accepted) single = reading.value;
       }
     } else {
@@ -164,12 +181,13 @@ class RecordReader {
     return rate;
   }
 
-  // A county by its number, 1 to 8, or by its name in either case.
+  // A county by its number, 1 to 8, or by its name in either case. Digits in a JSON string
+  // are the number, as in a CSV cell.
   int county(std::size_t field) const {
     const FieldValue& value = required(field);
     constexpr std::string_view kRefusal = "CHOOSE FROM 1 TO 8 ONLY";
-    if (value.kind == ValueKind::number ||
-        (value.kind == ValueKind::cell && plainDecimal(trimmed(value.text())))) {
+    const bool textual = value.kind == ValueKind::cell || value.kind == ValueKind::text;
+    if (value.kind == ValueKind::number || (textual && plainDecimal(trimmed(value.text())))) {
       const double number =
           value.kind == ValueKind::number ? value.number : *plainDecimal(trimmed(value.text()));
       if (!(number >= 1 && number <= kChfaCountyCount) || number != std::floor(number)) {
@@ -247,9 +265,11 @@ class RecordReader {
     } else {
       fail(f + 5, "PRESS Y OR N");
     }
-    // Typed texts are code page 437 without control characters; so is a file's.
-    inputs.requesterName = screenTextFrom(text(f + 6), kLongestText);
-    inputs.todaysDate = screenTextFrom(text(f + 7), kLongestText);
+    // Typed texts are code page 437 without control characters; so is a file's. A typed
+    // answer loses its leading and trailing blanks, and so does a file's; the quotes and the
+    // comma the entry line treats apart are typing's, and a file's text is taken as it stands.
+    inputs.requesterName = trimmed(screenTextFrom(text(f + 6), kLongestText));
+    inputs.todaysDate = trimmed(screenTextFrom(text(f + 7), kLongestText));
     inputs.paymentYears = number(f + 8);
     // At the first entry the years come before the rate: a term is refused as too long only
     // when even the lowest rate would not fit it.

@@ -22,12 +22,26 @@ ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanTy
   for (const LoanType type : programmes) {
     read[static_cast<std::size_t>(programmeOf(type).limitSource)] = true;
   }
+  // The file that stops the run is named with the stop screen's error.
+  auto fromFile = [](const char* file, auto load) {
+    try {
+      return load();
+    } catch (const ProgramError& error) {
+      throw OfficeFileError{file, error};
+    }
+  };
   ReferenceData reference;
   for (std::size_t file = 0; file < read.size(); ++file) {
-    if (read[file]) readLimitsFile(static_cast<LimitSource>(file), reference, folder);
+    if (!read[file]) continue;
+    const auto source = static_cast<LimitSource>(file);
+    fromFile(limitsFileName(source), [&] {
+      readLimitsFile(source, reference, folder);
+      return 0;
+    });
   }
   if (closingCosts) {
-    reference.fixedClosingCosts = loadFixedClosingCosts(folder);
+    reference.fixedClosingCosts =
+        fromFile(kClosingCostsFile, [&] { return loadFixedClosingCosts(folder); });
   }
   return reference;
 }

@@ -5,15 +5,22 @@
 
 #include "batch/buyer_record.hpp"
 #include "closing/closing_cost_report.hpp"
+#include "console/stop/program_error.hpp"
 #include "state/loan_records.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
 
+// An office data file that stopped a run: its name as the office keeps it ("VALIMITS.SEQ")
+// and the error that would stop the interactive program.
+struct OfficeFileError {
+  std::string file;
+  ProgramError error;
+};
+
 // The office's data files a run of the command line reads, each once, before any buyer: the
 // limits of the programmes asked for, and for the closing costs every file (the loan type is
-// each buyer's own). A missing or unreadable file throws ProgramError, as it stops the
-// interactive program.
+// each buyer's own). A missing or unreadable file throws OfficeFileError.
 ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanType>& programmes,
                              bool closingCosts);
 

@@ -1,6 +1,7 @@
 // Buyer lists in CSV: a header row naming a field in each column (dotted names for the
-// programmes' terms and the closing costs), then one buyer a row. Cells may be quoted, with
-// doubled quotes inside; a row ends at CR LF, LF or CR alone.
+// programmes' terms and the closing costs), then one buyer a row. Cells are separated by the
+// delimiter (a comma unless the command line names another) and may be quoted, with doubled
+// quotes inside; a row ends at CR LF, LF or CR alone.
 #include <array>
 
 #include "batch/input_error.hpp"
@@ -15,7 +16,9 @@ constexpr std::size_t kLongestRow = 64 * 1024;
 
 class CsvRecords final : public RecordSource {
  public:
-  explicit CsvRecords(InputBuffer& input) : input_(input) { readHeader(); }
+  CsvRecords(InputBuffer& input, char delimiter) : input_(input), delimiter_(delimiter) {
+    readHeader();
+  }
 
   bool next(FieldRecord& record) override {
     for (;;) {
@@ -126,12 +129,12 @@ class CsvRecords final : public RecordSource {
           unquoted.push_back(c);
           ++at;
         }
-        if (at != last && *at != ',' && *at != '\n' && *at != '\r') {
+        if (at != last && *at != delimiter_ && *at != '\n' && *at != '\r') {
           throw InputError(rowLine_ + lines, "", "text after a quoted cell's closing quote");
         }
       } else {
         const char* const start = at;
-        while (at != last && *at != ',' && *at != '\n' && *at != '\r') ++at;
+        while (at != last && *at != delimiter_ && *at != '\n' && *at != '\r') ++at;
         cell.plain = std::string_view(start, static_cast<std::size_t>(at - start));
       }
       if (at == last) {
@@ -139,7 +142,7 @@ class CsvRecords final : public RecordSource {
         line_ += lines + 1;
         return text.size();
       }
-      if (*at == ',') {
+      if (*at == delimiter_) {
         ++at;
         continue;
       }
@@ -173,6 +176,7 @@ class CsvRecords final : public RecordSource {
   }
 
   InputBuffer& input_;
+  char delimiter_;
   std::vector<std::size_t> columns_;
   std::vector<std::size_t> columnGroups_;  // the group of each column's field
   std::vector<Cell> cells_;
@@ -184,11 +188,11 @@ class CsvRecords final : public RecordSource {
 
 }  // namespace
 
-std::unique_ptr<RecordSource> csvRecords(InputBuffer& input) {
-  return std::make_unique<CsvRecords>(input);
+std::unique_ptr<RecordSource> csvRecords(InputBuffer& input, char delimiter) {
+  return std::make_unique<CsvRecords>(input, delimiter);
 }
 
-std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input) {
+std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter) {
   while (input.rest().size() < 3 && input.more()) {
   }
   // A spreadsheet's (or an editor's) byte order mark before the first byte.
@@ -199,7 +203,7 @@ std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input) {
     if (first != std::string_view::npos) {
       const char c = rest[first];
       if (c == '{' || c == '[') return jsonRecords(input);
-      return csvRecords(input);
+      return csvRecords(input, delimiter);
     }
     if (!input.more()) throw InputError(0, "", "empty file");
   }

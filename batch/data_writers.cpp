@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "batch/figure_names.hpp"
 #include "batch/figure_text.hpp"
@@ -21,13 +22,28 @@ void putFigure(OutputStream& out, float value, char before = '\0') {
   out.advance(static_cast<std::size_t>(writeFigure(start, value) - room));
 }
 
-// JSON has no infinity and no NaN: such a figure is null.
-void putJsonFigure(OutputStream& out, float value) {
-  if (std::isfinite(value)) {
-    putFigure(out, value);
+// JSON has no infinity and no NaN: such a figure (one beyond single precision) is null, and
+// so is a figure not computed (a refused run) or not meant for the programme.
+void putJsonFigure(OutputStream& out, std::optional<float> value) {
+  if (value && std::isfinite(*value)) {
+    putFigure(out, *value);
   } else {
     out.write("null");
   }
+}
+
+// The same in CSV: an empty cell.
+void putCsvFigure(OutputStream& out, char delimiter, std::optional<float> value) {
+  out.put(delimiter);
+  if (value && std::isfinite(*value)) putFigure(out, *value);
+}
+
+// A figure of a record as the outputs write it: none where the run was refused or the figure
+// does not apply to the programme.
+template <typename Figure, typename Record>
+std::optional<float> figureOf(const Figure& figure, const Record* record, LoanType type) {
+  if (record == nullptr || !figure.applies(programmeOf(type))) return std::nullopt;
+  return record->*figure.field;
 }
 
 void putJsonString(OutputStream& out, std::string_view text) {
@@ -54,21 +70,29 @@ void putJsonStart(OutputStream& out, const BuyerRecord& buyer, LoanType type,
   }
 }
 
+// Every figure, with null for those not written (record is null for a refused run).
 template <typename Figures, typename Record>
-void putJsonFigures(OutputStream& out, const Figures& figures, const Record& record) {
+void putJsonFigures(OutputStream& out, const Figures& figures, const Record* record,
+                    LoanType type) {
   for (const auto& figure : figures) {
     out.put(',');
     out.put('"');
     out.write(figure.name);
     out.write("\":");
-    putJsonFigure(out, record.*figure.field);
+    putJsonFigure(out, figureOf(figure, record, type));
   }
 }
 
-// A CSV cell of text: quoted when it holds a comma or a quote (doubled inside).
-void putCsvText(OutputStream& out, std::string_view text) {
+template <typename Figures, typename Record>
+void putCsvFigures(OutputStream& out, char delimiter, const Figures& figures, const Record* record,
+                   LoanType type) {
+  for (const auto& figure : figures) putCsvFigure(out, delimiter, figureOf(figure, record, type));
+}
+
+// A CSV cell of text: quoted when it holds the delimiter or a quote (doubled inside).
+void putCsvText(OutputStream& out, char delimiter, std::string_view text) {
   bool plain = true;
-  for (const char c : text) plain = plain && c != ',' && c != '"';
+  for (const char c : text) plain = plain && c != delimiter && c != '"';
   if (plain) {
     out.write(text);
     return;
@@ -89,16 +113,16 @@ class JsonQualification final : public QualificationWriter {
     for (std::size_t i = 0; i < count; ++i) {
       const QualificationOutcome& o = outcomes[i];
       putJsonStart(out_, buyer, o.type, o.refusal);
-      if (o.refusal.empty()) {
-        putJsonFigures(out_, kQualificationFigures, o.result);
-        out_.write(",\"");
-        out_.write(kQualifyingAmountName);
-        out_.write("\":");
-        putJsonFigure(out_, o.result.qualifying.amount);
-        out_.write(",\"");
-        out_.write(kAboveLimitName);
-        out_.write(o.result.qualifying.aboveLimit ? "\":true" : "\":false");
-      }
+      // A refused run keeps every field, with null for what was not computed.
+      const bool computed = o.refusal.empty();
+      putJsonFigures(out_, kQualificationFigures, computed ? &o.result : nullptr, o.type);
+      out_.write(",\"");
+      out_.write(kQualifyingAmountName);
+      out_.write("\":");
+      putJsonFigure(out_, computed ? std::optional(o.result.qualifying.amount) : std::nullopt);
+      out_.write(",\"");
+      out_.write(kAboveLimitName);
+      out_.write(!computed ? "\":null" : o.result.qualifying.aboveLimit ? "\":true" : "\":false");
       out_.write("}\n");
     }
     out_.recordDone();
@@ -110,52 +134,56 @@ class JsonQualification final : public QualificationWriter {
 
 class CsvQualification final : public QualificationWriter {
  public:
-  explicit CsvQualification(OutputStream& out) : out_(out) {
-    out_.write("id,programme");
+  CsvQualification(OutputStream& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    out_.write("id");
+    out_.put(delimiter_);
+    out_.write("programme");
     for (const auto& figure : kQualificationFigures) {
-      out_.put(',');
+      out_.put(delimiter_);
       out_.write(figure.name);
     }
-    out_.put(',');
+    out_.put(delimiter_);
     out_.write(kQualifyingAmountName);
-    out_.put(',');
+    out_.put(delimiter_);
     out_.write(kAboveLimitName);
-    out_.write(",refusal\n");
+    out_.put(delimiter_);
+    out_.write("refusal\n");
     out_.recordDone();
   }
   void write(const BuyerRecord& buyer, const QualificationOutcome* outcomes,
              std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
       const QualificationOutcome& o = outcomes[i];
-      putCsvText(out_, buyer.id);
-      out_.put(',');
+      putCsvText(out_, delimiter_, buyer.id);
+      out_.put(delimiter_);
       out_.write(programmeName(o.type));
-      if (o.refusal.empty()) {
-        for (const auto& figure : kQualificationFigures) {
-          putFigure(out_, o.result.*figure.field, ',');
-        }
-        putFigure(out_, o.result.qualifying.amount, ',');
-        out_.write(o.result.qualifying.aboveLimit ? ",true,\n" : ",false,\n");
-      } else {
-        for (std::size_t f = 0; f < kQualificationFigures.size() + 2; ++f) out_.put(',');
-        out_.put(',');
-        putCsvText(out_, o.refusal);
-        out_.put('\n');
-      }
+      const bool computed = o.refusal.empty();
+      putCsvFigures(out_, delimiter_, kQualificationFigures, computed ? &o.result : nullptr,
+                    o.type);
+      putCsvFigure(out_, delimiter_,
+                   computed ? std::optional(o.result.qualifying.amount) : std::nullopt);
+      out_.put(delimiter_);
+      if (computed) out_.write(o.result.qualifying.aboveLimit ? "true" : "false");
+      out_.put(delimiter_);
+      putCsvText(out_, delimiter_, o.refusal);
+      out_.put('\n');
     }
     out_.recordDone();
   }
 
  private:
   OutputStream& out_;
+  char delimiter_;
 };
 
 class JsonClosing final : public ClosingWriter {
  public:
   explicit JsonClosing(OutputStream& out) : out_(out) {}
   void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) override {
-    putJsonStart(out_, buyer, buyer.closing.inputs.mortgageType, outcome.refusal);
-    if (outcome.refusal.empty()) putJsonFigures(out_, kClosingFigures, outcome.report.estimate);
+    const LoanType type = buyer.closing.inputs.mortgageType;
+    putJsonStart(out_, buyer, type, outcome.refusal);
+    putJsonFigures(out_, kClosingFigures,
+                   outcome.refusal.empty() ? &outcome.report.estimate : nullptr, type);
     out_.write("}\n");
     out_.recordDone();
   }
@@ -166,31 +194,34 @@ class JsonClosing final : public ClosingWriter {
 
 class CsvClosing final : public ClosingWriter {
  public:
-  explicit CsvClosing(OutputStream& out) : out_(out) {
-    out_.write("id,programme");
+  CsvClosing(OutputStream& out, char delimiter) : out_(out), delimiter_(delimiter) {
+    out_.write("id");
+    out_.put(delimiter_);
+    out_.write("programme");
     for (const auto& figure : kClosingFigures) {
-      out_.put(',');
+      out_.put(delimiter_);
       out_.write(figure.name);
     }
-    out_.write(",refusal\n");
+    out_.put(delimiter_);
+    out_.write("refusal\n");
     out_.recordDone();
   }
   void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) override {
-    putCsvText(out_, buyer.id);
-    out_.put(',');
-    out_.write(programmeName(buyer.closing.inputs.mortgageType));
-    for (const auto& figure : kClosingFigures) {
-      out_.put(',');
-      if (outcome.refusal.empty()) putFigure(out_, outcome.report.estimate.*figure.field);
-    }
-    out_.put(',');
-    putCsvText(out_, outcome.refusal);
+    putCsvText(out_, delimiter_, buyer.id);
+    out_.put(delimiter_);
+    const LoanType type = buyer.closing.inputs.mortgageType;
+    out_.write(programmeName(type));
+    putCsvFigures(out_, delimiter_, kClosingFigures,
+                  outcome.refusal.empty() ? &outcome.report.estimate : nullptr, type);
+    out_.put(delimiter_);
+    putCsvText(out_, delimiter_, outcome.refusal);
     out_.put('\n');
     out_.recordDone();
   }
 
  private:
   OutputStream& out_;
+  char delimiter_;
 };
 
 }  // namespace
@@ -198,14 +229,14 @@ class CsvClosing final : public ClosingWriter {
 std::unique_ptr<QualificationWriter> jsonQualificationWriter(OutputStream& out) {
   return std::make_unique<JsonQualification>(out);
 }
-std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out) {
-  return std::make_unique<CsvQualification>(out);
+std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out, char delimiter) {
+  return std::make_unique<CsvQualification>(out, delimiter);
 }
 std::unique_ptr<ClosingWriter> jsonClosingWriter(OutputStream& out) {
   return std::make_unique<JsonClosing>(out);
 }
-std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out) {
-  return std::make_unique<CsvClosing>(out);
+std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out, char delimiter) {
+  return std::make_unique<CsvClosing>(out, delimiter);
 }
 
 }  // namespace pyrelkin

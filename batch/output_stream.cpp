@@ -7,6 +7,9 @@
 
 namespace pyrelkin {
 
+OutputStream::OutputStream(int descriptor)
+    : descriptor_(descriptor), eager_(::isatty(descriptor) == 1), buffer_(kBlock * 2, '\0') {}
+
 void OutputStream::flush() {
   std::string_view rest(buffer_.data(), size_);
   while (!rest.empty()) {

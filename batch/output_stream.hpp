@@ -19,9 +19,11 @@ class OutputError : public std::runtime_error {
 
 // The command line's output, gathered in a block and written out only between whole records,
 // so that a run that stops on a faulty record has written whole records and never a cut line.
+// Into a terminal each record goes out as soon as it is whole, so that a person watching sees
+// every buyer as it is computed; into a pipe or a file the writes stay large.
 class OutputStream {
  public:
-  explicit OutputStream(int descriptor) : descriptor_(descriptor), buffer_(kBlock * 2, '\0') {}
+  explicit OutputStream(int descriptor);
 
   void write(std::string_view bytes) {
     if (bytes.size() > buffer_.size() - size_) grow(bytes.size());
@@ -38,9 +40,9 @@ class OutputStream {
     return buffer_.data() + size_;
   }
   void advance(std::size_t count) { size_ += count; }
-  // A record is whole: once a block has gathered, it goes out.
+  // A record is whole: once a block has gathered (into a terminal, at once), it goes out.
   void recordDone() {
-    if (size_ >= kBlock) flush();
+    if (eager_ || size_ >= kBlock) flush();
   }
   // Writes out everything gathered; throws OutputError.
   void flush();
@@ -51,6 +53,7 @@ class OutputStream {
   void grow(std::size_t more) { buffer_.resize(std::max(buffer_.size() * 2, size_ + more)); }
 
   int descriptor_;
+  bool eager_;          // a terminal: each record goes out when it is whole
   std::string buffer_;  // its first size_ bytes are gathered
   std::size_t size_ = 0;
 };

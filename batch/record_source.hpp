@@ -17,12 +17,13 @@ class RecordSource {
 };
 
 // JSON (one object, an array of objects, or objects one after another as JSON lines) when the
-// first thing in the file is "{" or "[", otherwise CSV with a header row. A file with nothing
+// first thing in the file is "{" or "[", otherwise CSV with a header row, its cells separated
+// by delimiter. A file with nothing
 // but blanks in it is refused ("empty file").
-std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input);
+std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter = ',');
 
 // The two kinds, for the caller that knows.
 std::unique_ptr<RecordSource> jsonRecords(InputBuffer& input);
-std::unique_ptr<RecordSource> csvRecords(InputBuffer& input);
+std::unique_ptr<RecordSource> csvRecords(InputBuffer& input, char delimiter = ',');
 
 }  // namespace pyrelkin

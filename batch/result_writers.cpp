@@ -3,7 +3,7 @@
 namespace pyrelkin {
 
 std::unique_ptr<QualificationWriter> qualificationWriter(OutputFormat format, OutputStream& out,
-                                                         bool compareProgrammes) {
+                                                         bool compareProgrammes, char delimiter) {
   switch (format) {
     case OutputFormat::text:
       return textQualificationWriter(out, compareProgrammes);
@@ -12,10 +12,11 @@ std::unique_ptr<QualificationWriter> qualificationWriter(OutputFormat format, Ou
     case OutputFormat::csv:
       break;
   }
-  return csvQualificationWriter(out);
+  return csvQualificationWriter(out, delimiter);
 }
 
-std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& out) {
+std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& out,
+                                             char delimiter) {
   switch (format) {
     case OutputFormat::text:
       return textClosingWriter(out);
@@ -24,7 +25,7 @@ std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& 
     case OutputFormat::csv:
       break;
   }
-  return csvClosingWriter(out);
+  return csvClosingWriter(out, delimiter);
 }
 
 }  // namespace pyrelkin

@@ -26,9 +26,10 @@ class QualificationWriter {
 };
 
 // compareProgrammes: after each buyer's four copies, the text output's table of the four
-// programmes side by side.
+// programmes side by side. delimiter: between the cells of the CSV output.
 std::unique_ptr<QualificationWriter> qualificationWriter(OutputFormat format, OutputStream& out,
-                                                         bool compareProgrammes);
+                                                         bool compareProgrammes,
+                                                         char delimiter = ',');
 
 // Writes the closing-cost outcomes of one buyer after another.
 class ClosingWriter {
@@ -37,15 +38,16 @@ class ClosingWriter {
   virtual void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) = 0;
 };
 
-std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& out);
+std::unique_ptr<ClosingWriter> closingWriter(OutputFormat format, OutputStream& out,
+                                             char delimiter = ',');
 
 // The writers of each format (text_writers.cpp, data_writers.cpp).
 std::unique_ptr<QualificationWriter> textQualificationWriter(OutputStream& out,
                                                              bool compareProgrammes);
 std::unique_ptr<QualificationWriter> jsonQualificationWriter(OutputStream& out);
-std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out);
+std::unique_ptr<QualificationWriter> csvQualificationWriter(OutputStream& out, char delimiter);
 std::unique_ptr<ClosingWriter> textClosingWriter(OutputStream& out);
 std::unique_ptr<ClosingWriter> jsonClosingWriter(OutputStream& out);
-std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out);
+std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out, char delimiter);
 
 }  // namespace pyrelkin

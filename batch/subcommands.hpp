@@ -25,6 +25,7 @@ struct BatchRun {
   std::vector<LoanType> programmes;  // qualify: the programmes asked for, in their order
   bool comparison = false;           // qualify --programme all --format text
   OutputFormat format = OutputFormat::text;
+  char delimiter = ',';    // between CSV cells, read and written: ',', ';' or a tab
   std::string file = "-";  // "-": standard input
 };
 

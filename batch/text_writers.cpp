@@ -4,6 +4,8 @@
 #include "batch/result_writers.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/report_lines.hpp"
+#include "console/entry/picture_format.hpp"
+#include "console/outside_text.hpp"
 #include "qualification/qualification_computation.hpp"
 #include "qualification/qualification_run.hpp"
 #include "state/rules/figures.hpp"
@@ -107,27 +109,108 @@ void writeComparison(ReportChannel& channel, const QualificationOutcome* outcome
       channel.writeLine(o.refusal);
       continue;
     }
+    const bool price = qualifiesForPrice(programmeOf(o.type), o.result.qualifying);
+    // A figure too wide for its column (the '%' form of $10,000,000 or more) pushes what
+    // follows on, with one blank between, rather than running into it.
+    int at = column::kAmount;
+    auto written = [&](std::string_view text) { at += static_cast<int>(text.size()); };
+    auto toColumn = [&](int column) {
+      if (at < column) {
+        channel.tabTo(column);
+        at = column;
+      } else {
+        channel.writeText(" ");
+        ++at;
+      }
+    };
     channel.writePicture("$$###,###", o.result.qualifying.amount);
-    channel.writeText(qualifiesForPrice(programmeOf(o.type), o.result.qualifying) ? " PRICE"
-                                                                                  : " MORT");
-    channel.tabTo(column::kPayment);
+    written(formatPicture("$$###,###", o.result.qualifying.amount));
+    channel.writeText(price ? " PRICE" : " MORT");
+    written(price ? " PRICE" : " MORT");
+    toColumn(column::kPayment);
     channel.writePicture("$$##,###.##", paymentOf(o));
-    channel.tabTo(column::kRatio);
+    written(formatPicture("$$##,###.##", paymentOf(o)));
+    toColumn(column::kRatio);
     channel.writeNumber(decidingRatio(o).ratio);
     channel.writeText("%");
-    channel.tabTo(column::kDecidedBy);
+    written(formatPlainNumber(decidingRatio(o).ratio) + " %");
+    toColumn(column::kDecidedBy);
     channel.writeLine(decidedBy(o));
   }
   channel.writeLine();
   channel.close();
 }
 
+// The printer of a list's copies. A file of one buyer gives the printed copy byte for byte; a
+// file of several gives each buyer's copies on a page of their own, under a line naming the
+// buyer, so that a printed list can be told apart. Whether a second buyer follows is known only
+// when it comes, so the first buyer's copies are held until then, or until the run ends.
+class ListPrinter final : public PrinterPort {
+ public:
+  explicit ListPrinter(OutputStream& out) : out_(out) {}
+  // Gives out what is held when the run ends, whether at the end of the file or at a faulty
+  // record (whose message follows the whole records written before it).
+  ~ListPrinter() override { out_.write(held_); }
+
+  void open() override {}
+  void write(std::string_view bytes) override {
+    if (holding_) {
+      held_.append(bytes);
+    } else {
+      out_.write(bytes);
+    }
+  }
+  void close() override {}
+  void abandon() noexcept override {}
+
+  // Before a buyer's copies, written through channel.
+  void startBuyer(ReportChannel& channel, const BuyerRecord& buyer) {
+    ++buyers_;
+    if (buyers_ == 1) {
+      first_ = titleOf(buyer, 1);
+      holding_ = true;
+      return;
+    }
+    if (buyers_ == 2) {
+      holding_ = false;
+      writeTitle(channel, first_);
+      out_.write(held_);
+      held_.clear();
+    }
+    // A form feed: the buyer's copies start on a new page.
+    out_.put('\f');
+    writeTitle(channel, titleOf(buyer, buyers_));
+  }
+
+ private:
+  // "BUYER 2: smith-2026-01", or "BUYER 2" for a buyer without an id; in code page 437, as
+  // the copies' texts are, within a printed line.
+  static std::string titleOf(const BuyerRecord& buyer, std::size_t place) {
+    std::string title = "BUYER " + std::to_string(place);
+    if (!buyer.id.empty()) title += ": " + screenTextFrom(buyer.id, 60);
+    return title;
+  }
+  static void writeTitle(ReportChannel& channel, std::string_view title) {
+    channel.open(ReportDestination::printer);
+    channel.writeLine(title);
+    channel.close();
+  }
+
+  OutputStream& out_;
+  std::size_t buyers_ = 0;
+  bool holding_ = false;
+  std::string first_;  // the first buyer's title
+  std::string held_;   // the first buyer's copies
+};
+
 class TextQualification final : public QualificationWriter {
  public:
   TextQualification(OutputStream& out, bool compareProgrammes)
       : out_(out), printer_(out), channel_(printer_), compare_(compareProgrammes) {}
 
-  void write(const BuyerRecord&, const QualificationOutcome* outcomes, std::size_t count) override {
+  void write(const BuyerRecord& buyer, const QualificationOutcome* outcomes,
+             std::size_t count) override {
+    printer_.startBuyer(channel_, buyer);
     for (std::size_t i = 0; i < count; ++i) {
       const QualificationOutcome& o = outcomes[i];
       if (o.refusal.empty()) {
@@ -142,7 +225,7 @@ class TextQualification final : public QualificationWriter {
 
  private:
   OutputStream& out_;
-  OutputPrinter printer_;
+  ListPrinter printer_;
   ReportChannel channel_;
   bool compare_;
 };
@@ -151,7 +234,8 @@ class TextClosing final : public ClosingWriter {
  public:
   explicit TextClosing(OutputStream& out) : out_(out), printer_(out), channel_(printer_) {}
 
-  void write(const BuyerRecord&, const ClosingOutcome& outcome) override {
+  void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) override {
+    printer_.startBuyer(channel_, buyer);
     if (outcome.refusal.empty()) {
       printClosingCostCopy(channel_, outcome.report);
     } else {
@@ -162,7 +246,7 @@ class TextClosing final : public ClosingWriter {
 
  private:
   OutputStream& out_;
-  OutputPrinter printer_;
+  ListPrinter printer_;
   ReportChannel channel_;
 };
 

@@ -31,7 +31,7 @@ constexpr ReferenceFilePlaces kClosingCostsPlaces{
 VaLimits loadVaLimits(const std::string& folder) {
   VaLimits limits;
   ReferenceFileReader file;
-  file.open("VALIMITS.SEQ", kVaLimitsPlaces, folder);
+  file.open(kVaLimitsFile, kVaLimitsPlaces, folder);
   do {
     limits.maxNoDownPaymentMortgage = file.readNumber();
     limits.qualificationRatio = file.readNumber();
@@ -43,7 +43,7 @@ VaLimits loadVaLimits(const std::string& folder) {
 FhaLimits loadFhaLimits(const std::string& folder) {
   FhaLimits limits;
   ReferenceFileReader file;
-  file.open("FHALIMIT.SEQ", kFhaLimitsPlaces, folder);
+  file.open(kFhaLimitsFile, kFhaLimitsPlaces, folder);
   do {
     for (int families = 1; families <= 4; ++families) {
       limits.maxMortgage[families] = file.readNumber();
@@ -59,7 +59,7 @@ ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
   // Exactly 48 values with no test for the end: fewer fail, more are never read.
   ChfaCountyTable table{};
   ReferenceFileReader file;
-  file.open("CFHARRAY.SEQ", kChfaTablePlaces, folder);
+  file.open(kChfaTableFile, kChfaTablePlaces, folder);
   for (int county = 1; county <= kChfaCountyCount; ++county) {
     for (int column = 1; column <= kChfaColumnCount; ++column) {
       table[county][column] = file.readNumber();
@@ -72,7 +72,7 @@ ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
 FixedClosingCosts loadFixedClosingCosts(const std::string& folder) {
   FixedClosingCosts costs;
   ReferenceFileReader file;
-  file.open("CLOSINGS.SEQ", kClosingCostsPlaces, folder);
+  file.open(kClosingCostsFile, kClosingCostsPlaces, folder);
   do {
     costs.attorneyFee = file.readNumber();
     costs.appraisalFee = file.readNumber();

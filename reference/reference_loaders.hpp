@@ -15,6 +15,28 @@ namespace pyrelkin {
 // its end gives its last whole group. A missing file, a file with no value at all, or a value
 // read past the end of a file stops the program (ProgramError). Showing what was read is the
 // caller's choice (reference/limits_views.hpp).
+// The files' names, as the office keeps them.
+inline constexpr const char* kVaLimitsFile = "VALIMITS.SEQ";
+inline constexpr const char* kFhaLimitsFile = "FHALIMIT.SEQ";
+inline constexpr const char* kChfaTableFile = "CFHARRAY.SEQ";
+inline constexpr const char* kClosingCostsFile = "CLOSINGS.SEQ";
+
+// The name of the limits file a programme's row names; empty for none.
+constexpr const char* limitsFileName(LimitSource file) {
+  switch (file) {
+    case LimitSource::vaFile:
+      return kVaLimitsFile;
+    case LimitSource::fhaFile:
+      return kFhaLimitsFile;
+    case LimitSource::chfaCountyTable:
+      return kChfaTableFile;
+    case LimitSource::none:
+    case LimitSource::count:
+      break;
+  }
+  return "";
+}
+
 VaLimits loadVaLimits(const std::string& folder = ".");
 FhaLimits loadFhaLimits(const std::string& folder = ".");
 // Exactly 48 values.

@@ -157,7 +157,7 @@ TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
   // A buyer file that is not there.
   const PlainRun missing = subcommand({"closing", "nobody.json"});
   EXPECT_EQ(missing.status, 66);
-  EXPECT_EQ(missing.standardError, "pyrelkin: nobody.json: No such file or directory\n");
+  EXPECT_EQ(missing.standardError, "pyrelkin closing: nobody.json: No such file or directory\n");
 }
 
 }  // namespace

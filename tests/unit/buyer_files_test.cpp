@@ -58,6 +58,13 @@ Outcome run(Command command, BatchRun batch, std::string_view content, bool with
   std::fclose(err);
   outcome.err.assign(errText, errSize);
   std::free(errText);
+  // The temporary folder's names, as the messages below expect them.
+  for (const auto& [path, name] : {std::pair{folder.file("buyers").string(), "buyers"},
+                                   std::pair{folder.path().string(), "OFFICE"}}) {
+    for (auto at = outcome.err.find(path); at != std::string::npos; at = outcome.err.find(path)) {
+      outcome.err.replace(at, path.size(), name);
+    }
+  }
   ::close(out);
   outcome.out = readFile(outPath);
   return outcome;
@@ -149,15 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         WholeRun{"JsonArrayOfTwo",
                  "[\n  " + std::string(kBuyerJson) + ",\n  " + std::string(kBuyerJson) + "\n]\n",
                  {LoanType::conv},
-                 kConvCopy + kConvCopy},
+                 "BUYER 1: B1\r\n" + kConvCopy + "\fBUYER 2: B1\r\n" + kConvCopy},
         WholeRun{"JsonLines",
                  std::string(kBuyerJson) + "\n" + std::string(kBuyerJson) + "\n",
                  {LoanType::va},
-                 kVaCopy + kVaCopy},
-        WholeRun{"CsvWithCrLf",
-                 std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
-                 {LoanType::fha, LoanType::chfa},
-                 kFhaCopy + kChfaCopy + kFhaCopy + kChfaCopy},
+                 "BUYER 1: B1\r\n" + kVaCopy + "\fBUYER 2: B1\r\n" + kVaCopy},
+        WholeRun{
+            "CsvWithCrLf",
+            std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
+            {LoanType::fha, LoanType::chfa},
+            "BUYER 1: B1\r\n" + kFhaCopy + kChfaCopy + "\fBUYER 2: B1\r\n" + kFhaCopy + kChfaCopy},
         WholeRun{"CsvAllFour", std::string(kCsvHeader) + std::string(kBuyerRow), kAll,
                  kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
     [](const auto& run) { return run.param.name; });
@@ -201,9 +209,11 @@ TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
       csv.out.find("\nrich,chfa,,,,,,,,,,,MONTHLY INCOME EXCEEDS LIMIT FOR Hartford COUNTY\n"),
       std::string::npos)
       << csv.out;
-  // In the text output the refusal stands where the copy would.
+  // In the text output the refusal stands where the copy would, on the buyer's page.
   const Outcome text = run(Command::qualify, programmes({LoanType::fha}), rows);
-  EXPECT_EQ(text.out.substr(0, 47), "FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n");
+  EXPECT_EQ(
+      text.out.substr(0, 78),
+      "BUYER 1: five\r\nFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n\fBUYER 2: rich\r\n");
 }
 
 struct Fault {
@@ -228,8 +238,7 @@ TEST_P(Faults, StopTheRunWithStatus65) {
   const Outcome outcome = run(Command::qualify, programmes(kAll), c.content);
   EXPECT_EQ(outcome.status, 65);
   EXPECT_EQ(outcome.out, "");
-  const std::string name = outcome.err.substr(0, outcome.err.find(':'));
-  EXPECT_EQ(outcome.err.substr(name.size()), c.message + "\n") << outcome.err;
+  EXPECT_EQ(outcome.err, "pyrelkin qualify: buyers" + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,38 +246,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fault{"SalaryZero",
               csvBuyer("B,0,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
-              ":2: annualSalary: ANNUAL SALARY CANNOT BE 0"},
+              ":2: annualSalary: \"0\": ANNUAL SALARY CANNOT BE 0"},
         Fault{"MembersNegative", jsonWith("\"familyMembers\":4", "\"familyMembers\":-1"),
-              ":1: familyMembers: NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
+              ":1: familyMembers: \"-1\": NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
         Fault{"Taxes099", jsonWith("\"annualTaxes\":1800", "\"annualTaxes\":0.99"),
-              ":1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+              ":1: annualTaxes: \"0.99\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
         Fault{"InsuranceZero", jsonWith("\"annualInsurance\":480", "\"annualInsurance\":0"),
-              ":1: annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+              ":1: annualInsurance: \"0\": ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
         Fault{"HalfAYear", jsonWith("\"paymentYears\":30", "\"paymentYears\":0.5"),
-              ":1: paymentYears: MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+              ":1: paymentYears: \"0.5\": MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
         Fault{"NoFamilies", jsonWith("\"familiesInHome\":1", "\"familiesInHome\":0"),
-              ":1: familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+              ":1: familiesInHome: \"0\": NUMBER OF FAMILIES CANNOT BE 0"},
         Fault{"DownPayment", jsonWith("\"downPaymentPercent\":10", "\"downPaymentPercent\":0.99"),
-              ":1: conv.downPaymentPercent: CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
+              ":1: conv.downPaymentPercent: \"0.99\": CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
         Fault{"LowestRatio", jsonWith("\"lowestRatio\":28", "\"lowestRatio\":0"),
-              ":1: conv.lowestRatio: CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+              ":1: conv.lowestRatio: \"0\": CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN "
+              "1.00"},
         Fault{"HighestRatio", jsonWith("\"highestRatio\":36", "\"highestRatio\":0"),
-              ":1: conv.highestRatio: CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+              ":1: conv.highestRatio: \"0\": CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN "
+              "1.00"},
         Fault{"RateBelowOne",
               csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,0.99,2,200,9"),
-              ":2: fha.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+              ":2: fha.interestRate: \"0.99\": INTEREST RATE CANNOT BE LESS THAN 1.00"},
         // (1 + 5000 / 1200) ^ 360 is far beyond single precision.
         Fault{"RateTooHigh",
               jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5}",
                        "\"va\":{\"monthlyDebt\":200,\"interestRate\":5000}"),
-              ":1: va.interestRate: INTEREST RATE TOO HIGH"},
+              ":1: va.interestRate: \"5000\": INTEREST RATE TOO HIGH"},
         Fault{"CountyNine", jsonWith("\"Hartford\"", "9"),
-              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+              ":1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"CountyUnknown", jsonWith("\"Hartford\"", "\"Gotham\""),
-              ":1: chfa.county: CHOOSE FROM 1 TO 8 ONLY"},
+              ":1: chfa.county: \"Gotham\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"NotANumberCell",
               csvBuyer("B,45k,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
-              ":2: annualSalary: Redo from start"},
+              ":2: annualSalary: \"45k\": Redo from start (not a number: digits with an optional "
+              "point and sign, no thousands separator, no $ or %)"},
+        // A thousands separator in a quoted cell.
+        Fault{"ThousandsSeparator",
+              csvBuyer("B,\"45,000\",4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+              ":2: annualSalary: \"45,000\": Redo from start (not a number: digits with an "
+              "optional point and sign, no thousands separator, no $ or %)"},
+        // A value longer than a message needs is cut after 60 characters.
+        Fault{"LongValue", jsonWith("\"Hartford\"", "\"" + std::string(70, 'x') + "\""),
+              ":1: chfa.county: \"" + std::string(60, 'x') + "...\": CHOOSE FROM 1 TO 8 ONLY"},
         Fault{"MissingField", jsonWith("\"childCareMonthly\":0,", ""),
               ":1: childCareMonthly: missing"},
         Fault{"EmptyCell",
@@ -281,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
         Fault{"WrongType", jsonWith("\"annualSalary\":45000", "\"annualSalary\":\"45000\""),
-              ":1: annualSalary: wrong type: a number is expected, not a string"},
+              ":1: annualSalary: \"45000\": wrong type: a number is expected, not a string"},
         Fault{"GroupNotAnObject",
               jsonWith("\"fha\":{\"monthlyDebt\":200,\"interestRate\":9.5}", "\"fha\":3"),
               ":1: fha: wrong type: an object is expected"},
@@ -299,6 +319,89 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
     [](const auto& run) { return run.param.name; });
 
+// In the table of the four programmes a figure of $10,000,000 or more, in the '%' form, keeps a
+// blank before the next column. 3,000,000 a year is 250,000 a month: VA 41 % is 102,500, less
+// the debt of 200 and 190 of taxes and insurance, 102,110 of principal and interest, which at
+// 8.41 a thousand carries 12,141,498.22 (the single 12,141,498): 12 characters from column 11
+// and " MORT" end at column 27, so one blank comes before the payment instead of none.
+TEST(BuyerFileOutputs, WideFiguresKeepTheComparisonsColumnsApart) {
+  const Outcome outcome = run(Command::qualify, programmes(kAll),
+                              jsonWith("\"annualSalary\":45000", "\"annualSalary\":3000000"));
+  EXPECT_NE(outcome.out.find(
+                "\r\nVA        %$12,141,498 MORT $102,110.00   41 %    VA RATIO, DOWN PAYMENT\r\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
+// Only the first buyer of a file, the rest faulty: its copies stand as printed, with no title.
+TEST(BuyerFileOutputs, AListOfOneBuyerIsThePrintedCopy) {
+  const Outcome one =
+      run(Command::qualify, programmes({LoanType::conv}), jsonWith("\"id\":\"B1\",", ""));
+  EXPECT_EQ(one.out, kConvCopy);
+}
+
+// A figure a programme's rules do not compute is no number, not 0: VA has one ratio, so no low
+// or high ratio payment. A refused run keeps every field, none of them a number. A salary of
+// 3E38 gives monthly figures beyond single precision: no number either, in both formats.
+TEST(BuyerFileOutputs, FiguresNotComputedAreNullOrEmpty) {
+  const Outcome va =
+      run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), kBuyerJson);
+  EXPECT_EQ(va.out.substr(0, 114),
+            R"({"id":"B1","programme":"va","refusal":null,"lowRatioPayment":null,)"
+            R"("highRatioPayment":null,"allowedPayment":1337.5,)");
+  const std::string fiveFamilies = jsonWith("\"familiesInHome\":1", "\"familiesInHome\":5");
+  const Outcome refusedJson =
+      run(Command::qualify, programmes({LoanType::fha}, OutputFormat::json), fiveFamilies);
+  EXPECT_EQ(refusedJson.out,
+            R"({"id":"B1","programme":"fha","refusal":"FHA LOANS ONLY AVAILABLE FOR UP TO 4 )"
+            R"(FAMILIES","lowRatioPayment":null,"highRatioPayment":null,"allowedPayment":null,)"
+            R"("mortgageInsurance":null,"principalAndInterest":null,"paymentFactor":null,)"
+            R"("allowableMortgage":null,"totalMonthlyExpenses":null,"qualifyingAmount":null,)"
+            R"("aboveLimit":null})"
+            "\n");
+  const std::string huge = jsonWith("\"annualSalary\":45000", "\"annualSalary\":3E38");
+  const Outcome hugeJson =
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), huge);
+  const Outcome hugeCsv =
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::csv), huge);
+  EXPECT_EQ(hugeCsv.status, 0) << hugeCsv.err;
+  // 28 % of 3E38 / 12 is 7E36, a single; 36 % of it less 200 too; the mortgage on it is not.
+  EXPECT_NE(hugeJson.out.find(R"("refusal":null,)"), std::string::npos) << hugeJson.out;
+  EXPECT_NE(hugeJson.out.find(R"("allowableMortgage":null,)"), std::string::npos) << hugeJson.out;
+  EXPECT_EQ(hugeCsv.out.find("inf"), std::string::npos) << hugeCsv.out;
+  EXPECT_NE(hugeCsv.out.find(",8.78,,"), std::string::npos) << hugeCsv.out;
+}
+
+// --delimiter: the same list with ';' or a tab between its cells reads the same, and the CSV
+// output is written with it; a text holding the delimiter is quoted, a comma then is not.
+TEST(BuyerFileOutputs, TheDelimiterIsReadAndWritten) {
+  struct Case {
+    char delimiter;
+    std::string id;   // the id cell, as written in and out
+    std::string row;  // the output's row after it
+  };
+  const Case cases[] = {
+      {';', "\"B;1,x\"", ";fha;1162.5;1412.5;1162.5;40;932.5;8.41;110879.91;430;90000;true;\n"},
+      {'\t', "B;1,x",
+       "\tfha\t1162.5\t1412.5\t1162.5\t40\t932.5\t8.41\t110879.91\t430\t90000\ttrue\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto separated = [&](std::string_view text) {
+      std::string cells(text);
+      for (char& cell : cells) cell = cell == ',' ? c.delimiter : cell;
+      return cells;
+    };
+    BatchRun batch = programmes({LoanType::fha}, OutputFormat::csv);
+    batch.delimiter = c.delimiter;
+    const Outcome outcome =
+        run(Command::qualify, batch, separated(kCsvHeader) + c.id + separated(kBuyerRow.substr(2)));
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out.substr(0, 13), separated("id,programme,"));
+    EXPECT_EQ(outcome.out.substr(outcome.out.find('\n') + 1), c.id + c.row);
+  }
+}
+
 // A faulty record stops the run after the whole records before it, never inside a line.
 TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   const std::string rows = std::string(kCsvHeader) + std::string(kBuyerRow) +
@@ -306,8 +409,9 @@ TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   const Outcome text = run(Command::qualify, programmes(kAll), rows);
   EXPECT_EQ(text.status, 65);
   EXPECT_EQ(text.out, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison);
-  EXPECT_EQ(text.err.substr(text.err.find(':')),
-            ":3: chfa.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00\n");
+  EXPECT_EQ(text.err,
+            "pyrelkin qualify: buyers:3: chfa.interestRate: \"0\": INTEREST RATE CANNOT BE LESS "
+            "THAN 1.00\n");
 }
 
 TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
@@ -315,9 +419,10 @@ TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
       run(Command::qualify, programmes({LoanType::va}), kBuyerJson, /*withOffice=*/false);
   EXPECT_EQ(outcome.status, 66);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err.find(": File not found in module PYRELKIN at address 2B00:0110\n"),
-            std::string::npos)
-      << outcome.err;
+  // The file by its place, with the stop screen's words.
+  EXPECT_EQ(outcome.err,
+            "pyrelkin qualify: OFFICE/VALIMITS.SEQ: File not found in module PYRELKIN at address "
+            "2B00:0110\n");
 }
 
 // One buyer's closing costs for a loan type, read back from the CSV output.
@@ -345,7 +450,7 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
   EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"conv",)") + std::string(kClosingItems) +
                        R"("buyerPoints":2,"downPaymentPercent":10,"familiesInHome":1)"),
             "C,conv,100,30,10000,90000,0.008333334,360,0.1653117,18.837402,8.775716,789.81445,"
-            "28.125,947.94,0,0,0,0,0,0,0,0,0,0,0,0,1800,24.66,369.9,247,600,0,4631.9,\n");
+            "28.125,947.94,,,,,,,,,,,,,1800,24.66,369.9,247,600,0,4631.9,\n");
   // VA one dollar above the maximum: exactly the maximum is lent, one dollar down.
   EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"VA",)") +
                        R"("salesPrice":100001,"annualTaxes":1200,"annualInsurance":360,)"
@@ -354,14 +459,16 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
                        R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1)")
                 .substr(0, 27),
             "C,va,100,30,1,100000,0.0083");
-  // CHFA at 100,000 with 3 % down: the FHA maximum rule (97,300) leaves 97,000 lent, with the
+  // CHFA at 100,000 with 3 % down: no FHA family limit (empty); the FHA maximum rule (97,300)
+  // leaves 97,000 lent, with the
   // CHFA premiums 2.344 % (2,273.68) and 2.4 % (2,328); no family limit. 3,000 + 2,273.68 lies
   // halfway between two singles and is stored as the even one, 5,273.6796875.
   const std::string chfa = closingCsv(
       std::string(R"("mortgageType":"CHFA","county":"windham",)") + std::string(kClosingItems) +
       R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":4)");
-  EXPECT_NE(chfa.find(",0,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
-            std::string::npos)
+  EXPECT_NE(
+      chfa.find(",981.24,,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
+      std::string::npos)
       << chfa;
   EXPECT_EQ(chfa.substr(0, 21), "C,chfa,100,30,3000,97");
 }
@@ -416,6 +523,7 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
   // 97,000 is above the one-family FHA maximum: 90,000 is lent, 10,000 down, both premiums on
   // 90,000 (3,294.90 and 3,420). Total: 1,255 + 369.90 + 247 + 150 + 600 + 360 = 2,981.90.
   EXPECT_EQ(fha.out,
+            "BUYER 1\r\n"
             "=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n"
             "\r\n"
             "                        *** ESTIMATED CLOSING COSTS ***\r\n"
@@ -442,8 +550,43 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
             "           *** ALL INFORMATION DEEMED RELIABLE BUT NOT GUARANTEED ***\r\n"
             "================================================================================\r\n"
             "                THIS ILLUSTRATION REQUESTED BY J. SMITH ON 12/24/26\r\n"
+            "\fBUYER 2\r\n"
             "SALES PRICE EXCEEDS LIMIT FOR Windham COUNTY\r\n");
   EXPECT_EQ(fha.status, 0);
+}
+
+// A name or a date from a file loses its leading and trailing blanks, as a typed answer does;
+// a comma is part of the name (a file has its own quoting).
+TEST(ClosingCosts, TextsAreTakenAsTheEntryLineTakesThem) {
+  std::string items = R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingItems) +
+                      R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1}})";
+  items.replace(items.find(R"("requesterName":"","todaysDate":"")"), 34,
+                R"("requesterName":"  SMITH, JOHN  ","todaysDate":" 12/24/26 ")");
+  const Outcome json = run(Command::closing, programmes({}), items);
+  EXPECT_NE(json.out.find(" REQUESTED BY SMITH, JOHN ON 12/24/26\r\n"), std::string::npos)
+      << json.out;
+  const Outcome csv =
+      run(Command::closing, programmes({}),
+          "closing.mortgageType,closing.salesPrice,closing.annualTaxes,closing.annualInsurance,"
+          "closing.heatingSystem,closing.requesterName,closing.todaysDate,closing.paymentYears,"
+          "closing.interestRate,closing.buyerPoints,closing.sellerPoints,"
+          "closing.downPaymentPercent,closing.familiesInHome\n"
+          "conv,100000,1200,360,N,\"  SMITH, JOHN \", 12/24/26 ,30,10,0,0,10,1\n");
+  EXPECT_EQ(csv.out, json.out);
+}
+
+// A county's number given as a JSON string is the number, as a CSV cell is.
+TEST(BuyerFileOutputs, ACountysDigitsInAStringAreItsNumber) {
+  const Outcome number =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "2"));
+  EXPECT_EQ(number.out, kChfaCopy);
+  const Outcome digits =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\" 2 \""));
+  EXPECT_EQ(digits.err, "");
+  EXPECT_EQ(digits.out, kChfaCopy);
+  const Outcome nine =
+      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\"9\""));
+  EXPECT_EQ(nine.err, "pyrelkin qualify: buyers:1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY\n");
 }
 
 struct ClosingFault {
@@ -467,33 +610,37 @@ TEST_P(ClosingFaults, StopTheRunWithTheEntrysMessage) {
   const Outcome outcome = run(Command::closing, programmes({}), items);
   EXPECT_EQ(outcome.status, 65);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err.substr(outcome.err.find(':')), ":1: " + c.message + "\n");
+  EXPECT_EQ(outcome.err, "pyrelkin closing: buyers:1: " + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BuyerFiles, ClosingFaults,
     ::testing::Values(
-        ClosingFault{"NoType", "CONVENTIONAL", "", "",
-                     "closing.mortgageType: MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
+        ClosingFault{
+            "NoType", "CONVENTIONAL", "", "",
+            "closing.mortgageType: \"CONVENTIONAL\": MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)"},
         ClosingFault{"PriceZero", "conv", R"("salesPrice":100000)", R"("salesPrice":0)",
-                     "closing.salesPrice: SALES PRICE OF HOME CANNOT BE 0"},
-        ClosingFault{"Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
-                     "closing.annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
-        ClosingFault{"Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
-                     "closing.annualInsurance: ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
+                     "closing.salesPrice: \"0\": SALES PRICE OF HOME CANNOT BE 0"},
+        ClosingFault{
+            "Taxes", "conv", R"("annualTaxes":1200)", R"("annualTaxes":0.99)",
+            "closing.annualTaxes: \"0.99\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
+        ClosingFault{
+            "Insurance", "conv", R"("annualInsurance":360)", R"("annualInsurance":0)",
+            "closing.annualInsurance: \"0\": ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
         ClosingFault{"Heating", "conv", R"("heatingSystem":"N")", R"("heatingSystem":"GAS")",
-                     "closing.heatingSystem: PRESS Y OR N"},
-        ClosingFault{"Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
-                     "closing.paymentYears: MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
+                     "closing.heatingSystem: \"GAS\": PRESS Y OR N"},
+        ClosingFault{
+            "Years", "conv", R"("paymentYears":30)", R"("paymentYears":0.5)",
+            "closing.paymentYears: \"0.5\": MORTGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
         ClosingFault{"Rate", "conv", R"("interestRate":10)", R"("interestRate":0)",
-                     "closing.interestRate: INTEREST RATE CANNOT BE LESS THAN 1.00"},
+                     "closing.interestRate: \"0\": INTEREST RATE CANNOT BE LESS THAN 1.00"},
         ClosingFault{"NoFamilies", "conv", R"("familiesInHome":1)", R"("familiesInHome":0)",
-                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT BE 0"},
+                     "closing.familiesInHome: \"0\": NUMBER OF FAMILIES CANNOT BE 0"},
         ClosingFault{"FiveFamiliesFha", "FHA", R"("familiesInHome":1)", R"("familiesInHome":5)",
-                     "closing.familiesInHome: NUMBER OF FAMILIES CANNOT EXCEED 4"},
+                     "closing.familiesInHome: \"5\": NUMBER OF FAMILIES CANNOT EXCEED 4"},
         ClosingFault{"ChfaWithoutCounty", "chfa", "", "", "closing.county: missing"},
         ClosingFault{"TextWhereANumberIs", "conv", R"("buyerPoints":0)", R"("buyerPoints":"2")",
-                     "closing.buyerPoints: wrong type: a number is expected, not a string"}),
+                     "closing.buyerPoints: \"2\": wrong type: a number is expected, not a string"}),
     [](const auto& run) { return run.param.name; });
 
 // Hostile text in a buyer file and what every path that shows or writes it keeps of it: the
@@ -602,12 +749,33 @@ TEST(HostileText, AnUnknownFieldsNameIsShownWithItsControlCharactersMarked) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
     const Outcome csv = run(Command::qualify, programmes(kAll), "id,x" + c.raw + "\nB,1\n");
-    EXPECT_EQ(csv.err.substr(csv.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+    EXPECT_EQ(csv.err, "pyrelkin qualify: buyers:1: x" + c.marked + ": unknown field\n");
     if (!c.utf8) continue;
     const Outcome json =
         run(Command::qualify, programmes(kAll), "{" + jsonQuoted("x" + c.raw) + ":1}");
-    EXPECT_EQ(json.err.substr(json.err.find(':')), ":1: x" + c.marked + ": unknown field\n");
+    EXPECT_EQ(json.err, "pyrelkin qualify: buyers:1: x" + c.marked + ": unknown field\n");
   }
+}
+
+TEST(HostileText, ARefusedValueIsShownWithItsControlCharactersMarked) {
+  for (const HostileText& c : kHostileTexts) {
+    SCOPED_TRACE(c.name);
+    const Outcome csv = run(Command::qualify, programmes(kAll),
+                            csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,"
+                                     "200,9.5,200,9.5," +
+                                     c.raw + ",200,9\n"));
+    EXPECT_EQ(csv.err, "pyrelkin qualify: buyers:2: chfa.county: \"" + c.marked +
+                           "\": CHOOSE FROM 1 TO 8 ONLY\n");
+  }
+}
+
+// A folder named as the buyer file cannot be opened as one: status 66, as a missing file.
+TEST(BuyerFileFaults, AFolderForTheBuyerFileIsStatus66) {
+  BatchRun batch = programmes(kAll);
+  batch.file = "/";
+  const Outcome outcome = run(Command::closing, batch, "");
+  EXPECT_EQ(outcome.status, 66);
+  EXPECT_EQ(outcome.err, "pyrelkin closing: /: Is a directory\n");
 }
 
 TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
@@ -617,7 +785,8 @@ TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
     batch.file = "/nonexistent/" + c.raw;
     const Outcome outcome = run(Command::qualify, batch, "");
     EXPECT_EQ(outcome.status, 66);
-    EXPECT_EQ(outcome.err, "pyrelkin: /nonexistent/" + c.marked + ": No such file or directory\n");
+    EXPECT_EQ(outcome.err,
+              "pyrelkin qualify: /nonexistent/" + c.marked + ": No such file or directory\n");
   }
 }
 

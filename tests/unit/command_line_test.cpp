@@ -149,6 +149,69 @@ TEST(CommandLine, SubcommandsBecomeRuns) {
   }
 }
 
+// A subcommand's usage error names the option or argument at fault and where help is.
+TEST(CommandLine, SubcommandUsageErrorsNameWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Taken by the parser alone for the buyer file followed by two stray arguments.
+      {{"qualify", "--program", "fha", "buyers.csv"},
+       "pyrelkin qualify: unknown option '--program' (did you mean --programme?)\n"
+       "Try 'pyrelkin qualify --help'.\n"},
+      {{"closing", "--office=x", "-v"},
+       "pyrelkin closing: unknown option '-v'\nTry 'pyrelkin closing --help'.\n"},
+      // An option's value that starts with a dash is its value, not an option.
+      {{"closing", "--office", "-dir", "--frmat=csv"},
+       "pyrelkin closing: unknown option '--frmat'\nTry 'pyrelkin closing --help'.\n"},
+      {{"qualify", "--programme", "fha2"},
+       "pyrelkin qualify: --programme: fha2 not in {conv,va,fha,chfa,all}\n"
+       "Try 'pyrelkin qualify --help'.\n"},
+      {{"closing", "a.csv", "b.csv", "\x1b[2J"},
+       "pyrelkin closing: one buyer file at most; not expected: 'b.csv' '?[2J'\n"
+       "Try 'pyrelkin closing --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    const Answer result = answer(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+  }
+}
+
+TEST(CommandLine, SubcommandHelpAndVersion) {
+  for (const char* command : {"qualify", "closing"}) {
+    const Answer help = answer({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--office DIR", "--format FORMAT:{text,json,csv}", "Examples:\n",
+                             "\n  66  an office data file", "man pyrelkin\n"}) {
+      EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+    }
+    const Answer version = answer({command, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "pyrelkin 1.0.0\n");
+  }
+}
+
+TEST(CommandLine, TheDelimiterIsACommaASemicolonOrATab) {
+  const std::pair<const char*, char> cases[] = {
+      {",", ','}, {";", ';'}, {"tab", '\t'}, {"\t", '\t'}, {"\\t", '\t'}};
+  for (const auto& [given, delimiter] : cases) {
+    std::vector<const char*> arguments = {"pyrelkin", "closing", "--delimiter", given, "a.csv"};
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* asked = std::get_if<SubcommandRun>(&request);
+    ASSERT_NE(asked, nullptr) << given << err.text();
+    EXPECT_EQ(asked->run.delimiter, delimiter) << given;
+  }
+  const Answer pipe = answer({"closing", "--delimiter", "|"});
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_EQ(pipe.err.rfind("pyrelkin closing: --delimiter: | not in", 0), 0u) << pipe.err;
+}
+
 // Help or version text that cannot be written is an output error, said as the subcommands say
 // theirs, with their status; a subcommand's help too.
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
