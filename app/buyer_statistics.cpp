@@ -22,7 +22,7 @@ struct BuyerItem {
   std::string_view picture;
 };
 
-constexpr std::array<BuyerItem, 7> kItems = {{
+constexpr std::array<BuyerItem, kBuyerItemCount> kItems = {{
     {kBuyerItemRules[0], "    ANNUAL SALARY",
      "   A--ANNUAL SALARY-------------------------------$$###,###"},
     {kBuyerItemRules[1], "    NUMBER OF FAMILY MEMBERS",
@@ -57,11 +57,16 @@ void refuse(Console& console, const BuyerItem& item, Asking asking) {
   }
 }
 
-void askItem(Console& console, BuyerProfile& buyer, const BuyerItem& item, Asking asking) {
+// Each figure accepted is kept at once: the buyer's statistics are the state's from the
+// first item on.
+void askItem(Console& console, ProgramState& state, std::size_t index, Asking asking) {
+  const BuyerItem& item = kItems[index];
   for (;;) {
     const float value = promptNumber(console, item.prompt);
     if (acceptsBuyerItem(item.rule, value)) {
-      buyer.*item.rule.field = value;
+      state.buyer.*item.rule.field = value;
+      state.buyerItemsGiven[index] = true;
+      keepState(state);
       return;
     }
     refuse(console, item, asking);
@@ -90,11 +95,9 @@ void enterBuyerStatistics(Console& console, ProgramState& state) {
   console.printLine("                * ENTER NUMBERS ONLY. NO '$' OR ',' ALLOWED *");
   console.printLine();
 
-  for (const BuyerItem& item : kItems) askItem(console, state.buyer, item, Asking::entry);
+  for (std::size_t i = 0; i < kItems.size(); ++i) askItem(console, state, i, Asking::entry);
 
-  while (showBuyerReview(console, state)) {
-    correctBuyerItem(console, state.buyer, chooseItem(console));
-  }
+  while (showBuyerReview(console, state)) correctBuyerItem(console, state, chooseItem(console));
   computeMonthlyFigures(state.buyer);
 }
 
@@ -127,9 +130,9 @@ bool showBuyerReview(Console& console, ProgramState& state) {
   return askYesNo(console, "    PRESS Y OR N  ", true);
 }
 
-void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter) {
-  for (const BuyerItem& item : kItems) {
-    if (item.rule.letter == letter) askItem(console, buyer, item, Asking::correction);
+void correctBuyerItem(Console& console, ProgramState& state, char letter) {
+  for (std::size_t i = 0; i < kItems.size(); ++i) {
+    if (kItems[i].rule.letter == letter) askItem(console, state, i, Asking::correction);
   }
 }
 

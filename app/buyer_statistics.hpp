@@ -17,6 +17,6 @@ void enterBuyerStatistics(Console& console, ProgramState& state);
 bool showBuyerReview(Console& console, ProgramState& state);
 
 // Asks the item with that letter ('A' to 'G') again, with its check.
-void correctBuyerItem(Console& console, BuyerProfile& buyer, char letter);
+void correctBuyerItem(Console& console, ProgramState& state, char letter);
 
 }  // namespace pyrelkin

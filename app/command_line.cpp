@@ -192,6 +192,7 @@ std::string usageText() {
   programmes += kAllProgrammes;
   // Every line within 80 columns.
   return "Usage: pyrelkin [-h | --help | --version]\n"
+         "       pyrelkin [--recover [FILE] | --buyer FILE]\n"
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
@@ -206,8 +207,16 @@ std::string usageText() {
          "  " PYRELKIN_SAMPLE_OFFICE
          "\n"
          "\n"
-         "  -h, --help  show this text and exit\n"
-         "  --version   show the version and exit\n"
+         "  -h, --help       show this text and exit\n"
+         "  --version        show the version and exit\n"
+         "  --recover [FILE] start with the figures an earlier session kept: FILE, or\n"
+         "                   the kept file changed last in $XDG_STATE_HOME/pyrelkin\n"
+         "                   (~/.local/state/pyrelkin when unset)\n"
+         "  --buyer FILE     start with the buyer of an office's buyer file (JSON), and\n"
+         "                   keep what is typed in that file\n"
+         "\n"
+         "What is typed is kept as it is typed, as a buyer file in the kept folder, one\n"
+         "file a session. Choice H removes it; any other end leaves it and says where.\n"
          "\n"
          "The subcommands take buyers from a file in JSON or CSV (standard input for -\n"
          "or none) and write for each what the menus would print: qualify the mortgage\n"
@@ -228,6 +237,11 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   app.set_help_flag();
   app.add_flag("-h,--help")->disable_flag_override();
   app.add_flag("--version")->disable_flag_override();
+  std::string recoverFile;
+  std::string buyerFile;
+  CLI::Option* recover = app.add_option("--recover", recoverFile)->expected(0, 1);
+  CLI::Option* buyer = app.add_option("--buyer", buyerFile);
+  recover->excludes(buyer);
 
   BatchRun qualifyRun;
   std::string qualifyFormat = "text";
@@ -300,7 +314,16 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     return Answered{exit_status::kDone};
   }
   if (!subcommand) {
-    return answerAlone(argc, argv, app.count("--help"), app.count("--version"), true, out, err);
+    const std::size_t helps = app.count("--help");
+    const std::size_t versions = app.count("--version");
+    if (helps == 0 && versions == 0 && recover->count() == 1) {
+      if (recoverFile.empty()) return StartInteractive{StartInteractive::TakeUp::newestKept, {}};
+      return StartInteractive{StartInteractive::TakeUp::keptFile, recoverFile};
+    }
+    if (helps == 0 && versions == 0 && buyer->count() == 1) {
+      return StartInteractive{StartInteractive::TakeUp::officeFile, buyerFile};
+    }
+    return answerAlone(argc, argv, helps, versions, true, out, err);
   }
 
   if (qualify->parsed()) {

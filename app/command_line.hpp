@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "app/session_keeper.hpp"
 #include "batch/subcommands.hpp"
 
 namespace pyrelkin {
@@ -14,15 +15,16 @@ std::string programVersion();
 // The usage text of `pyrelkin --help`.
 std::string usageText();
 
-// What the command line asks for: the interactive program (no arguments), an answer already
-// given (its exit status), or one of the subcommands' runs.
-struct StartInteractive {};
+// What the command line asks for: the interactive program (no arguments, or --recover [FILE]
+// or --buyer FILE), an answer already given (its exit status), or one of the subcommands' runs.
 struct Answered {
   int status;
 };
 using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRun>;
 
-// Reads the whole command line with one parser before the terminal is touched. "--help" and
+// Reads the whole command line with one parser before the terminal is touched. "--recover"
+// alone or with a file, or "--buyer FILE", alone, start the interactive program with that
+// file taken up. "--help" and
 // "--version" alone print their text on out and give status 0; a command line whose first
 // argument is not a subcommand and that is not one of those two alone prints one line naming
 // the first argument not understood alone, and the usage, on err and gives status 2. The

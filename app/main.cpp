@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <variant>
 
 #include "app/command_line.hpp"
 #include "app/options_menu.hpp"
 #include "app/program.hpp"
+#include "app/session_keeper.hpp"
 #include "app/title_screen.hpp"
 #include "state/program_state.hpp"
 
@@ -17,11 +21,23 @@ int main(int argc, char* argv[]) {
   if (const auto* asked = std::get_if<SubcommandRun>(&request)) {
     return runSubcommand(*asked, STDIN_FILENO, STDOUT_FILENO, stderr);
   }
-  return runOnRealTerminal(
+  // A file to take up is read before the terminal is touched.
+  ProgramState state;
+  auto keeping = startKeeping(std::get<StartInteractive>(request), state, stderr);
+  if (const int* refused = std::get_if<int>(&keeping)) return *refused;
+  SessionKeeper& keeper = *std::get<std::unique_ptr<SessionKeeper>>(keeping);
+  state.keeping = &keeper;
+  const int status = runOnRealTerminal(
       shellSurroundingsFromEnvironment(),
-      [](Console& console, ReportChannel& channel, const ShellSurroundings& shell) {
-        ProgramState state;
+      [&state](Console& console, ReportChannel& channel, const ShellSurroundings& shell) {
         showTitleScreen(console);
         runOptionsMenu(console, channel, state, shell);
       });
+  // The terminal has been given back: where the figures are, or why they could not be kept.
+  const std::string line = keeper.endLine();
+  if (!line.empty()) {
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  return status;
 }

@@ -28,6 +28,8 @@ struct MenuContext {
 template <LoanType type>
 void qualify(const MenuContext& c) {
   loadProgrammeLimits(c.console, c.state, type);
+  // CHFA's county has been chosen.
+  keepState(c.state);
   runQualification(c.console, c.channel, c.state, type);
 }
 
@@ -41,7 +43,11 @@ void closingCosts(const MenuContext& c) {
 
 void limitsMenu(const MenuContext& c) { runLimitsMenu(c.console, c.state, c.shell); }
 
-void exitFromMenu(const MenuContext& c) { exitProgram(c.console, c.channel); }
+void exitFromMenu(const MenuContext& c) {
+  // A session that ends as it should leaves nothing kept behind.
+  if (c.state.keeping != nullptr) c.state.keeping->sessionEnded();
+  exitProgram(c.console, c.channel);
+}
 
 // The rows of the menu, A to H: the text shown and what the letter runs.
 struct MenuRow {

@@ -53,6 +53,9 @@ void runQualification(Console& console, ReportChannel& channel, ProgramState& st
                       LoanType type) {
   const std::optional<QualificationInput> input = enterLoanTerms(console, state, type);
   if (!input) return;
+  // The terms are kept before the report, whose printed copy may stop the program.
+  state.lastTerms[static_cast<std::size_t>(type)] = input->terms;
+  keepState(state);
   const QualificationResult result = computeQualification(*input);
   runQualificationReport(console, channel, state.officeLines, *input, result);
 }

@@ -8,8 +8,8 @@
 namespace pyrelkin {
 
 // One qualification run of the programme, from the options menu once its limits are read: the
-// parameter entry, then, unless the entry refused the run, the computation and the report.
-// Returns to the menu.
+// parameter entry, then, unless the entry refused the run, the terms kept as the programme's
+// last (keepState), the computation and the report. Returns to the menu.
 void runQualification(Console& console, ReportChannel& channel, ProgramState& state, LoanType type);
 
 // The report of a computed run: the heading and the report on the screen, then at most one

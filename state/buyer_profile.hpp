@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
 namespace pyrelkin {
+
+// The buyer's items A to G.
+inline constexpr std::size_t kBuyerItemCount = 7;
 
 // The buyer's statistics, lettered A to G on the entry and review screens, and the three
 // monthly figures derived from them when the review is left.

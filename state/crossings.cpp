@@ -1,5 +1,6 @@
 #include "state/crossings.hpp"
 
+#include "state/entry_rules.hpp"
 #include "state/limit_selection.hpp"
 
 namespace pyrelkin {
@@ -19,6 +20,15 @@ void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
   state.reference = limits.reference;
   state.chfaCounty = limits.chfaCounty;
   storeClosingItemsInBuyer(state.buyer, inputs, estimate);
+  // Items C, D, H and M are now the buyer's items D, E, F and G.
+  for (std::size_t i = 0; i < kBuyerItemRules.size(); ++i) {
+    if (kBuyerItemRules[i].letter >= 'D') state.buyerItemsGiven[i] = true;
+  }
+  state.lastClosing = KeptClosingItems{
+      inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::countySalesPrice
+                  ? limits.chfaCounty
+                  : std::nullopt};
+  keepState(state);
 }
 
 void copyCountyRatiosIntoFhaRatios(FhaLimits& fha, const ChfaCountyTable& table,

@@ -33,7 +33,7 @@ struct BuyerItemRule {
 };
 
 // clang-format off
-inline constexpr std::array<BuyerItemRule, 7> kBuyerItemRules = {{
+inline constexpr std::array<BuyerItemRule, kBuyerItemCount> kBuyerItemRules = {{
     {'A', &BuyerProfile::annualSalary, "annualSalary", true,
      {0, false, "   ANNUAL SALARY CANNOT BE 0"}},
     {'B', &BuyerProfile::familyMembers, "familyMembers", true,

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "state/buyer_profile.hpp"
+#include "state/closing_records.hpp"
+#include "state/loan_programme.hpp"
+#include "state/loan_records.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
@@ -16,10 +19,33 @@ inline constexpr std::size_t kOfficeLineLength = 40;
 // printed copy.
 using OfficeLines = std::array<std::string, kOfficeLineCount>;
 
+struct ProgramState;
+
+// Where the state is kept while the program runs, told of every change worth keeping: a
+// buyer's item accepted, a county chosen, a programme's terms entered, a closing-cost run
+// computed. Choice H tells it that the session ended as it should.
+class StateKeeping {
+ public:
+  virtual ~StateKeeping() = default;
+  virtual void keep(const ProgramState& state) = 0;
+  virtual void sessionEnded() = 0;
+};
+
+// The closing-cost items of the last computed run, with the county for CHFA.
+struct KeptClosingItems {
+  ClosingCostInputs inputs;
+  std::optional<int> county;
+};
+
 // What lives from one options-menu choice to the next, for the length of one run of the
-// program. Nothing is saved between runs; everything else belongs to the activity at hand.
+// program. It is kept as it changes (StateKeeping), so that a run of the program that ends
+// any other way than by choice H can be taken up again; everything else belongs to the
+// activity at hand.
 struct ProgramState {
   BuyerProfile buyer;
+  // Which of the buyer's items A to G hold a figure typed (or taken up from a file), in the
+  // order of kBuyerItemRules; a figure not yet typed is not kept.
+  std::array<bool, kBuyerItemCount> buyerItemsGiven{};
   // Whether the rental-income notice has been shown since a review last found exactly one
   // family in the home.
   bool rentalNoticeShown = false;
@@ -28,6 +54,17 @@ struct ProgramState {
   // The CHFA county chosen last (1 to 8), none before the first choice.
   std::optional<int> chfaCounty;
   OfficeLines officeLines;
+  // The terms of each programme's last run, none before its first.
+  std::array<std::optional<LoanTerms>, kLoanTypeCount> lastTerms;
+  // The items of the last closing-cost run that was computed.
+  std::optional<KeptClosingItems> lastClosing;
+  // Told of each change; none in the tests of the screens.
+  StateKeeping* keeping = nullptr;
 };
+
+// Tells the state's keeping, if any, that the state has changed.
+inline void keepState(const ProgramState& state) {
+  if (state.keeping != nullptr) state.keeping->keep(state);
+}
 
 }  // namespace pyrelkin

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,6 +41,15 @@ struct ResetBuffer {
 };
 std::array<ResetBuffer, 2> resetBuffers;
 std::atomic<int> activeBuffer{0};
+
+// The end message, double-buffered as the reset is: a file's name may be long.
+constexpr std::size_t kMessageCapacity = 8192;
+struct MessageBuffer {
+  std::array<char, kMessageCapacity> bytes{};
+  std::size_t length = 0;
+};
+std::array<MessageBuffer, 2> messageBuffers;
+std::atomic<int> activeMessage{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 termios savedModes{};
@@ -49,6 +59,8 @@ int savedOutputFd = -1;
 // whose output is held (Ctrl+S) would otherwise wait in the kernel with every signal held.
 // Its own open file, so that the flag does not reach the descriptors the shell shares.
 int resetFd = -1;
+// Whether standard error is the terminal the reset goes to.
+bool errorIsTheTerminal = false;
 volatile std::sig_atomic_t installed = 0;
 
 // The dispositions changed at install, with what was there before.
@@ -118,6 +130,16 @@ extern "C" void restoreAndDie(int signalNumber, siginfo_t* info, void* context) 
     writeReset({reset.bytes.data(), reset.length});
     if (savedTtyFd >= 0) ::tcsetattr(savedTtyFd, TCSANOW, &savedModes);
   }
+  // On the terminal it is written as the reset is, never waiting for good; elsewhere as any
+  // write, whether or not a standard error that has gone away takes it.
+  const MessageBuffer& message = messageBuffers[static_cast<std::size_t>(activeMessage.load())];
+  if (message.length > 0) {
+    if (errorIsTheTerminal) {
+      writeReset({message.bytes.data(), message.length});
+    } else {
+      writeAll(STDERR_FILENO, {message.bytes.data(), message.length});
+    }
+  }
   // The terminal is back; the sanitizer's report of a real fault follows, and its end.
   if (const struct sigaction* chained = chainedAction(signalNumber, info)) {
     chained->sa_sigaction(signalNumber, info, context);
@@ -184,6 +206,12 @@ bool install(int ttyFd, int outputFd) {
     }
   }
 
+  struct stat output {};
+  struct stat error {};
+  errorIsTheTerminal = resetFd >= 0 && ::fstat(outputFd, &output) == 0 &&
+                       ::fstat(STDERR_FILENO, &error) == 0 && S_ISCHR(error.st_mode) &&
+                       error.st_rdev == output.st_rdev;
+
   stack_t stack{};
   stack.ss_sp = handlerStack.data();
   stack.ss_size = handlerStack.size();
@@ -226,6 +254,14 @@ void setResetSequence(std::string_view bytes) {
   buffer.length = std::min(bytes.size(), kResetCapacity);
   std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
   activeBuffer.store(next);
+}
+
+void setEndMessage(std::string_view bytes) {
+  const int next = 1 - activeMessage.load();
+  MessageBuffer& buffer = messageBuffers[static_cast<std::size_t>(next)];
+  buffer.length = std::min(bytes.size(), kMessageCapacity);
+  std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
+  activeMessage.store(next);
 }
 
 void uninstall() {

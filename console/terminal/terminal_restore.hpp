@@ -34,6 +34,11 @@ bool install(int ttyFd, int outputFd);
 // keypad off, cursor to the bottom row). Safe to call again at any time, e.g. after a resize.
 void setResetSequence(std::string_view bytes);
 
+// The line written to standard error once the terminal has been given back when a signal ends
+// the program (what the program kept, and how to take it up again); empty for none. Prepared
+// here beforehand, since the handler can only copy bytes. Safe to call again at any time.
+void setEndMessage(std::string_view bytes);
+
 // Puts back the signal dispositions found at install (the terminal has been given back).
 void uninstall();
 

@@ -191,6 +191,10 @@ ChildSetup prepareChild(const SessionOptions& options) {
     recordDir = options.binDir.parent_path() / "record";
   }
   if (!recordDir.empty()) setVariable(variables, "PYRELKIN_TEST_RECORD", recordDir.string());
+  // What the program keeps goes beside the record folder, never to the real home.
+  setVariable(variables, "XDG_STATE_HOME",
+              recordDir.empty() ? (fs::temp_directory_path() / "pyrelkin-e2e-state").string()
+                                : (recordDir.parent_path() / "state").string());
   for (const auto& [name, value] : options.environment) setVariable(variables, name, value);
   for (const auto& [name, value] : variables) {
     if (!value.empty()) setup.environment.push_back(name + "=" + value);

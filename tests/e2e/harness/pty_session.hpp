@@ -39,6 +39,9 @@ class OfficeFolder {
 
   // The folder the stand-ins record into (PYRELKIN_TEST_RECORD), beside bin/.
   const std::filesystem::path& recordDir() const { return recordDir_; }
+  // XDG_STATE_HOME of the sessions, beside bin/ (made by the program when it keeps something):
+  // the kept sessions are in its folder pyrelkin/.
+  std::filesystem::path stateDir() const { return root_ / "state"; }
   // Session options for the real program in this folder: working directory, bin/ and the
   // record folder filled in.
   SessionOptions sessionOptions() const;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "batch/input_buffer.hpp"
+#include "state/program_state.hpp"
+
+namespace pyrelkin {
+
+// The program's state as a buyer file, the one format the subcommands read: one JSON object
+// with the id (when there is one), the buyer's items typed so far, each programme's object
+// with the county chosen and the terms of its last run, and the items of the last closing-cost
+// run computed. A figure not yet typed is left out. Figures are written as the singles the
+// program holds (whole figures as whole numbers), so they read back to the same values; texts
+// as typed, in UTF-8.
+std::string keptBuyerText(const ProgramState& state, std::string_view id);
+
+// A buyer file taken up by the interactive program: its fields go into state as the entry
+// screens would have put them there (the buyer's items given, the county, each programme's
+// terms and the closing-cost items when their object is whole), each value checked with the
+// screens' own rules. Returns the file's id. A buyer whose items are not all given (a session
+// ended during its entry) is taken with the items given. Throws InputError for a file that is
+// not one JSON object of one buyer or that holds a value the screens refuse.
+std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state);
+
+}  // namespace pyrelkin

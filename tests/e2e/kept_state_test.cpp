@@ -1,0 +1,219 @@
+// What the program keeps of a session as it is typed: the buyer file in the state folder, the
+// line on standard error at an end that keeps it, and the file taken up again.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/program_walk.hpp"
+#include "tests/e2e/harness/pty_session.hpp"
+
+namespace pyrelkin::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The worked example's buyer and conventional terms as the kept file holds them.
+constexpr std::string_view kBuyerAndConvTerms = R"({
+  "annualSalary": 45000,
+  "familyMembers": 4,
+  "childCareMonthly": 0,
+  "annualTaxes": 1800,
+  "annualInsurance": 480,
+  "paymentYears": 30,
+  "familiesInHome": 1,
+  "conv": {
+    "monthlyDebt": 200,
+    "downPaymentPercent": 10,
+    "lowestRatio": 28,
+    "highestRatio": 36,
+    "interestRate": 10
+  }
+}
+)";
+
+class KeptState : public ProgramTest {
+ protected:
+  fs::path keptFolder() const { return office_.stateDir() / "pyrelkin"; }
+
+  // The kept files of the folder (none when it is not there).
+  std::vector<fs::path> keptFiles() const {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(keptFolder(), error)) {
+      files.push_back(entry.path());
+    }
+    return files;
+  }
+
+  fs::path onlyKeptFile() const {
+    const std::vector<fs::path> files = keptFiles();
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? fs::path() : files.front();
+  }
+
+  PlainRun subcommand(std::vector<std::string> arguments) {
+    SessionOptions options = office_.sessionOptions();
+    options.arguments = std::move(arguments);
+    return runWithoutTerminal(options);
+  }
+
+  static unsigned mode(const fs::path& path) {
+    struct stat seen {};
+    ::stat(path.c_str(), &seen);
+    return seen.st_mode & 07777;
+  }
+};
+
+TEST_F(KeptState, AnEndingSignalKeepsTheBuyerAndTheTermsAndSaysWhere) {
+  startAtMenu();
+  PtySession& s = *session_;
+  ASSERT_TRUE(enteredBuyer(s, "1"));
+  ASSERT_TRUE(enteredConventionalTerms(s));
+  ASSERT_TRUE(shows(s, "DO YOU WISH A HARD COPY WITH TITLE ?"));
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitForExit(), 143);
+
+  const fs::path kept = onlyKeptFile();
+  EXPECT_EQ(office_.readFile(kept), kBuyerAndConvTerms);
+  EXPECT_EQ(mode(kept), 0600u);
+  EXPECT_EQ(mode(keptFolder()), 0700u);
+  EXPECT_NE(s.output().find("pyrelkin: the figures typed are kept in " + kept.string() +
+                            "; pyrelkin --recover takes them up again\r\n"),
+            std::string::npos)
+      << s.output();
+
+  // The subcommand computes from it what menu B computed: the sample buyer's own figures.
+  const PlainRun fromKept = subcommand({"qualify", "--programme", "conv", kept.string()});
+  const PlainRun fromSample = subcommand({"qualify", "--programme", "conv", "buyer.json"});
+  ASSERT_EQ(fromKept.status, 0) << fromKept.standardError;
+  EXPECT_EQ(fromKept.standardOutput, fromSample.standardOutput);
+}
+
+TEST_F(KeptState, BreakInTheBuyersEntryKeepsTheItemsTypedSoFar) {
+  startAtMenu();
+  PtySession& s = *session_;
+  s.send("a");
+  answer("    ANNUAL SALARY?", "45000");
+  answer("    NUMBER OF FAMILY MEMBERS?", "4");
+  ASSERT_TRUE(shows(s, "    MONTHLY CHILD CARE EXPENSES?"));
+  s.send("\x03");
+  ASSERT_TRUE(shows(s, "Hit any key to return to system"));
+  s.settle(std::chrono::milliseconds(700));  // past the short pause, whose keys are dropped
+  s.send("x");
+  EXPECT_EQ(s.waitForExit(), 0);
+  EXPECT_EQ(office_.readFile(onlyKeptFile()),
+            "{\n  \"annualSalary\": 45000,\n  \"familyMembers\": 4\n}\n");
+  EXPECT_NE(s.output().find("pyrelkin: the figures typed are kept in "), std::string::npos);
+}
+
+TEST_F(KeptState, ChoiceHLeavesNothingBehindAndSaysNothing) {
+  startAtMenu();
+  PtySession& s = *session_;
+  ASSERT_TRUE(enteredBuyer(s, "1"));
+  EXPECT_EQ(keptFiles().size(), 1u);
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+  EXPECT_TRUE(keptFiles().empty());
+  EXPECT_EQ(s.output().find("pyrelkin:"), std::string::npos);
+}
+
+TEST_F(KeptState, RecoverPutsTheBuyerInPlaceAndKeepsTheNextRunInTheSameFile) {
+  fs::create_directories(keptFolder());
+  const fs::path older = keptFolder() / "2026-12-24-080000-11.json";
+  const fs::path newer = keptFolder() / "2026-12-25-080000-12.json";
+  office_.writeFile(older.string(), "{\"annualSalary\": 1}\n");
+  office_.writeFile(newer.string(),
+                    "{\"annualSalary\": 45000, \"familyMembers\": 4, \"childCareMonthly\": 0,\n"
+                    " \"annualTaxes\": 1800, \"annualInsurance\": 480, \"paymentYears\": 30,\n"
+                    " \"familiesInHome\": 1}\n");
+  // The newest by its last change, whatever the names say.
+  fs::last_write_time(older, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::last_write_time(newer, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  SessionOptions options = office_.sessionOptions();
+  options.arguments = {"--recover"};
+  startAtMenu(options);
+  // Menu B runs at once: its first question, not the note to enter the buyer first.
+  ASSERT_TRUE(enteredConventionalTerms(*session_));
+  ASSERT_TRUE(shows(*session_, "DO YOU WISH A HARD COPY WITH TITLE ?"));
+  EXPECT_EQ(office_.readFile(newer), kBuyerAndConvTerms);
+  session_->closeTerminal();
+  EXPECT_EQ(session_->waitForExit().has_value(), true);
+  EXPECT_EQ(keptFiles().size(), 2u);
+  EXPECT_EQ(office_.readFile(newer), kBuyerAndConvTerms);
+}
+
+TEST_F(KeptState, AnOfficeBuyerFileKeepsWhatIsTypedAndItsPermissions) {
+  const fs::path file = office_.path() / "buyer.json";
+  ::chmod(file.c_str(), 0644);
+  SessionOptions options = office_.sessionOptions();
+  options.arguments = {"--buyer", "buyer.json"};
+  startAtMenu(options);
+  PtySession& s = *session_;
+  ASSERT_TRUE(enteredBuyer(s, "1", "52000"));
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+  EXPECT_TRUE(keptFiles().empty());
+  EXPECT_EQ(mode(file), 0644u);
+  const std::string kept = office_.readFile(file);
+  EXPECT_EQ(kept.substr(0, 56),
+            "{\n  \"id\": \"smith-2026-01\",\n  \"annualSalary\": 52000,\n  \"f");
+  // Everything else of the file stays: the closing-cost items the subcommand reads.
+  EXPECT_EQ(subcommand({"closing", "buyer.json"}).status, 0);
+}
+
+// A file that cannot be taken up is refused before the terminal is touched, and stays.
+TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
+  const std::string refused = "{\"annualSalary\": 45000,\n \"annualTaxes\": 0.5}\n";
+  office_.writeFile("refused.json", refused);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--buyer", "refused.json"},
+       "refused.json:1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00\n"},
+      {{"--recover", "refused.json"},
+       "refused.json:1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00\n"},
+      {{"--buyer", "missing.json"}, "pyrelkin: missing.json: No such file or directory\n"},
+      {{"--buyer", "buyers.csv"}, "buyers.csv: not a JSON object of one buyer\n"},
+  };
+  for (const Case& c : cases) {
+    const PlainRun run = subcommand(c.arguments);
+    EXPECT_EQ(run.status, 65) << c.arguments[1];
+    EXPECT_EQ(run.standardError, c.message);
+    EXPECT_EQ(run.standardOutput, "");
+  }
+  EXPECT_EQ(office_.readFile(office_.path() / "refused.json"), refused);
+}
+
+TEST_F(KeptState, AStateFolderThatCannotBeMadeNeverStopsTheProgram) {
+  // A file where the folder should be.
+  office_.writeFile("not-a-folder", "");
+  SessionOptions options = office_.sessionOptions();
+  options.environment.emplace_back("XDG_STATE_HOME", (office_.path() / "not-a-folder").string());
+  startAtMenu(options);
+  PtySession& s = *session_;
+  ASSERT_TRUE(enteredBuyer(s, "1"));
+  s.send("h");
+  EXPECT_EQ(s.waitForExit(), 0);
+  const std::string said =
+      "pyrelkin: nothing typed could be kept: " + (office_.path() / "not-a-folder").string() +
+      "/pyrelkin: Not a directory\r\n";
+  const std::size_t first = s.output().find(said);
+  EXPECT_NE(first, std::string::npos) << s.output();
+  EXPECT_EQ(s.output().find(said, first + 1), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pyrelkin::e2e
