@@ -198,21 +198,38 @@ TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
 }
 
 TEST_F(KeptState, AStateFolderThatCannotBeMadeNeverStopsTheProgram) {
-  // A file where the folder should be.
-  office_.writeFile("not-a-folder", "");
-  SessionOptions options = office_.sessionOptions();
-  options.environment.emplace_back("XDG_STATE_HOME", (office_.path() / "not-a-folder").string());
-  startAtMenu(options);
-  PtySession& s = *session_;
-  ASSERT_TRUE(enteredBuyer(s, "1"));
-  s.send("h");
-  EXPECT_EQ(s.waitForExit(), 0);
-  const std::string said =
-      "pyrelkin: nothing typed could be kept: " + (office_.path() / "not-a-folder").string() +
-      "/pyrelkin: Not a directory\r\n";
-  const std::size_t first = s.output().find(said);
-  EXPECT_NE(first, std::string::npos) << s.output();
-  EXPECT_EQ(s.output().find(said, first + 1), std::string::npos);
+  // A file where the folder should be; a folder the user may not write in (root writes there
+  // whatever its permissions say, so that case is tried by an ordinary user only).
+  const struct {
+    const char* name;
+    bool folder;
+    const char* why;
+  } cases[] = {{"not-a-folder", false, "Not a directory"},
+               {"read-only", true, "Permission denied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.folder && ::geteuid() == 0) continue;
+    const fs::path home = office_.path() / c.name;
+    if (c.folder) {
+      fs::create_directory(home);
+      fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    } else {
+      office_.writeFile(c.name, "");
+    }
+    SessionOptions options = office_.sessionOptions();
+    options.environment.emplace_back("XDG_STATE_HOME", home.string());
+    startAtMenu(options);
+    PtySession& s = *session_;
+    ASSERT_TRUE(enteredBuyer(s, "1"));
+    s.send("h");
+    EXPECT_EQ(s.waitForExit(), 0);
+    const std::string said =
+        "pyrelkin: nothing typed could be kept: " + home.string() + "/pyrelkin: " + c.why + "\r\n";
+    const std::size_t first = s.output().find(said);
+    EXPECT_NE(first, std::string::npos) << s.output();
+    EXPECT_EQ(s.output().find(said, first + 1), std::string::npos);
+    if (c.folder) fs::permissions(home, fs::perms::owner_all);
+  }
 }
 
 }  // namespace

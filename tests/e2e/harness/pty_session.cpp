@@ -195,6 +195,14 @@ ChildSetup prepareChild(const SessionOptions& options) {
   setVariable(variables, "XDG_STATE_HOME",
               recordDir.empty() ? (fs::temp_directory_path() / "pyrelkin-e2e-state").string()
                                 : (recordDir.parent_path() / "state").string());
+  // A home of the test's own, beside the office folder: what a pager or the program writes
+  // there stays with the test, and no path of the test reads as "~/..." whatever the real home.
+  if (!recordDir.empty()) {
+    const fs::path home = recordDir.parent_path() / "home";
+    std::error_code error;
+    fs::create_directories(home, error);
+    setVariable(variables, "HOME", home.string());
+  }
   for (const auto& [name, value] : options.environment) setVariable(variables, name, value);
   for (const auto& [name, value] : variables) {
     if (!value.empty()) setup.environment.push_back(name + "=" + value);
