@@ -193,12 +193,7 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
     id = takeUpBuyerFile(input, state);
   } catch (const InputError& error) {
     ::close(descriptor);
-    std::string message = shown;
-    if (error.line() > 0) (message += ':') += std::to_string(error.line());
-    message += ": ";
-    if (!error.field().empty()) message += error.field() + ": ";
-    message += error.what();
-    std::fprintf(err, "%s\n", message.c_str());
+    std::fprintf(err, "pyrelkin: %s\n", inputErrorText(shown, error).c_str());
     return exit_status::kDataError;
   }
   struct stat seen {};

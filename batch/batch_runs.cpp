@@ -24,28 +24,11 @@ std::string shownFileName(const BatchRun& run) {
   return run.file == "-" ? std::string("stdin") : shownText(run.file, 4096);
 }
 
-// A value as a message quotes it: through the filter of outside text, and cut, marked with
-// "...", where it is longer than a message needs.
-std::string shownValue(std::string_view value) {
-  std::string shown = shownText(value, kShownNameLength + 1);
-  std::size_t characters = 0;
-  for (const char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  if (characters > kShownNameLength) shown = shownText(value, kShownNameLength) + "...";
-  return '"' + shown + '"';
-}
-
 // "pyrelkin qualify: leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS THAN
 // 1.00": the command, the place, the field, the value as read and the entry screen's words.
 void tellInputError(std::FILE* err, std::string_view command, const BatchRun& run,
                     const InputError& error) {
-  std::string message = shownFileName(run);
-  // Appended piece by piece: GCC 12 at -O3 takes ":" + std::to_string(...) for an overlapping
-  // copy (a false -Wrestrict of GCC 12).
-  if (error.line() > 0) (message += ':') += std::to_string(error.line());
-  message += ": ";
-  if (!error.field().empty()) message += error.field() + ": ";
-  if (error.value()) message += shownValue(*error.value()) + ": ";
-  message += error.what();
+  const std::string message = inputErrorText(shownFileName(run), error);
   std::fprintf(err, "pyrelkin %.*s: %s\n", static_cast<int>(command.size()), command.data(),
                message.c_str());
 }

@@ -42,4 +42,28 @@ inline std::string shownText(std::string_view text, std::size_t longest) {
 // How much of an unknown field's name, or of a refused value, a message shows.
 inline constexpr std::size_t kShownNameLength = 60;
 
+// A value as a message quotes it: through the filter of outside text, and cut, marked with
+// "...", where it is longer than a message needs.
+inline std::string shownValue(std::string_view value) {
+  std::string shown = shownText(value, kShownNameLength + 1);
+  std::size_t characters = 0;
+  for (const char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (characters > kShownNameLength) shown = shownText(value, kShownNameLength) + "...";
+  return '"' + shown + '"';
+}
+
+// What a message says of an input error, after the file's name as shown:
+// `leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS THAN 1.00`.
+inline std::string inputErrorText(std::string shownFile, const InputError& error) {
+  std::string message = std::move(shownFile);
+  // Appended piece by piece: GCC 12 at -O3 takes ":" + std::to_string(...) for an overlapping
+  // copy (a false -Wrestrict of GCC 12).
+  if (error.line() > 0) (message += ':') += std::to_string(error.line());
+  message += ": ";
+  if (!error.field().empty()) message += error.field() + ": ";
+  if (error.value()) message += shownValue(*error.value()) + ": ";
+  message += error.what();
+  return message;
+}
+
 }  // namespace pyrelkin

@@ -182,11 +182,13 @@ TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
   };
   const Case cases[] = {
       {{"--buyer", "refused.json"},
-       "refused.json:1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00\n"},
+       "pyrelkin: refused.json:1: annualTaxes: \"0.5\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS "
+       "THAN 1.00\n"},
       {{"--recover", "refused.json"},
-       "refused.json:1: annualTaxes: ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00\n"},
+       "pyrelkin: refused.json:1: annualTaxes: \"0.5\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS "
+       "THAN 1.00\n"},
       {{"--buyer", "missing.json"}, "pyrelkin: missing.json: No such file or directory\n"},
-      {{"--buyer", "buyers.csv"}, "buyers.csv: not a JSON object of one buyer\n"},
+      {{"--buyer", "buyers.csv"}, "pyrelkin: buyers.csv: not a JSON object of one buyer\n"},
   };
   for (const Case& c : cases) {
     const PlainRun run = subcommand(c.arguments);
