@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "batch/input_error.hpp"
 #include "batch/kept_buyer.hpp"
@@ -35,7 +37,11 @@ std::string shownPath(const std::string& path) {
   const std::string home = environment("HOME");
   std::string shown = path;
   if (!home.empty() && home != "/" && shown.rfind(home + "/", 0) == 0) {
-    shown = "~" + shown.substr(home.size());
+    // Built up, not "~" + ...: GCC 12 at -O3 takes that for an overlapping copy (a false
+    // -Wrestrict).
+    std::string abbreviated(1, '~');
+    abbreviated.append(shown, home.size());
+    shown = std::move(abbreviated);
   }
   return utf8TextFrom(shown, kShownPathLength, ControlCharacters::marked);
 }

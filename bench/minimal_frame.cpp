@@ -1,11 +1,15 @@
-// The smallest honest curses program to compare the real one with: it paints one full 80 x 25
-// frame (bright white on blue, a heading row in red, text on every row), then echoes each key
-// typed at the bottom row until 'q'. Built only for the benchmarks.
+// The smallest honest C++ curses program to compare the real one with: it paints one full
+// 80 x 25 frame (bright white on blue, a heading row in red, text on every row), then echoes
+// each key typed at the bottom row until 'q'. Its rows are C++ strings, so that it loads and
+// relocates the shared C++ run-time as any C++ program does (written with C calls alone, the
+// linker leaves that library out and the program starts as a C one). Built only for the
+// benchmarks.
 
 #include <curses.h>
 
 #include <clocale>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 int main() {
   std::setlocale(LC_ALL, "");
@@ -21,14 +25,15 @@ int main() {
     bkgd(COLOR_PAIR(1) | ' ');
   }
   erase();
+  std::vector<std::string> rows(25,
+                                "    THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ROW");
+  rows[1] = "                                 ** A FULL FRAME **";
   for (int row = 0; row < 25 && row < LINES; ++row) {
     const chtype look = row == 1 ? COLOR_PAIR(2) | A_BOLD : COLOR_PAIR(1) | A_BOLD;
     attrset(look);
-    char text[96];
-    std::snprintf(text, sizeof text, "%-80.80s",
-                  row == 1 ? "                                 ** A FULL FRAME **"
-                           : "    THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ROW");
-    mvaddnstr(row, 0, text, COLS < 80 ? COLS : 80);
+    std::string text = rows[static_cast<std::size_t>(row)];
+    text.resize(80, ' ');
+    mvaddnstr(row, 0, text.c_str(), COLS < 80 ? COLS : 80);
   }
   attrset(COLOR_PAIR(1) | A_BOLD);
   move(23, 0);
