@@ -252,7 +252,7 @@ void setResetSequence(std::string_view bytes) {
   const int next = 1 - activeBuffer.load();
   ResetBuffer& buffer = resetBuffers[static_cast<std::size_t>(next)];
   buffer.length = std::min(bytes.size(), kResetCapacity);
-  std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
+  if (buffer.length > 0) std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
   activeBuffer.store(next);
 }
 
@@ -260,7 +260,8 @@ void setEndMessage(std::string_view bytes) {
   const int next = 1 - activeMessage.load();
   MessageBuffer& buffer = messageBuffers[static_cast<std::size_t>(next)];
   buffer.length = std::min(bytes.size(), kMessageCapacity);
-  std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
+  // An empty view may hold no pointer at all, which memcpy may not be given.
+  if (buffer.length > 0) std::memcpy(buffer.bytes.data(), bytes.data(), buffer.length);
   activeMessage.store(next);
 }
 
