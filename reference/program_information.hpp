@@ -8,6 +8,12 @@ namespace pyrelkin {
 // The documentation and the form file, handed to the command shell; the program never reads
 // them itself. Each returns to the limits menu, which draws itself again.
 
+// The three commands, each what its DOS command line stood for: "TYPE PYRELKIN.DOC |MORE",
+// "TYPE PYRELKIN.DOC > PRN" and "TYPE PYRFORM > PRN".
+inline const ShellCommand kViewDocumentation{ShellCommand::Action::page, "PYRELKIN.DOC"};
+inline const ShellCommand kPrintDocumentation{ShellCommand::Action::print, "PYRELKIN.DOC"};
+inline const ShellCommand kPrintForm{ShellCommand::Action::print, "PYRFORM"};
+
 // The instructions, the space bar, the documentation through the pager, then the normal
 // colours again (the caller has switched to the plain colours before).
 void viewProgramInformation(Console& console, const ShellSurroundings& shell);

@@ -12,19 +12,13 @@
 
 namespace pyrelkin {
 
-// A command the program hands to the system: a file of the office folder shown page by page
-// through the pager, or sent unchanged to the print spooler.
+// A command handed to the system: a file of the office folder shown page by page through the
+// pager, or sent unchanged to the print spooler, as a job titled with the file's name.
 struct ShellCommand {
   enum class Action { page, print };
   Action action = Action::page;
   std::string file;
 };
-
-// The program's three commands, each what its DOS command line stood for:
-// "TYPE PYRELKIN.DOC |MORE", "TYPE PYRELKIN.DOC > PRN" and "TYPE PYRFORM > PRN".
-inline const ShellCommand kViewDocumentation{ShellCommand::Action::page, "PYRELKIN.DOC"};
-inline const ShellCommand kPrintDocumentation{ShellCommand::Action::print, "PYRELKIN.DOC"};
-inline const ShellCommand kPrintForm{ShellCommand::Action::print, "PYRFORM"};
 
 // The pager: the words of the PAGER variable's value when it holds any, else `more`, which
 // waits at the end of the file, so that the last page stays until a key.
@@ -43,7 +37,7 @@ struct ShellSurroundings {
   std::chrono::milliseconds spoolerLimit = kSpoolerQuietLimit;
 };
 
-// Runs one of the program's commands; the caller redraws its screen afterwards. The file is
+// Runs a shell command; the caller redraws its screen afterwards. The file is
 // looked up (letter case aside), opened, and handed to the command open, so that the command
 // gets the file that was checked.
 //

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/stop/program_error.hpp"
+#include "reference/program_information.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/temporary_folder.hpp"

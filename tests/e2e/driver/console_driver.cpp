@@ -18,6 +18,7 @@
 #include "console/devices/report_channel.hpp"
 #include "console/devices/shell_command.hpp"
 #include "console/screen/console.hpp"
+#include "reference/program_information.hpp"
 
 namespace {
 
