@@ -9,6 +9,7 @@
 #include "console/stop/program_stop.hpp"
 #include "console/terminal/curses_terminal.hpp"
 #include "console/terminal/terminal.hpp"
+#include "reference/program_module.hpp"
 
 namespace pyrelkin {
 
@@ -18,7 +19,7 @@ int runGuarded(Console& console, ReportChannel& channel, const Activity& activit
       activity(console, channel);
       endProgram(channel);
     } catch (const ProgramError& error) {
-      fatalStop(console, channel, error);
+      fatalStop(console, channel, error, kProgramModule);
     } catch (const BreakRequested&) {
       stopOnBreak(console, channel);
     }
@@ -45,7 +46,7 @@ int runOnRealTerminal(ShellSurroundings shell, const TerminalActivity& activity)
   try {
     terminal = CursesTerminal::open();
   } catch (const UnusableTerminal& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "pyrelkin: %s\n", error.what());
     return 2;
   }
 

@@ -14,6 +14,7 @@
 #include "batch/record_source.hpp"
 #include "batch/subcommands.hpp"
 #include "console/stop/program_stop.hpp"
+#include "reference/program_module.hpp"
 
 namespace pyrelkin {
 
@@ -65,7 +66,7 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
                                  ? failed.file
                                  : (std::filesystem::path(run.office) / failed.file).string();
     std::fprintf(err, "pyrelkin %.*s: %s: %s\n", commandLength, command.data(),
-                 shownText(file, 4096).c_str(), stopMessage(failed.error).c_str());
+                 shownText(file, 4096).c_str(), stopMessage(failed.error, kProgramModule).c_str());
     return exit_status::kNoInput;
   }
   const int descriptor = openInput(command, run, input, err);

@@ -103,7 +103,7 @@ class ReportChannel {
 
   // Opening an open channel throws "File already open". jobTitle names the print job of a
   // report opened on the printer: what the spooler's queue lists and what a PDF queue names its
-  // file after ("pyrelkin CONV qualification"). The screen has no use for it.
+  // file after. The screen has no use for it.
   void open(ReportDestination destination, std::string_view jobTitle = {});
   void openScreen();
   void openPrinter(std::string_view jobTitle = {});

@@ -39,8 +39,8 @@ std::string placeText(ErrorPlace place) {
 
 }  // namespace
 
-std::string stopMessage(const ProgramError& error) {
-  return std::string(error.what()) + " in " + "module " + "PYRELKIN" + " at address " +
+std::string stopMessage(const ProgramError& error, std::string_view module) {
+  return std::string(error.what()) + " in module " + std::string(module) + " at address " +
          placeText(error.place());
 }
 
@@ -49,14 +49,15 @@ void endProgram(ReportChannel& channel) {
   throw ProgramEnd{0};
 }
 
-void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error) {
+void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error,
+               std::string_view module) {
   console.endLine();
   // What the spooler said of a refused job, on its own row above the program's message.
   if (!error.detail().empty()) {
     console.write(error.detail());
     console.endLine();
   }
-  console.write(stopMessage(error));
+  console.write(stopMessage(error, module));
   console.endLine();
   waitAndEnd(console, channel);
 }

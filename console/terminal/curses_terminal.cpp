@@ -76,11 +76,10 @@ std::string unusableTypeMessage(const char* type) {
   const int error = errno;
   if (spare >= 0) ::close(spare);
   if (spare < 0 && (error == EMFILE || error == ENFILE)) {
-    return std::string("pyrelkin: the terminal cannot be set up: ") + std::strerror(error);
+    return std::string("the terminal cannot be set up: ") + std::strerror(error);
   }
   // TERM is outside text: it passes the filter before it reaches the terminal.
-  return "pyrelkin: the terminal type '" +
-         utf8TextFrom(type, kShownTypeLength, ControlCharacters::marked) +
+  return "the terminal type '" + utf8TextFrom(type, kShownTypeLength, ControlCharacters::marked) +
          "' cannot be used; a screen terminal of at least 80 x 24 is needed";
 }
 
@@ -106,13 +105,13 @@ struct CursesTerminal::State {
 std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   if (terminalOpen) throw std::logic_error("the terminal is already open");
   if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
-    throw UnusableTerminal("pyrelkin: standard input and output must be a terminal");
+    throw UnusableTerminal("standard input and output must be a terminal");
   }
   const bool utf8 = adoptTerminalLocale();
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     throw UnusableTerminal(
-        "pyrelkin: the terminal type is not set (TERM); a screen terminal of at least 80 x 24 is "
+        "the terminal type is not set (TERM); a screen terminal of at least 80 x 24 is "
         "needed");
   }
   // Asked before curses starts, so that nothing reaches a terminal that cannot show the program.
@@ -127,7 +126,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
   if (!state->resizeWatch.install()) {
     const int error = errno;
     terminal_restore::uninstall();
-    throw UnusableTerminal(std::string("pyrelkin: the terminal cannot be watched for resizing: ") +
+    throw UnusableTerminal(std::string("the terminal cannot be watched for resizing: ") +
                            std::strerror(error));
   }
   // The terminal's own size, even when LINES or COLUMNS are set in the environment.

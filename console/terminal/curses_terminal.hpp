@@ -9,7 +9,7 @@
 namespace pyrelkin {
 
 // The program cannot run on this terminal (not a terminal at all, or a terminal type that cannot
-// show it). what() is the one-line message for standard error.
+// show it). what() is the reason in one line, for standard error after the program's name.
 class UnusableTerminal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -7,6 +7,7 @@
 
 #include "console/devices/report_channel.hpp"
 #include "console/stop/program_error.hpp"
+#include "reference/program_module.hpp"
 #include "tests/support/recording_printer.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -39,7 +40,7 @@ TEST(FatalStop, ShowsMessageAndPlaceThenEndsAfterOneKey) {
 
   const int status = f.run([&] {
     fatalStop(f.screen.console, f.channel,
-              ProgramError("Device timeout", ErrorPlace{0x1A00, 0x0070}));
+              ProgramError("Device timeout", ErrorPlace{0x1A00, 0x0070}), kProgramModule);
   });
 
   EXPECT_EQ(status, 0);
@@ -67,7 +68,8 @@ TEST(FatalStop, PlaceIsTwoGroupsOfFourUpperCaseHexDigits) {
   StopFixture f;
   f.screen.terminal.typeAfterDiscard({"x"});
   f.run([&] {
-    fatalStop(f.screen.console, f.channel, ProgramError("File not found", ErrorPlace{0xB, 0xAC}));
+    fatalStop(f.screen.console, f.channel, ProgramError("File not found", ErrorPlace{0xB, 0xAC}),
+              kProgramModule);
   });
   EXPECT_EQ(f.screen.rows()[1], "File not found in module PYRELKIN at address 000B:00AC");
 }
@@ -77,9 +79,10 @@ TEST(FatalStop, PlaceIsTwoGroupsOfFourUpperCaseHexDigits) {
 TEST(FatalStop, KeysTypedBeforeThePauseDoNotEndTheProgram) {
   StopFixture f;
   f.screen.terminal.type({"\r", "\r", "a"});
-  EXPECT_THROW(fatalStop(f.screen.console, f.channel,
-                         ProgramError("Device timeout", ErrorPlace{0x1A00, 0x0070})),
-               ScriptExhausted);
+  EXPECT_THROW(
+      fatalStop(f.screen.console, f.channel,
+                ProgramError("Device timeout", ErrorPlace{0x1A00, 0x0070}), kProgramModule),
+      ScriptExhausted);
   EXPECT_EQ(f.screen.rows()[3], "Hit any key to return to system");
 }
 
@@ -89,7 +92,8 @@ TEST(FatalStop, AtTheBottomTheTextWindowScrolls) {
   f.screen.console.printText("LAST");
   f.screen.terminal.typeAfterDiscard({"x"});
   f.run([&] {
-    fatalStop(f.screen.console, f.channel, ProgramError("Disk not ready", ErrorPlace{1, 2}));
+    fatalStop(f.screen.console, f.channel, ProgramError("Disk not ready", ErrorPlace{1, 2}),
+              kProgramModule);
   });
   const auto rows = f.screen.rows();
   EXPECT_EQ(rows[19], "LAST");
