@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "console/utf8.hpp"
+
 namespace pyrelkin {
 namespace {
 
@@ -84,15 +86,7 @@ std::string utf8FromCodePage(std::string_view text) {
       utf8.push_back(c);
       continue;
     }
-    // Every character of the upper half lies below U+10000: two or three bytes.
-    const char32_t glyph = glyphOf(byte);
-    if (glyph < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-    } else {
-      utf8.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-    }
-    utf8.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
+    appendUtf8(utf8, glyphOf(byte));
   }
   return utf8;
 }
