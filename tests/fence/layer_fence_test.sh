@@ -41,6 +41,17 @@ compile() {
     -o "$source.o" -c "$source" >"$scratch/out" 2>&1
 }
 fenced=(sh "$fence" "$scratch/rules")
+# refused SOURCE LAYER MESSAGE: the source's compile through the fence fails with the message
+# and leaves no object behind.
+refused() {
+  if compile "${fenced[@]}" "$1" "$2"; then
+    fail "$1: the fence let it through"
+  elif ! grep -qxF "$3" "$scratch/out"; then
+    fail "$1: expected \"$3\", got: $(cat "$scratch/out")"
+  elif [[ -e $1.o ]]; then
+    fail "$1: the refused compile left its object"
+  fi
+}
 
 # The spellings that reach past a layer's include folders to the header of another layer:
 # beside the including file, through the build's link of the layer's own folder, from the
@@ -57,7 +68,7 @@ spell() {
 }
 spellings=(beside through-link from-include-folder macro absolute)
 
-# layer, a layer above it, and what the layer may include as the refusal tells it.
+# A layer, a folder above it, and what the layer may include as the refusal tells it.
 cases=(
   "console qualification console"
   "state qualification state"
@@ -69,7 +80,7 @@ cases=(
 )
 for row in "${cases[@]}"; do
   read -r layer up seen <<<"$row"
-  for spelling in "${spellings[@]}" ; do
+  for spelling in "${spellings[@]}"; do
     probe=$src/$layer/$spelling.cpp
     { spell "$layer" "$up" "$spelling"; printf 'int probe() { return %s_probe; }\n' "$up"; } >"$probe"
     if ! compile env "$probe" "$layer"; then
@@ -77,14 +88,8 @@ for row in "${cases[@]}"; do
       continue
     fi
     rm -f "$probe.o"
-    expected="layer fence: $layer/$spelling.cpp includes $up/${up}_probe.hpp, outside the layers a $layer source may include ($seen)"
-    if compile "${fenced[@]}" "$probe" "$layer"; then
-      fail "$layer, $spelling: the fence let $up in"
-    elif ! grep -qxF "$expected" "$scratch/out"; then
-      fail "$layer, $spelling: expected \"$expected\", got: $(cat "$scratch/out")"
-    elif [[ -e $probe.o ]]; then
-      fail "$layer, $spelling: the refused compile left its object"
-    fi
+    refused "$probe" "$layer" \
+      "layer fence: $layer/$spelling.cpp includes $up/${up}_probe.hpp, outside the layers a $layer source may include ($seen)"
   done
 done
 
@@ -111,12 +116,13 @@ printf '#include "./../batch/batch_probe.hpp"\n' >"$src/state/reaching.hpp"
 check=$build/header_checks/state/reaching.hpp.cpp
 mkdir -p "$(dirname "$check")"
 printf '#include "state/reaching.hpp"\n' >"$check"
-expected="layer fence: state/reaching.hpp includes batch/batch_probe.hpp, outside the layers a state source may include (state)"
-if compile "${fenced[@]}" "$check" state; then
-  fail "a header check of state let batch in"
-elif ! grep -qxF "$expected" "$scratch/out"; then
-  fail "header check: expected \"$expected\", got: $(cat "$scratch/out")"
-fi
+refused "$check" state \
+  "layer fence: state/reaching.hpp includes batch/batch_probe.hpp, outside the layers a state source may include (state)"
+# A file of the build folder that is no layer's (one it made, say) is refused as well.
+printf '#pragma once\n' >"$build/made.hpp"
+printf '#include "%s/made.hpp"\n' "$build" >"$src/console/made.cpp"
+refused "$src/console/made.cpp" console \
+  "layer fence: console/made.cpp includes $build/made.hpp, outside the layers a console source may include (console)"
 
 ((failures == 0)) || { echo "$failures failed" >&2; exit 1; }
 echo "every spelling refused, every allowed include built"
