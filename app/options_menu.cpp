@@ -36,8 +36,7 @@ void qualify(const MenuContext& c) {
 void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state); }
 
 void closingCosts(const MenuContext& c) {
-  ReferenceData& reference = c.state.reference;
-  reference.fixedClosingCosts = loadFixedClosingCosts();
+  loadDataFile(kClosingCostsFile, c.state.reference);
   runClosingCosts(c.console, c.channel, c.state, readProgrammeLimits);
 }
 

@@ -253,7 +253,7 @@ class RecordReader {
     inputs.mortgageType = *type;
     const LoanProgramme& programme = programmeOf(*type);
     // The county is asked for CHFA only; for another type it is not read.
-    if (programme.limit == ProgrammeLimit::countySalesPrice) items.county = county(f + 1);
+    if (programme.limit == ProgrammeLimit::priceCap) items.county = county(f + 1);
     inputs.salesPrice = atLeast(f + 2, {0, false, kSalesPriceZero});
     inputs.annualTaxes = atLeast(f + 3, {1, true, kTaxesBelowOne});
     inputs.annualInsurance = atLeast(f + 4, {1, true, kInsuranceBelowOne});

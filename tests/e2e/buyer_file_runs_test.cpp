@@ -130,6 +130,26 @@ TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
   }
 }
 
+// A closing-cost run reads the limits file of each mortgage type its buyers use, when the
+// first buyer of that type comes: an office without the county table estimates an FHA
+// buyer's costs, and stops at a CHFA buyer with the file's own stop message.
+TEST_F(BuyerFileRuns, AClosingRunReadsOnlyTheFilesItsBuyersNeed) {
+  office_.removeFile("CFHARRAY.SEQ");
+  const PlainRun fha = subcommand({"closing", "buyer.json"});
+  EXPECT_EQ(fha.status, 0) << fha.standardError;
+  EXPECT_NE(fha.standardOutput.find("FHA"), std::string::npos);
+
+  std::string chfa = office_.readFile(office_.path() / "buyer.json");
+  chfa.replace(chfa.find(R"("mortgageType": "FHA")"), 21, R"("mortgageType": "CHFA", "county": 2)");
+  office_.writeFile("chfa.json", chfa);
+  const PlainRun missing = subcommand({"closing", "chfa.json"});
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_EQ(missing.standardOutput, "");
+  EXPECT_EQ(missing.standardError,
+            "pyrelkin closing: CFHARRAY.SEQ: File not found in module PYRELKIN at address "
+            "2B00:0310\n");
+}
+
 TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
   for (const char* command : {"qualify", "closing"}) {
     const PlainRun help = subcommand({command, "--help"});
