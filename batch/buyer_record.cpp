@@ -249,7 +249,7 @@ class RecordReader {
     ClosingCostInputs& inputs = items.inputs;
     std::size_t f = slot::kClosingFirst;
     const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
-    if (!type) fail(f, "MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
+    if (!type) fail(f, "MORTGAGE TYPE (ENTER " + menuProgrammeNames("  ", " OR ") + ")");
     inputs.mortgageType = *type;
     const LoanProgramme& programme = programmeOf(*type);
     // The county is asked for CHFA only; for another type it is not read.
