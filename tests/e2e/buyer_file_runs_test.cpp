@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "state/loan_programme.hpp"
@@ -148,6 +150,25 @@ TEST_F(BuyerFileRuns, AClosingRunReadsOnlyTheFilesItsBuyersNeed) {
   EXPECT_EQ(missing.standardError,
             "pyrelkin closing: CFHARRAY.SEQ: File not found in module PYRELKIN at address "
             "2B00:0310\n");
+}
+
+// The manual page is written by hand: its lists of the programmes (the synopsis of
+// --programme, the records' programme field) must be the table's.
+TEST(ManualPage, ListsTheProgrammesOfTheTable) {
+  std::ifstream file(sourceDirectory() / "doc" / "pyrelkin.1");
+  const std::string manual{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(manual.empty());
+  std::string synopsis = ".BR ";
+  std::string field = "(";
+  for (std::size_t i = 0; i < kLoanProgrammes.size(); ++i) {
+    const std::string name(kLoanProgrammes[i].commandName);
+    synopsis += name + " | ";
+    field += (i == 0 ? "" : i + 1 == kLoanProgrammes.size() ? " or " : ", ") + name;
+  }
+  synopsis += "all ]";
+  field += "),";
+  EXPECT_NE(manual.find(synopsis), std::string::npos) << synopsis;
+  EXPECT_NE(manual.find(field), std::string::npos) << field;
 }
 
 TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
