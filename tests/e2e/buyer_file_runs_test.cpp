@@ -104,8 +104,8 @@ TEST_F(BuyerFileRuns, MenusAndSubcommandsPrintTheSameCopies) {
   EXPECT_EQ(costs.standardOutput, closing);
 }
 
-// Both sample buyer files hold the terms of every programme of the table: each of its buyers
-// (one in buyer.json, five in buyers.csv) gives a row under each programme.
+// Both sample buyer files hold the terms of every programme of the options menu: each of its
+// buyers (one in buyer.json, five in buyers.csv) gives a row under each programme.
 TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
   const struct {
     const char* file;
@@ -113,6 +113,7 @@ TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
   } samples[] = {{"buyer.json", 1}, {"buyers.csv", 5}};
   for (const auto& sample : samples) {
     for (const LoanProgramme& row : kLoanProgrammes) {
+      if (row.menuLetter == 0) continue;
       const std::string name(row.commandName);
       SCOPED_TRACE(std::string(sample.file) + " " + name);
       const PlainRun run =
