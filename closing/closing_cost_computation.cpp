@@ -40,7 +40,7 @@ float wholePartOfStored(double value) { return stored(wholeFloor(wide(stored(val
 // paid in cash or financed.
 void computeInsuredLoan(const LoanProgramme& programme, const ClosingCostInputs& inputs,
                         const ProgrammeLimits& limits, ClosingCostEstimate& e) {
-  const bool familyMaximum = programme.limit == ProgrammeLimit::mortgageCap;
+  const bool familyMaximum = programme.limit == ProgrammeLimit::mortgageCap;  // FHA's
   e.financedMipRate = programme.financedPremiumRate;
   e.prepaidMipRate = programme.prepaidPremiumRate;
   if (familyMaximum) e.fhaLimit = limits.cap;

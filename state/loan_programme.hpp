@@ -338,7 +338,8 @@ inline std::string_view loanTypeText(LoanType type) { return programmeOf(type).n
 // the file a PDF queue writes, say what each copy is.
 std::string printJobTitle(LoanType type, std::string_view report);
 
-// The programme whose name is exactly text (closing-cost item A upper-cases what was typed).
+// The programme of the options menu whose name is exactly text (closing-cost item A
+// upper-cases what was typed; a programme without a menu letter is never typed there).
 std::optional<LoanType> loanTypeNamed(std::string_view text);
 
 // The command line's name of a programme.

@@ -14,8 +14,9 @@ namespace pyrelkin {
 struct ReferenceData {
   DataFileValues files{};
 
-  DataValues& of(std::string_view name) { return files[dataFileIndex(name)]; }
-  const DataValues& of(std::string_view name) const { return files[dataFileIndex(name)]; }
+  // The values of the file of that name, one of kDataFiles.
+  DataValues& of(std::string_view name) { return files.at(dataFileIndex(name)); }
+  const DataValues& of(std::string_view name) const { return files.at(dataFileIndex(name)); }
 };
 
 // CLOSINGS.SEQ by meaning (fixedClosingCostsOf, state/limit_selection.hpp).
