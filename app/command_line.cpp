@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/outside_text.hpp"
+#include "state/data_files.hpp"
 #include "state/loan_programme.hpp"
 
 #ifndef PYRELKIN_VERSION
@@ -78,10 +79,24 @@ std::string helpFooter(std::string_view examples) {
   return footer;
 }
 
-constexpr std::string_view kQualifyExamples =
-    "  pyrelkin qualify buyer.json               the copies menus B to E print\n"
-    "  pyrelkin qualify --programme fha buyer.json | lp\n"
-    "  pyrelkin qualify --format csv buyers.csv > leads.csv\n";
+// The options-menu letters of the programmes, first to last: "B to E".
+std::string menuLetters() {
+  std::string first;
+  std::string last;
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    if (row.menuLetter == 0) continue;
+    if (first.empty()) first = row.menuLetter;
+    last = row.menuLetter;
+  }
+  return first + " to " + last;
+}
+
+std::string qualifyExamples() {
+  return "  pyrelkin qualify buyer.json               the copies menus " + menuLetters() +
+         " print\n"
+         "  pyrelkin qualify --programme fha buyer.json | lp\n"
+         "  pyrelkin qualify --format csv buyers.csv > leads.csv\n";
+}
 constexpr std::string_view kClosingExamples =
     "  pyrelkin closing buyer.json               the copy menu F prints\n"
     "  pyrelkin closing --format json < buyer.json\n"
@@ -115,12 +130,45 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->default_str("-");
 }
 
-// --programme's word for every programme.
+// --programme's word for the programmes run by default, those of the options menu.
 constexpr std::string_view kAllProgrammes = "all";
-// How the help counts the programmes ("all four").
+// How the help counts them ("all four").
 constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
                                                           "five", "six", "seven", "eight", "nine"};
-static_assert(kLoanTypeCount < kCountWords.size());
+static_assert(kMenuProgrammeCount < kCountWords.size());
+std::string allOfThem() { return "all " + std::string(kCountWords[kMenuProgrammeCount]); }
+
+// The office's data files, listed: "VALIMITS.SEQ, ..., CFHARRAY.SEQ and CLOSINGS.SEQ".
+std::string dataFileList() {
+  std::string list;
+  for (std::size_t i = 0; i < kDataFileCount; ++i) {
+    if (i > 0) list += i + 1 == kDataFileCount ? " and " : ", ";
+    list += kDataFiles[i].name;
+  }
+  return list;
+}
+
+// A paragraph broken between words into lines of at most width characters.
+std::string wrapped(std::string_view paragraph, std::size_t width) {
+  std::string text;
+  std::size_t lineLength = 0;
+  while (!paragraph.empty()) {
+    const std::size_t end = paragraph.find(' ');
+    const std::string_view word = paragraph.substr(0, end);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      text += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      text += ' ';
+      ++lineLength;
+    }
+    text += word;
+    lineLength += word.size();
+    if (end == std::string_view::npos) break;
+    paragraph.remove_prefix(end + 1);
+  }
+  return text + '\n';
+}
 
 // The first argument of a subcommand's command line that looks like an option and is none of
 // its options, with a suggestion when it is the start of one ("--program": "--programme"). The
@@ -198,12 +246,15 @@ std::string usageText() {
          "]\n"
          "                        [--format text|json|csv] [FILE|-]\n"
          "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
-         "\n"
-         "Mortgage qualification and closing-cost estimates for real-estate offices, on\n"
-         "an 80 x 25 colour text screen. Start it without arguments in the office folder,\n"
-         "which holds the data files VALIMITS.SEQ, FHALIMIT.SEQ, CFHARRAY.SEQ and\n"
-         "CLOSINGS.SEQ, the documentation PYRELKIN.DOC, the form PYRFORM and the optional\n"
-         "OFFICE.TXT. A sample office folder to copy is installed in\n"
+         "\n" +
+         wrapped(
+             "Mortgage qualification and closing-cost estimates for real-estate offices, on "
+             "an 80 x 25 colour text screen. Start it without arguments in the office "
+             "folder, which holds the data files " +
+                 dataFileList() +
+                 ", the documentation PYRELKIN.DOC, the form PYRFORM and the optional "
+                 "OFFICE.TXT. A sample office folder to copy is installed in",
+             79) +
          "  " PYRELKIN_SAMPLE_OFFICE
          "\n"
          "\n"
@@ -217,11 +268,13 @@ std::string usageText() {
          "\n"
          "What is typed is kept as it is typed, as a buyer file in the kept folder, one\n"
          "file a session. Choice H removes it; any other end leaves it and says where.\n"
-         "\n"
-         "The subcommands take buyers from a file in JSON or CSV (standard input for -\n"
-         "or none) and write for each what the menus would print: qualify the mortgage\n"
-         "under each programme asked for (all four by default), closing the closing\n"
-         "costs. Each has its own --help.\n"
+         "\n" +
+         wrapped(
+             "The subcommands take buyers from a file in JSON or CSV (standard input for - "
+             "or none) and write for each what the menus would print: qualify the mortgage "
+             "under each programme asked for (" +
+                 allOfThem() + " by default), closing the closing costs. Each has its own --help.",
+             78) +
          "\n"
          "Printing goes to the print spooler through lp; the documentation is shown\n"
          "through $PAGER (more when unset). See pyrelkin(1).\n";
@@ -256,14 +309,14 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     programmeHelp += std::string(row.commandName) + ", ";
   }
   programmeNames.emplace_back(kAllProgrammes);
-  programmeHelp.replace(programmeHelp.size() - 2, 2, " or all ");
-  programmeHelp += kCountWords[kLoanProgrammes.size()];
+  programmeHelp.replace(programmeHelp.size() - 2, 2, " or ");
+  programmeHelp += allOfThem();
   qualify->add_option("--programme", programme, programmeHelp)
       ->check(CLI::IsMember(programmeNames, CLI::ignore_case))
       ->type_name("NAME")
       ->default_str(std::string(kAllProgrammes));
   addCommonOptions(*qualify, qualifyRun, qualifyFormat);
-  qualify->footer(helpFooter(kQualifyExamples));
+  qualify->footer(helpFooter(qualifyExamples()));
 
   BatchRun closingRun;
   std::string closingFormat = "text";
@@ -332,7 +385,9 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool all = programme == kAllProgrammes;
     for (const LoanProgramme& row : kLoanProgrammes) {
-      if (all || programme == row.commandName) qualifyRun.programmes.push_back(row.type);
+      if ((all && row.menuLetter != 0) || programme == row.commandName) {
+        qualifyRun.programmes.push_back(row.type);
+      }
     }
     qualifyRun.comparison = all && qualifyRun.format == OutputFormat::text;
     return SubcommandRun{Subcommand::qualify, qualifyRun};

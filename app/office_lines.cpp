@@ -8,6 +8,7 @@
 #include "console/devices/file_lookup.hpp"
 #include "console/outside_text.hpp"
 #include "console/text.hpp"
+#include "state/data_files.hpp"
 
 namespace pyrelkin {
 
@@ -33,12 +34,9 @@ namespace {
 
 // The office's data files: a folder without any of them is no office folder (as after the
 // package is installed and the program started in the home folder).
-constexpr const char* kDataFileNames[] = {"VALIMITS.SEQ", "FHALIMIT.SEQ", "CFHARRAY.SEQ",
-                                          "CLOSINGS.SEQ"};
-
 bool holdsDataFiles(const std::string& folder) {
-  for (const char* name : kDataFileNames) {
-    if (findOfficeFile(name, folder)) return true;
+  for (const DataFile& file : kDataFiles) {
+    if (findOfficeFile(file.name, folder)) return true;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "app/options_menu.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "app/buyer_statistics.hpp"
@@ -25,8 +27,7 @@ struct MenuContext {
 };
 
 // A qualification run of the programme, its limits read first.
-template <LoanType type>
-void qualify(const MenuContext& c) {
+void qualify(const MenuContext& c, LoanType type) {
   loadProgrammeLimits(c.console, c.state, type);
   // CHFA's county has been chosen.
   keepState(c.state);
@@ -36,8 +37,7 @@ void qualify(const MenuContext& c) {
 void enterBuyer(const MenuContext& c) { enterBuyerStatistics(c.console, c.state); }
 
 void closingCosts(const MenuContext& c) {
-  ReferenceData& reference = c.state.reference;
-  reference.fixedClosingCosts = loadFixedClosingCosts();
+  loadDataFile(kClosingCostsFile, c.state.reference);
   runClosingCosts(c.console, c.channel, c.state, readProgrammeLimits);
 }
 
@@ -49,23 +49,31 @@ void exitFromMenu(const MenuContext& c) {
   exitProgram(c.console, c.channel);
 }
 
-// The rows of the menu, A to H: the text shown and what the letter runs.
+// The rows of the menu, A to H: the text shown and what the letter runs, a programme's
+// qualification run for the programmes' letters B to E (from their rows).
 struct MenuRow {
   char letter;
   std::string_view text;
-  void (*run)(const MenuContext&);
+  void (*run)(const MenuContext&) = nullptr;  // none: the programme's qualification run
+  LoanType programme = LoanType::conv;
 };
 
-constexpr MenuRow kMenuRows[] = {
-    {'A', "      A.  New Buyer Statistics", enterBuyer},
-    {'B', "      B.  Conventional Mortgage Qualification", qualify<LoanType::conv>},
-    {'C', "      C.  VA   Mortgage Qualification ", qualify<LoanType::va>},
-    {'D', "      D.  FHA  Mortgage Qualification ", qualify<LoanType::fha>},
-    {'E', "      E.  CHFA Mortgage Qualification ", qualify<LoanType::chfa>},
-    {'F', "      F.  Estimated Closing Costs", closingCosts},
-    {'G', "      G.  PROGRAM  INSTRUCTIONS  &  LIMITS", limitsMenu},
-    {'H', "      H.  Exit Program", exitFromMenu},
-};
+constexpr std::array<MenuRow, 4 + kMenuProgrammeCount> menuRows() {
+  std::array<MenuRow, 4 + kMenuProgrammeCount> rows{};
+  std::size_t at = 0;
+  rows[at++] = {'A', "      A.  New Buyer Statistics", enterBuyer};
+  for (const LoanProgramme& programme : kLoanProgrammes) {
+    if (programme.menuLetter != 0) {
+      rows[at++] = {programme.menuLetter, programme.menuText, nullptr, programme.type};
+    }
+  }
+  rows[at++] = {'F', "      F.  Estimated Closing Costs", closingCosts};
+  rows[at++] = {'G', "      G.  PROGRAM  INSTRUCTIONS  &  LIMITS", limitsMenu};
+  rows[at++] = {'H', "      H.  Exit Program", exitFromMenu};
+  return rows;
+}
+
+constexpr auto kMenuRows = menuRows();
 
 constexpr int kFirstChoice = 'A';
 constexpr int kLastChoice = 'H';
@@ -140,7 +148,12 @@ void runOptionsMenu(Console& console, ReportChannel& channel, ProgramState& stat
     drawOptionsMenu(console, state.officeLines);
     const char letter = readMenuChoice(console);
     for (const MenuRow& row : kMenuRows) {
-      if (row.letter == letter) row.run(context);
+      if (row.letter != letter) continue;
+      if (row.run != nullptr) {
+        row.run(context);
+      } else {
+        qualify(context, row.programme);
+      }
     }
   }
 }

@@ -57,17 +57,20 @@ template <typename EachBuyer>
 int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups& needed,
               bool closingCosts, int input, int output, std::FILE* err, EachBuyer&& eachBuyer) {
   const int commandLength = static_cast<int>(command.size());
-  ReferenceData reference;
-  try {
-    reference = loadOfficeData(run.office, run.programmes, closingCosts);
-  } catch (const OfficeFileError& failed) {
-    // The file by its place in the office folder, then the stop screen's words.
+  // The file by its place in the office folder, then the stop screen's words.
+  auto tellOfficeError = [&](const OfficeFileError& failed) {
     const std::string file = run.office == "."
                                  ? failed.file
                                  : (std::filesystem::path(run.office) / failed.file).string();
     std::fprintf(err, "pyrelkin %.*s: %s: %s\n", commandLength, command.data(),
                  shownText(file, 4096).c_str(), stopMessage(failed.error, kProgramModule).c_str());
     return exit_status::kNoInput;
+  };
+  OfficeData office(run.office);
+  try {
+    loadOfficeData(office, run.programmes, closingCosts);
+  } catch (const OfficeFileError& failed) {
+    return tellOfficeError(failed);
   }
   const int descriptor = openInput(command, run, input, err);
   if (descriptor < 0) return exit_status::kNoInput;
@@ -80,7 +83,7 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
       const std::unique_ptr<RecordSource> records = openRecordSource(buffer, run.delimiter);
       FieldRecord record;
       BuyerRecord buyer;
-      eachBuyer(reference, out, [&]() -> const BuyerRecord* {
+      eachBuyer(office, out, [&]() -> const BuyerRecord* {
         if (!records->next(record)) return nullptr;
         takeBuyerRecord(record, needed, buyer);
         return &buyer;
@@ -90,6 +93,10 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
       out.flush();
       tellInputError(err, command, run, error);
       status = exit_status::kDataError;
+    } catch (const OfficeFileError& failed) {
+      // A limits file first needed by this buyer.
+      out.flush();
+      status = tellOfficeError(failed);
     }
     out.flush();
   } catch (const OutputError& error) {
@@ -108,7 +115,8 @@ int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
   needed[static_cast<std::size_t>(FieldGroup::buyer)] = true;
   for (const LoanType type : run.programmes) needed[static_cast<std::size_t>(groupOf(type))] = true;
   return runBuyers(kQualify, run, needed, false, input, output, err,
-                   [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
+                   [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
+                     const ReferenceData& reference = office.reference();
                      const auto writer =
                          qualificationWriter(run.format, out, run.comparison, run.delimiter);
                      std::array<QualificationOutcome, kLoanTypeCount> outcomes;
@@ -126,11 +134,11 @@ int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
   NeededGroups needed{};
   needed[static_cast<std::size_t>(FieldGroup::closing)] = true;
   return runBuyers(kClosing, run, needed, true, input, output, err,
-                   [&](const ReferenceData& reference, OutputStream& out, auto nextBuyer) {
+                   [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
                      const auto writer = closingWriter(run.format, out, run.delimiter);
                      ClosingOutcome outcome;
                      while (const BuyerRecord* buyer = nextBuyer()) {
-                       estimateClosingCosts(*buyer, reference, outcome);
+                       estimateClosingCosts(*buyer, office, outcome);
                        writer->write(*buyer, outcome);
                      }
                    });

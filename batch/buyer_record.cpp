@@ -249,11 +249,11 @@ class RecordReader {
     ClosingCostInputs& inputs = items.inputs;
     std::size_t f = slot::kClosingFirst;
     const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
-    if (!type) fail(f, "MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
+    if (!type) fail(f, "MORTGAGE TYPE (ENTER " + menuProgrammeNames("  ", " OR ") + ")");
     inputs.mortgageType = *type;
     const LoanProgramme& programme = programmeOf(*type);
     // The county is asked for CHFA only; for another type it is not read.
-    if (programme.limit == ProgrammeLimit::countySalesPrice) items.county = county(f + 1);
+    if (programme.limit == ProgrammeLimit::priceCap) items.county = county(f + 1);
     inputs.salesPrice = atLeast(f + 2, {0, false, kSalesPriceZero});
     inputs.annualTaxes = atLeast(f + 3, {1, true, kTaxesBelowOne});
     inputs.annualInsurance = atLeast(f + 4, {1, true, kInsuranceBelowOne});

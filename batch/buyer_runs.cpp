@@ -12,38 +12,27 @@
 
 namespace pyrelkin {
 
-ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanType>& programmes,
-                             bool closingCosts) {
-  // Each file once, in the order of LimitSource; a closing-cost run may be of any programme.
-  std::array<bool, kLimitSourceCount> read{};
-  for (const LoanProgramme& programme : kLoanProgrammes) {
-    if (closingCosts) read[static_cast<std::size_t>(programme.limitSource)] = true;
+const ReferenceData& OfficeData::with(std::string_view file) {
+  const std::size_t index = dataFileIndex(file);
+  if (index == kNoDataFile || read_[index]) return reference_;
+  try {
+    loadDataFile(file, reference_, folder_);
+  } catch (const ProgramError& error) {
+    // The file that stops the run is named with the stop screen's error.
+    throw OfficeFileError{std::string(file), error};
   }
-  for (const LoanType type : programmes) {
-    read[static_cast<std::size_t>(programmeOf(type).limitSource)] = true;
+  read_[index] = true;
+  return reference_;
+}
+
+void loadOfficeData(OfficeData& office, const std::vector<LoanType>& programmes,
+                    bool closingCosts) {
+  // In the order of the office's files.
+  for (const DataFile& file : kDataFiles) {
+    bool needed = closingCosts && file.name == kClosingCostsFile;
+    for (const LoanType type : programmes) needed |= programmeOf(type).limitsFile == file.name;
+    if (needed) office.with(file.name);
   }
-  // The file that stops the run is named with the stop screen's error.
-  auto fromFile = [](const char* file, auto load) {
-    try {
-      return load();
-    } catch (const ProgramError& error) {
-      throw OfficeFileError{file, error};
-    }
-  };
-  ReferenceData reference;
-  for (std::size_t file = 0; file < read.size(); ++file) {
-    if (!read[file]) continue;
-    const auto source = static_cast<LimitSource>(file);
-    fromFile(limitsFileName(source), [&] {
-      readLimitsFile(source, reference, folder);
-      return 0;
-    });
-  }
-  if (closingCosts) {
-    reference.fixedClosingCosts =
-        fromFile(kClosingCostsFile, [&] { return loadFixedClosingCosts(folder); });
-  }
-  return reference;
 }
 
 void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& reference,
@@ -53,34 +42,34 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
   outcome.type = type;
   outcome.refusal.clear();
 
-  if (const auto refusal =
-          firstRunRefusal(programme, buyer.buyer, reference.chfaCounties, terms.county)) {
-    outcome.refusal.assign(withoutMargins(refusalLine(*refusal, programme, terms.county)));
+  const ProgrammeLimits limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
+  if (const auto refusal = firstRunRefusal(programme, buyer.buyer, limits)) {
+    outcome.refusal.assign(withoutMargins(refusalLine(*refusal, programme, limits)));
     return;
   }
   QualificationInput& input = outcome.input;
   input.type = type;
   input.buyer = buyer.buyer;
   input.terms = terms.terms;
-  input.limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
+  input.limits = limits;
   outcome.result = computeQualification(input);
 }
 
-void estimateClosingCosts(const BuyerRecord& buyer, const ReferenceData& reference,
-                          ClosingOutcome& outcome) {
+void estimateClosingCosts(const BuyerRecord& buyer, OfficeData& office, ClosingOutcome& outcome) {
   const ClosingCostInputs& inputs = buyer.closing.inputs;
+  const LoanProgramme& programme = programmeOf(inputs.mortgageType);
+  const ReferenceData& reference = office.with(programme.limitsFile);
+  const ProgrammeLimits limits = closingLimitsOf(inputs, reference, buyer.closing.county);
   outcome.refusal.clear();
-  if (programmeOf(inputs.mortgageType).limit == ProgrammeLimit::countySalesPrice &&
-      inputs.salesPrice > chfaSalesPriceLimitFor(reference.chfaCounties, buyer.closing.county)) {
+  if (programme.limit == ProgrammeLimit::priceCap && inputs.salesPrice > limits.cap) {
     outcome.refusal.assign(kPriceAboveCountyLimitStart);
-    outcome.refusal += chfaCountyName(buyer.closing.county);
+    outcome.refusal += limits.countyName;
     outcome.refusal += kPriceAboveCountyLimitEnd;
     return;
   }
   outcome.report.inputs = inputs;
-  outcome.report.estimate =
-      computeClosingCosts(inputs, reference.va, reference.fha, reference.fixedClosingCosts);
-  outcome.report.fixed = reference.fixedClosingCosts;
+  outcome.report.fixed = fixedClosingCostsOf(reference);
+  outcome.report.estimate = computeClosingCosts(inputs, limits, outcome.report.fixed);
 }
 
 }  // namespace pyrelkin

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/buyer_record.hpp"
@@ -18,11 +21,26 @@ struct OfficeFileError {
   ProgramError error;
 };
 
-// The office's data files a run of the command line reads, each once, before any buyer: the
-// limits of the programmes asked for, and for the closing costs every file (the loan type is
-// each buyer's own). A missing or unreadable file throws OfficeFileError.
-ReferenceData loadOfficeData(const std::string& folder, const std::vector<LoanType>& programmes,
-                             bool closingCosts);
+// The office's data files of a run of the command line, each read at most once, when the run
+// first needs it. A missing or unreadable file throws OfficeFileError.
+class OfficeData {
+ public:
+  explicit OfficeData(std::string folder) : folder_(std::move(folder)) {}
+  // The limits read so far, the file of that name read first unless it has been (no name:
+  // nothing to read).
+  const ReferenceData& with(std::string_view file);
+  const ReferenceData& reference() const { return reference_; }
+
+ private:
+  std::string folder_;
+  ReferenceData reference_;
+  std::array<bool, kDataFileCount> read_{};
+};
+
+// The files a run reads before any buyer: the limits files of the programmes asked for, and
+// for the closing costs CLOSINGS.SEQ; a closing-cost run reads the limits file of a mortgage
+// type when its first buyer of that type comes (estimateClosingCosts).
+void loadOfficeData(OfficeData& office, const std::vector<LoanType>& programmes, bool closingCosts);
 
 // One buyer's qualification run under one programme: refused (with the refusal screen's words,
 // as the screen shows them) or computed from its input. The strings are reused from one buyer
@@ -48,7 +66,6 @@ struct ClosingOutcome {
   ClosingCostReport report;
 };
 
-void estimateClosingCosts(const BuyerRecord& buyer, const ReferenceData& reference,
-                          ClosingOutcome& outcome);
+void estimateClosingCosts(const BuyerRecord& buyer, OfficeData& office, ClosingOutcome& outcome);
 
 }  // namespace pyrelkin

@@ -21,9 +21,9 @@ constexpr bool always(const LoanProgramme&) { return true; }
 constexpr bool twoRatios(const LoanProgramme& row) {
   return row.ratios != RatioSource::oneRatioFromLimitsFile;
 }
-// The family maximum's limit (FHA's).
-constexpr bool familyMaximum(const LoanProgramme& row) {
-  return row.limit == ProgrammeLimit::familyMaximum;
+// The mortgage cap of the row of the families in the home (FHA's).
+constexpr bool mortgageCap(const LoanProgramme& row) {
+  return row.limit == ProgrammeLimit::mortgageCap;
 }
 // The maximum mortgage and the premium of a loan with the government premium (FHA, CHFA).
 constexpr bool governmentPremium(const LoanProgramme& row) {
@@ -74,7 +74,7 @@ inline constexpr std::array<ClosingFigure, 31> kClosingFigures = {{
     PYRELKIN_CLOSING_FIGURE(principalAndInterest),
     PYRELKIN_CLOSING_FIGURE(mortgageInsurance),
     PYRELKIN_CLOSING_FIGURE(piti),
-    PYRELKIN_CLOSING_FIGURE_FOR(fhaLimit, familyMaximum),
+    PYRELKIN_CLOSING_FIGURE_FOR(fhaLimit, mortgageCap),
     PYRELKIN_CLOSING_FIGURE_FOR(allowableClosingCosts, governmentPremium),
     PYRELKIN_CLOSING_FIGURE_FOR(acquisitionCost, governmentPremium),
     PYRELKIN_CLOSING_FIGURE_FOR(maximumMortgage, governmentPremium),

@@ -196,7 +196,7 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
   const std::size_t closingCounty = firstFieldOf(FieldGroup::closing) + 1;
   const bool countyAsked =
       taken.hasClosing &&
-      programmeOf(taken.closing.inputs.mortgageType).limit == ProgrammeLimit::countySalesPrice;
+      programmeOf(taken.closing.inputs.mortgageType).limit == ProgrammeLimit::priceCap;
   if (taken.hasClosing &&
       whole(FieldGroup::closing, countyAsked ? kBuyerFieldCount : closingCounty)) {
     upTaken.lastClosing = KeptClosingItems{taken.closing.inputs, taken.closing.county};

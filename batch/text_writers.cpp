@@ -37,41 +37,18 @@ struct DecidingRatio {
 DecidingRatio decidingRatio(const QualificationOutcome& o) {
   const LoanProgramme& programme = programmeOf(o.type);
   const QualificationResult& r = o.result;
-  switch (programme.ratios) {
-    case RatioSource::fixedRatios:
-      return r.lowRatioPayment <= r.highRatioPayment
-                 ? DecidingRatio{programme.fixedLowestRatio, "LOWEST RATIO"}
-                 : DecidingRatio{programme.fixedHighestRatio, "HIGHEST RATIO"};
-    case RatioSource::enteredWithTerms:
-      return r.lowRatioPayment <= r.highRatioPayment
-                 ? DecidingRatio{o.input.terms.lowestRatio, "LOWEST RATIO"}
-                 : DecidingRatio{o.input.terms.highestRatio, "HIGHEST RATIO"};
-    case RatioSource::oneRatioFromLimitsFile:
-      return {o.input.limits.va.qualificationRatio, "VA RATIO"};
-    case RatioSource::twoRatiosFromLimitsFile:
-    case RatioSource::twoRatiosFromCountyRow:
-      break;
-  }
-  return r.lowRatioPayment <= r.highRatioPayment
-             ? DecidingRatio{o.input.limits.fha.lowestRatio, "LOWEST RATIO"}
-             : DecidingRatio{o.input.limits.fha.highestRatio, "HIGHEST RATIO"};
+  const QualifyingRatios ratios = ratiosOf(programme, o.input.terms, o.input.limits);
+  if (!ratios.lowest) return {ratios.highest, programme.oneRatioName};
+  return r.lowRatioPayment <= r.highRatioPayment ? DecidingRatio{*ratios.lowest, "LOWEST RATIO"}
+                                                 : DecidingRatio{ratios.highest, "HIGHEST RATIO"};
 }
 
-// What decided the amount: the ratio, or the programme's limit where it capped the amount.
+// What decided the amount: the ratio, or the programme's limit where it capped the amount (or,
+// for the no-down-payment maximum, called for a down payment).
 std::string_view decidedBy(const QualificationOutcome& o) {
-  const QualifyingAmount& q = o.result.qualifying;
-  switch (programmeOf(o.type).limit) {
-    case ProgrammeLimit::familyMaximum:
-      if (q.aboveLimit) return "FHA MAXIMUM";
-      break;
-    case ProgrammeLimit::countySalesPrice:
-      if (q.aboveLimit) return "SALES PRICE LIMIT";
-      break;
-    case ProgrammeLimit::noDownPaymentMaximum:
-      if (q.aboveLimit) return "VA RATIO, DOWN PAYMENT";
-      break;
-    case ProgrammeLimit::none:
-      break;
+  const LoanProgramme& programme = programmeOf(o.type);
+  if (programme.limit != ProgrammeLimit::none && o.result.qualifying.aboveLimit) {
+    return programme.aboveLimitDecidedBy;
   }
   return decidingRatio(o).name;
 }

@@ -23,11 +23,13 @@ void BM_ComputeClosingCosts(benchmark::State& state) {
   inputs.annualInsurance = 480;
   inputs.paymentYears = 30;
   inputs.familiesInHome = 2;
-  const VaLimits va{144000, 41};
-  const FhaLimits fha{{0, 124875, 159700, 193000, 239950}, 29, 41};
+  ReferenceData reference;
+  reference.of("VALIMITS.SEQ") = {144000, 41};
+  reference.of("FHALIMIT.SEQ") = {124875, 159700, 193000, 239950, 29, 41};
+  const ProgrammeLimits limits = closingLimitsOf(inputs, reference, std::nullopt);
   const FixedClosingCosts fixed{450, 275, 45, 150, 300, 125, 60};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(computeClosingCosts(inputs, va, fha, fixed));
+    benchmark::DoNotOptimize(computeClosingCosts(inputs, limits, fixed));
   }
   state.SetLabel(std::string(loanTypeText(type)));
 }

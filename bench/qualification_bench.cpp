@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "qualification/qualification_computation.hpp"
 
@@ -23,9 +24,9 @@ void BM_ComputeQualification(benchmark::State& state) {
   buyer.monthlyInsurance = 40;
   buyer.paymentYears = 30;
   input.terms = {200, 10, 28, 36, 10};
-  input.limits.va = {806500, 41};
-  input.limits.fha.lowestRatio = 31;
-  input.limits.fha.highestRatio = 43;
+  input.limits.noDownPaymentMaximum = 806500;
+  input.limits.ratios = type == LoanType::va ? pyrelkin::QualifyingRatios{std::nullopt, 41}
+                                             : pyrelkin::QualifyingRatios{31, 43};
   for (auto _ : state) {
     benchmark::DoNotOptimize(input.terms);
     benchmark::DoNotOptimize(pyrelkin::computeQualification(input));

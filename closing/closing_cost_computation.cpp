@@ -39,11 +39,11 @@ float wholePartOfStored(double value) { return stored(wholeFloor(wide(stored(val
 // a programme with a family maximum the limit for the families in the home, and the premium
 // paid in cash or financed.
 void computeInsuredLoan(const LoanProgramme& programme, const ClosingCostInputs& inputs,
-                        const FhaLimits& fha, ClosingCostEstimate& e) {
-  const bool familyMaximum = programme.limit == ProgrammeLimit::familyMaximum;
+                        const ProgrammeLimits& limits, ClosingCostEstimate& e) {
+  const bool familyMaximum = programme.limit == ProgrammeLimit::mortgageCap;  // FHA's
   e.financedMipRate = programme.financedPremiumRate;
   e.prepaidMipRate = programme.prepaidPremiumRate;
-  if (familyMaximum) e.fhaLimit = fhaMaximumFor(fha, inputs.familiesInHome);
+  if (familyMaximum) e.fhaLimit = limits.cap;
 
   const float price = inputs.salesPrice;
   e.allowableClosingCosts =
@@ -89,8 +89,8 @@ void computeInsuredLoan(const LoanProgramme& programme, const ClosingCostInputs&
 // payment, up to the VA no-down-payment maximum for VA, and private mortgage insurance for
 // CONV with 20 % down or less.
 void computeUninsuredLoan(const LoanProgramme& programme, const ClosingCostInputs& inputs,
-                          const VaLimits& va, ClosingCostEstimate& e) {
-  const float vaMaximum = va.maxNoDownPaymentMortgage;
+                          const ProgrammeLimits& limits, ClosingCostEstimate& e) {
+  const float vaMaximum = limits.noDownPaymentMaximum;
   if (programme.limit == ProgrammeLimit::noDownPaymentMaximum && inputs.salesPrice > vaMaximum) {
     // Above the VA maximum the loan is the maximum, whatever percentage was entered.
     e.downPayment = stored(wide(inputs.salesPrice) - wide(vaMaximum));
@@ -116,8 +116,15 @@ float titleInsuranceFor(float mortgageAmount) {
                            raisedTo(wide(mortgageAmount), kTitleInsuranceExponent));
 }
 
-ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, const VaLimits& va,
-                                        const FhaLimits& fha, const FixedClosingCosts& fixed) {
+ProgrammeLimits closingLimitsOf(const ClosingCostInputs& inputs, const ReferenceData& reference,
+                                std::optional<int> county) {
+  // A family count is all a closing-cost run has: the members are the buyer's, not its own.
+  return limitsOf(programmeOf(inputs.mortgageType), reference, inputs.familiesInHome, 0, county);
+}
+
+ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs,
+                                        const ProgrammeLimits& limits,
+                                        const FixedClosingCosts& fixed) {
   const LoanProgramme& programme = programmeOf(inputs.mortgageType);
   ClosingCostEstimate e;
 
@@ -135,9 +142,9 @@ ClosingCostEstimate computeClosingCosts(const ClosingCostInputs& inputs, const V
       stored(wide(inputs.downPaymentPercent) * wide(inputs.salesPrice) / wide(kPercent));
 
   if (programme.insurance == MortgageInsurance::governmentPremium) {
-    computeInsuredLoan(programme, inputs, fha, e);
+    computeInsuredLoan(programme, inputs, limits, e);
   } else {
-    computeUninsuredLoan(programme, inputs, va, e);
+    computeUninsuredLoan(programme, inputs, limits, e);
   }
 
   e.pointsCost = stored(wide(inputs.buyerPoints) * wide(e.mortgageAmount) / wide(kPercent));

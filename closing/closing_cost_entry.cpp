@@ -59,16 +59,17 @@ const LoanProgramme& ClosingCostEntry::programme() const {
 bool ClosingCostEntry::limitedToFourFamilies() const { return programme().atMostFourFamilies; }
 
 bool ClosingCostEntry::priceLimitedByCounty() const {
-  return programme().limit == ProgrammeLimit::countySalesPrice;
+  return programme().limit == ProgrammeLimit::priceCap;
 }
 
 void ClosingCostEntry::readLimitsOfType() {
-  if (programme().limitSource == LimitSource::none) return;
+  if (programme().limitsFile.empty()) return;
   keepLimitsRead(limits_.reference, limits_.chfaCounty,
                  readLimits_(console_, inputs_.mortgageType));
   if (priceLimitedByCounty()) {
     // Taken each time the county is chosen.
-    chfaLimit_ = chfaSalesPriceLimitFor(limits_.reference.chfaCounties, limits_.chfaCounty);
+    // The price cap reads no count of families or members.
+    chfaLimit_ = limitsOf(programme(), limits_.reference, 0, 0, limits_.chfaCounty).cap;
   }
 }
 
@@ -106,8 +107,8 @@ bool ClosingCostEntry::enterClosingCostData() {
 }
 
 void ClosingCostEntry::askMortgageTypeAtEntry() {
-  inputs_.mortgageType =
-      askMortgageType(console_, "     MORTGAGE TYPE (ENTER CONV  VA  FHA OR CHFA)");
+  inputs_.mortgageType = askMortgageType(
+      console_, "     MORTGAGE TYPE (ENTER " + menuProgrammeNames("  ", " OR ") + ")");
   readLimitsOfType();
   if (priceLimitedByCounty()) {
     console_.clearScreen();
@@ -197,7 +198,8 @@ bool ClosingCostEntry::reviewClosingCostInputs() {
   console_.printLine();
   console_.printLine();
 
-  writeLabelled(console_, "          A-MORTGAGE TYPE (CONV VA FHA OR CHFA)-----",
+  writeLabelled(console_,
+                "          A-MORTGAGE TYPE (" + menuProgrammeNames(" ", " OR ") + ")-----",
                 loanTypeText(inputs.mortgageType));
   console_.printPictureLine("          B-SALES PRICE OF HOME---------------$$###,###",
                             inputs.salesPrice);
@@ -322,7 +324,8 @@ void ClosingCostEntry::correctSalesPrice() {
 }
 
 void ClosingCostEntry::correctMortgageType() {
-  inputs_.mortgageType = askMortgageType(console_, "   MORTGAGE TYPE (CONV VA FHA OR CHFA)  ");
+  inputs_.mortgageType =
+      askMortgageType(console_, "   MORTGAGE TYPE (" + menuProgrammeNames(" ", " OR ") + ")  ");
   readLimitsOfType();
   if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
     // A price above the new county's limit must be corrected before anything else.

@@ -3,6 +3,7 @@
 #include "closing/closing_cost_computation.hpp"
 #include "closing/closing_cost_report.hpp"
 #include "state/crossings.hpp"
+#include "state/limit_selection.hpp"
 
 namespace pyrelkin {
 
@@ -21,10 +22,13 @@ void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& sta
 
   // The computation reads the limits this run's entry read, and the fees the menu loaded.
   const ReferenceData& reference = entry.limits().reference;
+  const FixedClosingCosts fixed = fixedClosingCostsOf(reference);
   const ClosingCostReport report{
       entry.inputs(),
-      computeClosingCosts(entry.inputs(), reference.va, reference.fha, reference.fixedClosingCosts),
-      reference.fixedClosingCosts};
+      computeClosingCosts(entry.inputs(),
+                          closingLimitsOf(entry.inputs(), reference, entry.limits().chfaCounty),
+                          fixed),
+      fixed};
   storeClosingRunInState(state, entry.limits(), report.inputs, report.estimate);
   showClosingCostReport(console, channel, report);
 }

@@ -5,7 +5,6 @@
 
 #include "console/entry/prompted_entry.hpp"
 #include "qualification/qualification_checks.hpp"
-#include "state/crossings.hpp"
 #include "state/entry_rules.hpp"
 #include "state/rules/payment_factor.hpp"
 
@@ -67,10 +66,10 @@ LoanTerms askTerms(Console& console, const LoanProgramme& programme, float payme
 std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
                                                  LoanType type) {
   const LoanProgramme& programme = programmeOf(type);
-  ReferenceData& reference = state.reference;
-  const std::optional<RunRefusal> refusal =
-      firstRunRefusal(programme, state.buyer, reference.chfaCounties, state.chfaCounty);
-  auto refusalText = [&] { return refusalLine(*refusal, programme, state.chfaCounty); };
+  const ProgrammeLimits limits =
+      limitsForRun(programme, state.reference, state.buyer, state.chfaCounty);
+  const std::optional<RunRefusal> refusal = firstRunRefusal(programme, state.buyer, limits);
+  auto refusalText = [&] { return refusalLine(*refusal, programme, limits); };
   console.clearScreen();
   if (refusal == RunRefusal::noBuyerStatistics || refusal == RunRefusal::paymentYearsTooLarge) {
     blankLines(console, 3);
@@ -84,10 +83,6 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
     }
     // The questions follow on a screen of their own.
     console.clearScreen();
-    // The county's ratios become the FHA ratios first, also when the salary is refused.
-    if (programme.ratios == RatioSource::twoRatiosFromCountyRow) {
-      copyCountyRatiosIntoFhaRatios(reference.fha, reference.chfaCounties, state.chfaCounty);
-    }
     // Either way the blank rows come first, so the first question stands where it does on
     // the other programmes' screens.
     blankLines(console, blankRows);
@@ -97,7 +92,7 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
   QualificationInput input;
   input.type = type;
   input.buyer = state.buyer;
-  input.limits = limitsForRun(programme, state.reference, state.buyer, state.chfaCounty);
+  input.limits = limits;
   input.terms = askTerms(console, programme, state.buyer.paymentYears);
   return input;
 }

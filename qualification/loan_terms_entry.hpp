@@ -14,9 +14,7 @@ namespace pyrelkin {
 // reported). Every entry refuses a run started before the buyer statistics were entered (no
 // payment years, so no payment factor could be formed); a programme for at most four families
 // refuses more, and the CHFA entry a salary above the county's income limit.
-// The refusals and their order are firstRunRefusal's. The CHFA entry copies the county's ratios
-// into state.reference.fha before its income test (copyCountyRatiosIntoFhaRatios); the entries
-// change nothing else of the state.
+// The refusals and their order are firstRunRefusal's. The entries change nothing of the state.
 std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
                                                  LoanType type);
 

@@ -12,7 +12,7 @@ constexpr float kMostFamilies = 4;
 }  // namespace
 
 std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
-                                          const ChfaCountyTable& table, std::optional<int> county) {
+                                          const ProgrammeLimits& limits) {
   switch (checkPaymentYears(buyer.paymentYears, 1)) {
     case PaymentTermCheck::accepted:
       break;
@@ -24,15 +24,14 @@ std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const 
   if (programme.atMostFourFamilies && buyer.familiesInHome > kMostFamilies) {
     return RunRefusal::tooManyFamilies;
   }
-  if (programme.limitSource == LimitSource::chfaCountyTable &&
-      buyer.annualSalary > chfaIncomeLimitFor(table, county, buyer.familyMembers)) {
+  if (limits.incomeLimit && buyer.annualSalary > *limits.incomeLimit) {
     return RunRefusal::countyIncome;
   }
   return std::nullopt;
 }
 
 std::string refusalLine(RunRefusal refusal, const LoanProgramme& programme,
-                        std::optional<int> county) {
+                        const ProgrammeLimits& limits) {
   switch (refusal) {
     case RunRefusal::noBuyerStatistics:
       return "   ENTER THE BUYER STATISTICS FIRST (OPTIONS MENU A)";
@@ -44,28 +43,14 @@ std::string refusalLine(RunRefusal refusal, const LoanProgramme& programme,
       break;
   }
   std::string line(" MONTHLY INCOME EXCEEDS LIMIT FOR ");
-  line += chfaCountyName(county);
+  line += limits.countyName;
   line += " COUNTY";
   return line;
 }
 
 ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData& reference,
                              const BuyerProfile& buyer, std::optional<int> county) {
-  ProgrammeLimits limits;
-  limits.va = reference.va;
-  limits.fha = reference.fha;
-  if (programme.ratios == RatioSource::twoRatiosFromCountyRow) {
-    limits.fha.lowestRatio = chfaLowRatioFor(reference.chfaCounties, county);
-    limits.fha.highestRatio = chfaHighRatioFor(reference.chfaCounties, county);
-  }
-  limits.chfaCountyName = chfaCountyName(county);
-  if (programme.limit == ProgrammeLimit::familyMaximum) {
-    limits.fhaMaximum = fhaMaximumFor(reference.fha, buyer.familiesInHome);
-  }
-  if (programme.limit == ProgrammeLimit::countySalesPrice) {
-    limits.chfaSalesPriceLimit = chfaSalesPriceLimitFor(reference.chfaCounties, county);
-  }
-  return limits;
+  return limitsOf(programme, reference, buyer.familiesInHome, buyer.familyMembers, county);
 }
 
 }  // namespace pyrelkin

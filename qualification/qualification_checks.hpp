@@ -27,15 +27,15 @@ enum class RunRefusal { noBuyerStatistics, paymentYearsTooLarge, tooManyFamilies
 // The first refusal of a run of the programme for the buyer, or nothing when the run goes on.
 // Both faces take the order from here.
 std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
-                                          const ChfaCountyTable& table, std::optional<int> county);
+                                          const ProgrammeLimits& limits);
 
 // The refusal's line as its screen shows it, margins included; for the county's income limit
 // with the county's name.
 std::string refusalLine(RunRefusal refusal, const LoanProgramme& programme,
-                        std::optional<int> county);
+                        const ProgrammeLimits& limits);
 
-// The limits of the programme's row, selected for the buyer from the limits last read; for
-// ratios from the county row, the county's two ratios stand in the limits' FHA ratios.
+// The limits of the programme's row, selected for the buyer (families in the home and
+// family members) from the limits last read (limitsOf).
 ProgrammeLimits limitsForRun(const LoanProgramme& programme, const ReferenceData& reference,
                              const BuyerProfile& buyer, std::optional<int> county);
 

@@ -49,25 +49,12 @@ QualificationResult computeQualification(const QualificationInput& input) {
   QualificationResult r;
   const double obligations =
       static_cast<double>(terms.monthlyDebt) + static_cast<double>(buyer.childCareMonthly);
-  switch (programme.ratios) {
-    case RatioSource::fixedRatios:
-      paymentsOfTwoRatios(r, programme.fixedLowestRatio, programme.fixedHighestRatio,
-                          buyer.annualSalary, obligations);
-      break;
-    case RatioSource::enteredWithTerms:
-      paymentsOfTwoRatios(r, terms.lowestRatio, terms.highestRatio, buyer.annualSalary,
-                          obligations);
-      break;
-    case RatioSource::oneRatioFromLimitsFile:
-      // One ratio on the housing payment and the debts together.
-      r.allowedPayment = stored(
-          ratioPayment(input.limits.va.qualificationRatio, buyer.annualSalary) - obligations);
-      break;
-    case RatioSource::twoRatiosFromLimitsFile:
-    case RatioSource::twoRatiosFromCountyRow:
-      paymentsOfTwoRatios(r, input.limits.fha.lowestRatio, input.limits.fha.highestRatio,
-                          buyer.annualSalary, obligations);
-      break;
+  const QualifyingRatios ratios = ratiosOf(programme, terms, input.limits);
+  if (ratios.lowest) {
+    paymentsOfTwoRatios(r, *ratios.lowest, ratios.highest, buyer.annualSalary, obligations);
+  } else {
+    // One ratio on the housing payment and the debts together.
+    r.allowedPayment = stored(ratioPayment(ratios.highest, buyer.annualSalary) - obligations);
   }
   r.mortgageInsurance = mortgageInsuranceOf(programme.insurance, terms);
   r.principalAndInterest = stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) +
@@ -77,6 +64,20 @@ QualificationResult computeQualification(const QualificationInput& input) {
   r.totalMonthlyExpenses = totalMonthlyExpenses(buyer, terms, r);
   r.qualifying = qualifyingAmount(programme.limit, r.allowableMortgage, input.limits);
   return r;
+}
+
+QualifyingRatios ratiosOf(const LoanProgramme& programme, const LoanTerms& terms,
+                          const ProgrammeLimits& limits) {
+  switch (programme.ratios) {
+    case RatioSource::fixedRatios:
+      return {programme.fixedLowestRatio, programme.fixedHighestRatio};
+    case RatioSource::enteredWithTerms:
+      return {terms.lowestRatio, terms.highestRatio};
+    case RatioSource::oneRatioFromLimitsFile:
+    case RatioSource::twoRatiosFromLimitsFile:
+      break;
+  }
+  return limits.ratios;
 }
 
 float totalMonthlyExpenses(const BuyerProfile& buyer, const LoanTerms& terms,
@@ -94,19 +95,17 @@ QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
     case ProgrammeLimit::none:
       break;
     case ProgrammeLimit::noDownPaymentMaximum:
-      return {allowableMortgage, allowableMortgage > limits.va.maxNoDownPaymentMortgage};
-    case ProgrammeLimit::familyMaximum:
-      if (allowableMortgage > limits.fhaMaximum) return {limits.fhaMaximum, true};
-      break;
-    case ProgrammeLimit::countySalesPrice:
-      if (allowableMortgage > limits.chfaSalesPriceLimit) return {limits.chfaSalesPriceLimit, true};
+      return {allowableMortgage, allowableMortgage > limits.noDownPaymentMaximum};
+    case ProgrammeLimit::mortgageCap:
+    case ProgrammeLimit::priceCap:
+      if (allowableMortgage > limits.cap) return {limits.cap, true};
       break;
   }
   return {allowableMortgage, false};
 }
 
 bool qualifiesForPrice(const LoanProgramme& programme, const QualifyingAmount& qualifying) {
-  return programme.limit == ProgrammeLimit::countySalesPrice && qualifying.aboveLimit;
+  return programme.limit == ProgrammeLimit::priceCap && qualifying.aboveLimit;
 }
 
 }  // namespace pyrelkin

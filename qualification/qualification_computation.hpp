@@ -19,6 +19,12 @@ QualificationResult computeQualification(const QualificationInput& input);
 float totalMonthlyExpenses(const BuyerProfile& buyer, const LoanTerms& terms,
                            const QualificationResult& result);
 
+// The ratios a run qualifies on, by the programme's ratio rule: its row's fixed ratios, the
+// ratios entered with its terms, or those of its limits file. The computation, the scenario
+// row and the side-by-side table all take them from here.
+QualifyingRatios ratiosOf(const LoanProgramme& programme, const LoanTerms& terms,
+                          const ProgrammeLimits& limits);
+
 // What the buyer qualifies for under the outcome rules of the programme's limit.
 QualifyingAmount qualifyingAmount(ProgrammeLimit limit, float allowableMortgage,
                                   const ProgrammeLimits& limits);

@@ -40,7 +40,7 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
   channel.writePicture("NUMBER OF FAMILIES IN HOME   ##", buyer.familiesInHome);
   if (programme.asksCounty) {
     channel.writeText("       COUNTY   ");
-    channel.writeText(input.limits.chfaCountyName);
+    channel.writeText(input.limits.countyName);
   }
   channel.writeLine();
   channel.writeLine();

@@ -31,7 +31,7 @@ void printDownPayment(ReportChannel& channel, const QualificationInput& input,
       } else {
         channel.writePicture("     $$###,###",
                              static_cast<float>(static_cast<double>(result.allowableMortgage) -
-                                                input.limits.va.maxNoDownPaymentMortgage));
+                                                input.limits.noDownPaymentMaximum));
       }
       break;
     case ScenarioDownPayment::approximate:
@@ -49,25 +49,14 @@ void printRatioPair(ReportChannel& channel, float lowest, float highest) {
 
 void printRatios(ReportChannel& channel, const QualificationInput& input) {
   channel.tabTo(column::kQualifyingAmount);
-  const LoanProgramme& programme = programmeOf(input.type);
-  switch (programme.ratios) {
-    case RatioSource::fixedRatios:
-      printRatioPair(channel, programme.fixedLowestRatio, programme.fixedHighestRatio);
-      break;
-    case RatioSource::enteredWithTerms:
-      // In the order entered, even when the lowest is the larger.
-      printRatioPair(channel, input.terms.lowestRatio, input.terms.highestRatio);
-      break;
-    case RatioSource::oneRatioFromLimitsFile:
-      channel.writeText("RATIO");
-      channel.writeNumber(input.limits.va.qualificationRatio);
-      channel.writeText("%");
-      break;
-    case RatioSource::twoRatiosFromLimitsFile:
-    case RatioSource::twoRatiosFromCountyRow:
-      // For CHFA these hold the county's ratios.
-      printRatioPair(channel, input.limits.fha.lowestRatio, input.limits.fha.highestRatio);
-      break;
+  // Two ratios in the order entered, even when the lowest is the larger.
+  const QualifyingRatios ratios = ratiosOf(programmeOf(input.type), input.terms, input.limits);
+  if (ratios.lowest) {
+    printRatioPair(channel, *ratios.lowest, ratios.highest);
+  } else {
+    channel.writeText("RATIO");
+    channel.writeNumber(ratios.highest);
+    channel.writeText("%");
   }
   channel.writeLine();
 }

@@ -3,10 +3,17 @@
 #include "reference/limits_views.hpp"
 #include "reference/program_information.hpp"
 #include "reference/reference_loaders.hpp"
+#include "state/limit_selection.hpp"
 
 namespace pyrelkin {
 
 namespace {
+
+const DataFile& limitsFileOf(LoanType type) { return dataFileNamed(programmeOf(type).limitsFile); }
+
+const DataValues& limitsValuesOf(const ProgramState& state, LoanType type) {
+  return state.reference.of(programmeOf(type).limitsFile);
+}
 
 void drawLimitsMenu(Console& console) {
   console.clearScreen();
@@ -35,20 +42,21 @@ void runLimitsMenu(Console& console, ProgramState& state, const ShellSurrounding
     switch (console.readChoiceKey(ChoiceForm::number, 1, 8, " CHOICE FROM 1 TO 8 ONLY")) {
       // Each limits choice reads its file afresh and shows what it read.
       case 1:
-        state.reference.va = loadVaLimits();
-        showVaLimits(console, state.reference.va);
+        loadProgrammeLimits(console, state, LoanType::va);
+        showVaLimits(console, limitsFileOf(LoanType::va), limitsValuesOf(state, LoanType::va));
         break;
       case 2:
-        state.reference.fha = loadFhaLimits();
-        showFhaLimits(console, state.reference.fha);
+        loadProgrammeLimits(console, state, LoanType::fha);
+        showFhaLimits(console, limitsFileOf(LoanType::fha), limitsValuesOf(state, LoanType::fha));
         break;
       case 3:
         loadProgrammeLimits(console, state, LoanType::chfa);
-        showChfaIncomeLimits(console, state.reference.chfaCounties, state.chfaCounty);
+        showChfaIncomeLimits(console, limitsFileOf(LoanType::chfa),
+                             limitsValuesOf(state, LoanType::chfa), state.chfaCounty);
         break;
       case 4:
-        state.reference.fixedClosingCosts = loadFixedClosingCosts();
-        showFixedClosingCosts(console, state.reference.fixedClosingCosts);
+        loadDataFile(kClosingCostsFile, state.reference);
+        showFixedClosingCosts(console, fixedClosingCostsOf(state.reference));
         break;
       case 5:
         console.setPlainColours();

@@ -23,17 +23,19 @@ void endView(Console& console) {
 
 }  // namespace
 
-void showVaLimits(Console& console, const VaLimits& limits) {
+void showVaLimits(Console& console, const DataFile& file, const DataValues& values) {
+  auto value = [&](DataValue meaning) { return valueOf(file, values, meaning); };
   console.clearScreen();
   console.printLine();
   console.printPictureLine("   MAX. MORTGAGE WITH NO DOWN PAYMENT =$$###,###",
-                           limits.maxNoDownPaymentMortgage);
+                           value(DataValue::noDownPaymentMaximum));
   printRatio(console, "   VA QUALIFICATION RATIO (PITI + DEBT)/(MO.GROSS SALARY)=",
-             limits.qualificationRatio);
+             value(DataValue::oneRatio));
   endView(console);
 }
 
-void showFhaLimits(Console& console, const FhaLimits& limits) {
+void showFhaLimits(Console& console, const DataFile& file, const DataValues& values) {
+  auto value = [&](DataValue meaning) { return valueOf(file, values, meaning); };
   console.clearScreen();
   console.printLine();
   console.printLine();
@@ -42,21 +44,25 @@ void showFhaLimits(Console& console, const FhaLimits& limits) {
     console.tabTo(20);
     console.printLine(heading);
   }
-  for (int families = 1; families <= 4; ++families) {
+  int families = 0;
+  for (const DataValue cap : {DataValue::mortgageCap1, DataValue::mortgageCap2,
+                              DataValue::mortgageCap3, DataValue::mortgageCap4}) {
     console.tabTo(20);
-    console.printText("   " + std::to_string(families) + "     ");
-    console.printPictureLine("   $$###,###", limits.maxMortgage[families]);
+    console.printText("   " + std::to_string(++families) + "     ");
+    console.printPictureLine("   $$###,###", value(cap));
   }
   console.printLine();
-  printRatio(console, "    FHA LOWEST  QUALIFICATION RATIO =", limits.lowestRatio);
-  printRatio(console, "    FHA HIGHEST QUALIFICATION RATIO =", limits.highestRatio);
+  printRatio(console, "    FHA LOWEST  QUALIFICATION RATIO =", value(DataValue::lowestRatio));
+  printRatio(console, "    FHA HIGHEST QUALIFICATION RATIO =", value(DataValue::highestRatio));
   endView(console);
 }
 
-void showChfaIncomeLimits(Console& console, const ChfaCountyTable& table,
+void showChfaIncomeLimits(Console& console, const DataFile& file, const DataValues& values,
                           std::optional<int> county) {
-  const bool chosen = county && *county >= 1 && *county <= kChfaCountyCount;
-  const auto& row = table[chosen ? static_cast<std::size_t>(*county) : 0];  // else the unused row
+  // Before any county is chosen, a row of zeros.
+  auto value = [&](DataValue meaning) {
+    return valueOf(file, values, meaning, county.value_or(0));
+  };
 
   console.clearScreen();
   console.printLine("                                  *** INCOME LIMITS ***");
@@ -68,13 +74,13 @@ void showChfaIncomeLimits(Console& console, const ChfaCountyTable& table,
   // figures stand below the name.
   console.printText(chfaCountyName(county));
   console.tabTo(10);
-  for (int column = chfa_column::kSalesPriceLimit; column <= chfa_column::kIncomeLimit3Plus;
-       ++column) {
-    console.printPicture("  $$###,###", row[column]);
+  for (const DataValue limit : {DataValue::priceCap, DataValue::incomeLimit1,
+                                DataValue::incomeLimit2, DataValue::incomeLimit3Plus}) {
+    console.printPicture("  $$###,###", value(limit));
   }
-  for (int column : {chfa_column::kLowRatio, chfa_column::kHighRatio}) {
+  for (const DataValue ratio : {DataValue::lowestRatio, DataValue::highestRatio}) {
     console.printText("  ");
-    console.printNumber(row[column]);
+    console.printNumber(value(ratio));
   }
   console.endLine();
   endView(console);

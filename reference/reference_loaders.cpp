@@ -7,83 +7,43 @@ namespace pyrelkin {
 
 namespace {
 
-constexpr ReferenceFilePlaces kVaLimitsPlaces{places::kVaLimitsNotFound,
-                                              places::kVaLimitsUnreadable, places::kVaLimitsPastEnd,
-                                              places::kVaLimitsOverflow};
-constexpr ReferenceFilePlaces kFhaLimitsPlaces{
-    places::kFhaLimitsNotFound, places::kFhaLimitsUnreadable, places::kFhaLimitsPastEnd,
-    places::kFhaLimitsOverflow};
-constexpr ReferenceFilePlaces kChfaTablePlaces{
-    places::kChfaTableNotFound, places::kChfaTableUnreadable, places::kChfaTablePastEnd,
-    places::kChfaTableOverflow};
-constexpr ReferenceFilePlaces kClosingCostsPlaces{
-    places::kClosingCostsNotFound, places::kClosingCostsUnreadable, places::kClosingCostsPastEnd,
-    places::kClosingCostsOverflow};
+ReferenceFilePlaces placesOf(const DataFile& file) {
+  auto at = [&](int step) {
+    return ErrorPlace{places::kReferenceFilesSegment,
+                      static_cast<std::uint16_t>(file.stopPlaces + step)};
+  };
+  return {at(0x0), at(0x4), at(0x8), at(0xC)};
+}
 
 }  // namespace
 
-// The three files read to their end take one whole group after another, so the last group
-// is the one kept. At least one group is read: a file with no value at all (empty, or empty
-// before its Ctrl-Z) stops the program with "Input past end of file", as one cut short does,
-// instead of leaving $0 limits in force unseen. A group cut short stops the program, so its
-// first values are never used.
-
-VaLimits loadVaLimits(const std::string& folder) {
-  VaLimits limits;
-  ReferenceFileReader file;
-  file.open(kVaLimitsFile, kVaLimitsPlaces, folder);
-  do {
-    limits.maxNoDownPaymentMortgage = file.readNumber();
-    limits.qualificationRatio = file.readNumber();
-  } while (!file.atEnd());
-  file.close();
-  return limits;
-}
-
-FhaLimits loadFhaLimits(const std::string& folder) {
-  FhaLimits limits;
-  ReferenceFileReader file;
-  file.open(kFhaLimitsFile, kFhaLimitsPlaces, folder);
-  do {
-    for (int families = 1; families <= 4; ++families) {
-      limits.maxMortgage[families] = file.readNumber();
-    }
-    limits.lowestRatio = file.readNumber();
-    limits.highestRatio = file.readNumber();
-  } while (!file.atEnd());
-  file.close();
-  return limits;
-}
-
-ChfaCountyTable loadChfaCountyTable(const std::string& folder) {
-  // Exactly 48 values with no test for the end: fewer fail, more are never read.
-  ChfaCountyTable table{};
-  ReferenceFileReader file;
-  file.open(kChfaTableFile, kChfaTablePlaces, folder);
-  for (int county = 1; county <= kChfaCountyCount; ++county) {
-    for (int column = 1; column <= kChfaColumnCount; ++column) {
-      table[county][column] = file.readNumber();
-    }
+// A file read to its end takes one whole group after another, so the last group is the one
+// kept. At least one group is read: a file with no value at all (empty, or empty before its
+// Ctrl-Z) stops the program with "Input past end of file", as one cut short does, instead of
+// leaving $0 limits in force unseen. A group cut short stops the program, so its first values
+// are never used. A file of rows is read with no test for the end: fewer values fail, more
+// are never read.
+DataValues readDataFile(const DataFile& file, const std::string& folder) {
+  const std::size_t group = file.values.size();
+  DataValues values(group * static_cast<std::size_t>(file.rows));
+  ReferenceFileReader reader;
+  reader.open(file.name, placesOf(file), folder);
+  switch (file.end) {
+    case FileEnd::lastWholeGroup:
+      do {
+        for (float& value : values) value = reader.readNumber();
+      } while (!reader.atEnd());
+      break;
+    case FileEnd::exactRows:
+      for (float& value : values) value = reader.readNumber();
+      break;
   }
-  file.close();
-  return table;
+  reader.close();
+  return values;
 }
 
-FixedClosingCosts loadFixedClosingCosts(const std::string& folder) {
-  FixedClosingCosts costs;
-  ReferenceFileReader file;
-  file.open(kClosingCostsFile, kClosingCostsPlaces, folder);
-  do {
-    costs.attorneyFee = file.readNumber();
-    costs.appraisalFee = file.readNumber();
-    costs.creditReportFee = file.readNumber();
-    costs.fuelOilAdjustment = file.readNumber();
-    costs.lenderApplicationFee = file.readNumber();
-    costs.documentPreparationFee = file.readNumber();
-    costs.recordingFee = file.readNumber();
-  } while (!file.atEnd());
-  file.close();
-  return costs;
+void loadDataFile(std::string_view name, ReferenceData& reference, const std::string& folder) {
+  reference.of(name) = readDataFile(dataFileNamed(name), folder);
 }
 
 int chooseChfaCounty(Console& console) {
@@ -102,35 +62,17 @@ int chooseChfaCounty(Console& console) {
   return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
 }
 
-FreshLimits readLimitsFile(LimitSource file, const std::string& folder) {
-  switch (file) {
-    case LimitSource::none:
-    case LimitSource::count:
-      break;
-    case LimitSource::vaFile:
-      return loadVaLimits(folder);
-    case LimitSource::fhaFile:
-      return loadFhaLimits(folder);
-    case LimitSource::chfaCountyTable:
-      return ChfaCountyChoice{.table = loadChfaCountyTable(folder)};
-  }
-  return std::monostate{};
-}
-
-void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder) {
-  // No county is chosen here: each buyer's record names its own.
-  std::optional<int> noCounty;
-  keepLimitsRead(reference, noCounty, readLimitsFile(file, folder));
+FreshLimits readLimitsFile(const LoanProgramme& programme, const std::string& folder) {
+  const std::size_t file = dataFileIndex(programme.limitsFile);
+  if (file == kNoDataFile) return {};
+  return {.file = file, .values = readDataFile(kDataFiles[file], folder), .county = {}};
 }
 
 FreshLimits readProgrammeLimits(Console& console, LoanType type) {
   const LoanProgramme& programme = programmeOf(type);
-  FreshLimits read = readLimitsFile(programme.limitSource);
+  FreshLimits read = readLimitsFile(programme);
   // The county is asked only once the whole table has been read.
-  if (auto* choice = std::get_if<ChfaCountyChoice>(&read);
-      choice != nullptr && programme.asksCounty) {
-    choice->county = chooseChfaCounty(console);
-  }
+  if (programme.asksCounty) read.county = chooseChfaCounty(console);
   return read;
 }
 

@@ -10,45 +10,22 @@
 
 namespace pyrelkin {
 
-// The loaders of the office's four data files, read afresh at every use from the office
-// folder (the working directory unless named). Each returns what its file holds: a file read to
-// its end gives its last whole group. A missing file, a file with no value at all, or a value
-// read past the end of a file stops the program (ProgramError). Showing what was read is the
-// caller's choice (reference/limits_views.hpp).
-// The files' names, as the office keeps them.
-inline constexpr const char* kVaLimitsFile = "VALIMITS.SEQ";
-inline constexpr const char* kFhaLimitsFile = "FHALIMIT.SEQ";
-inline constexpr const char* kChfaTableFile = "CFHARRAY.SEQ";
-inline constexpr const char* kClosingCostsFile = "CLOSINGS.SEQ";
+// The one reading routine of the office's data files: the file a description names
+// (state/data_files.hpp), read afresh from the office folder (the working directory unless
+// named), its values in file order. A file of groups read to its end gives its last whole
+// group; a file of rows exactly its rows, whatever follows unread. A missing file, a file with
+// no value at all, or a value read past the end of a file stops the program (ProgramError)
+// at the file's own stop places. Showing what was read is the caller's choice
+// (reference/limits_views.hpp).
+DataValues readDataFile(const DataFile& file, const std::string& folder = ".");
 
-// The name of the limits file a programme's row names; empty for none.
-constexpr const char* limitsFileName(LimitSource file) {
-  switch (file) {
-    case LimitSource::vaFile:
-      return kVaLimitsFile;
-    case LimitSource::fhaFile:
-      return kFhaLimitsFile;
-    case LimitSource::chfaCountyTable:
-      return kChfaTableFile;
-    case LimitSource::none:
-    case LimitSource::count:
-      break;
-  }
-  return "";
-}
-
-VaLimits loadVaLimits(const std::string& folder = ".");
-FhaLimits loadFhaLimits(const std::string& folder = ".");
-// Exactly 48 values.
-ChfaCountyTable loadChfaCountyTable(const std::string& folder = ".");
-FixedClosingCosts loadFixedClosingCosts(const std::string& folder = ".");
-
-// The limits file a programme's row names (LoanProgramme::limitSource) read afresh: what it
-// holds (for the CHFA county table, the table with no county chosen yet), nothing for a
-// programme without one. Both faces read a programme's limits through here.
-FreshLimits readLimitsFile(LimitSource file, const std::string& folder = ".");
 // The same, kept in its place in reference.
-void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder = ".");
+void loadDataFile(std::string_view name, ReferenceData& reference, const std::string& folder = ".");
+
+// The limits file a programme's row names (LoanProgramme::limitsFile) read afresh, with no
+// county chosen yet; nothing for a programme without one. Both faces read a programme's limits
+// through here.
+FreshLimits readLimitsFile(const LoanProgramme& programme, const std::string& folder = ".");
 
 // The county screen: returns the county chosen, 1 to 8.
 int chooseChfaCounty(Console& console);

@@ -1,7 +1,6 @@
 #include "state/crossings.hpp"
 
 #include "state/entry_rules.hpp"
-#include "state/limit_selection.hpp"
 
 namespace pyrelkin {
 
@@ -25,16 +24,9 @@ void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
     if (kBuyerItemRules[i].letter >= 'D') state.buyerItemsGiven[i] = true;
   }
   state.lastClosing = KeptClosingItems{
-      inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::countySalesPrice
-                  ? limits.chfaCounty
-                  : std::nullopt};
+      inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::priceCap ? limits.chfaCounty
+                                                                                 : std::nullopt};
   keepState(state);
-}
-
-void copyCountyRatiosIntoFhaRatios(FhaLimits& fha, const ChfaCountyTable& table,
-                                   std::optional<int> county) {
-  fha.lowestRatio = chfaLowRatioFor(table, county);
-  fha.highestRatio = chfaHighRatioFor(table, county);
 }
 
 }  // namespace pyrelkin

@@ -9,7 +9,7 @@
 
 namespace pyrelkin {
 
-// The two places where one activity's figures become another record's. Both are part of how
+// The places where one activity's figures become another record's. Both are part of how
 // the program behaves, so each is one named step called from one place.
 
 // A closing-cost run's items C, D, H and M are the buyer's annual taxes, annual insurance,
@@ -25,10 +25,5 @@ void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inpu
 // the last closing-cost items; the state is then kept (keepState).
 void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
                             const ClosingCostInputs& inputs, const ClosingCostEstimate& estimate);
-
-// A CHFA qualification run qualifies on the chosen county's two ratios, which it copies into
-// the FHA ratios; they stay there until FHALIMIT.SEQ is read again.
-void copyCountyRatiosIntoFhaRatios(FhaLimits& fha, const ChfaCountyTable& table,
-                                   std::optional<int> county);
 
 }  // namespace pyrelkin

@@ -8,38 +8,65 @@ namespace pyrelkin {
 
 namespace {
 
-constexpr int kFhaFamilyRows = 4;
-// incomeLimit1, incomeLimit2, incomeLimit3Plus.
-constexpr int kChfaFamilySizes = 3;
+// The rows of the mortgage cap (homes of 1 to 4 families) and of the income limit (families
+// of 1, 2, and 3 or more members).
+constexpr int kMortgageCapRows = 4;
+constexpr int kIncomeLimitRows = 3;
 
-float countyValue(const ChfaCountyTable& table, std::optional<int> county, int column) {
-  const bool chosen = county && *county >= 1 && *county <= kChfaCountyCount;
-  const auto row = chosen ? static_cast<std::size_t>(*county) : std::size_t{0};
-  return table[row][static_cast<std::size_t>(column)];
+DataValue nth(DataValue first, int row) {
+  return static_cast<DataValue>(static_cast<int>(first) + row - 1);
 }
 
 }  // namespace
 
-float fhaMaximumFor(const FhaLimits& fha, float familiesInHome) {
-  return fha.maxMortgage[static_cast<std::size_t>(wholeCountRow(familiesInHome, kFhaFamilyRows))];
+ProgrammeLimits limitsOf(const LoanProgramme& programme, const ReferenceData& reference,
+                         float familiesInHome, float familyMembers, std::optional<int> county) {
+  ProgrammeLimits limits;
+  const std::size_t index = dataFileIndex(programme.limitsFile);
+  if (index == kNoDataFile) return limits;
+  const DataFile& file = kDataFiles[index];
+  const DataValues& values = reference.files[index];
+  // A file of county rows is read at the county's row.
+  const int row = file.rows == 1 ? 1 : county.value_or(0);
+  auto value = [&](DataValue meaning) { return valueOf(file, values, meaning, row); };
+
+  if (holdsValue(file, DataValue::lowestRatio)) {
+    limits.ratios = {value(DataValue::lowestRatio), value(DataValue::highestRatio)};
+  } else if (holdsValue(file, DataValue::oneRatio)) {
+    limits.ratios = {std::nullopt, value(DataValue::oneRatio)};
+  }
+  switch (programme.limit) {
+    case ProgrammeLimit::mortgageCap:
+      limits.cap =
+          value(nth(DataValue::mortgageCap1, wholeCountRow(familiesInHome, kMortgageCapRows)));
+      break;
+    case ProgrammeLimit::priceCap:
+      limits.cap = value(DataValue::priceCap);
+      break;
+    case ProgrammeLimit::noDownPaymentMaximum:
+    case ProgrammeLimit::none:
+      break;
+  }
+  limits.noDownPaymentMaximum = value(DataValue::noDownPaymentMaximum);
+  if (holdsValue(file, DataValue::incomeLimit1)) {
+    limits.incomeLimit =
+        value(nth(DataValue::incomeLimit1, wholeCountRow(familyMembers, kIncomeLimitRows)));
+  }
+  if (file.rows > 1) limits.countyName = chfaCountyName(county);
+  return limits;
 }
 
-float chfaSalesPriceLimitFor(const ChfaCountyTable& table, std::optional<int> county) {
-  return countyValue(table, county, chfa_column::kSalesPriceLimit);
-}
-
-float chfaIncomeLimitFor(const ChfaCountyTable& table, std::optional<int> county,
-                         float familyMembers) {
-  const int size = wholeCountRow(familyMembers, kChfaFamilySizes);
-  return countyValue(table, county, chfa_column::kIncomeLimit1 + size - 1);
-}
-
-float chfaLowRatioFor(const ChfaCountyTable& table, std::optional<int> county) {
-  return countyValue(table, county, chfa_column::kLowRatio);
-}
-
-float chfaHighRatioFor(const ChfaCountyTable& table, std::optional<int> county) {
-  return countyValue(table, county, chfa_column::kHighRatio);
+FixedClosingCosts fixedClosingCostsOf(const ReferenceData& reference) {
+  const DataFile& file = dataFileNamed(kClosingCostsFile);
+  const DataValues& values = reference.of(kClosingCostsFile);
+  auto value = [&](DataValue meaning) { return valueOf(file, values, meaning); };
+  return {.attorneyFee = value(DataValue::attorneyFee),
+          .appraisalFee = value(DataValue::appraisalFee),
+          .creditReportFee = value(DataValue::creditReportFee),
+          .fuelOilAdjustment = value(DataValue::fuelOilAdjustment),
+          .lenderApplicationFee = value(DataValue::lenderApplicationFee),
+          .documentPreparationFee = value(DataValue::documentPreparationFee),
+          .recordingFee = value(DataValue::recordingFee)};
 }
 
 }  // namespace pyrelkin

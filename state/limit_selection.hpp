@@ -2,21 +2,22 @@
 
 #include <optional>
 
+#include "state/loan_programme.hpp"
+#include "state/loan_records.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
 
-// The rows of the limits that a programme's rules select for the buyer, free of any screen.
+// The limits a programme's rules select, free of any screen, read by meaning from the values
+// last read of its limits file: its ratios, its cap (of the mortgage, from the row of the
+// families in the home, or of the price), its no-down-payment maximum and its income limit
+// (for the family members), where the file holds them. Of a file of county rows the county's
+// row counts (before any county is chosen, none: every value 0). A count of families or
+// members that is not whole uses the row of its whole part.
+ProgrammeLimits limitsOf(const LoanProgramme& programme, const ReferenceData& reference,
+                         float familiesInHome, float familyMembers, std::optional<int> county);
 
-// FhaLimits.maxMortgage of the row for familiesInHome: its whole part, 1 to 4 (below 1 row 1).
-float fhaMaximumFor(const FhaLimits& fha, float familiesInHome);
-
-// The chosen county's values; before any county is chosen, the unused row 0 of zeros.
-float chfaSalesPriceLimitFor(const ChfaCountyTable& table, std::optional<int> county);
-// The county's income limit for a family of 1, 2, or 3 and more members.
-float chfaIncomeLimitFor(const ChfaCountyTable& table, std::optional<int> county,
-                         float familyMembers);
-float chfaLowRatioFor(const ChfaCountyTable& table, std::optional<int> county);
-float chfaHighRatioFor(const ChfaCountyTable& table, std::optional<int> county);
+// The fixed closing costs last read.
+FixedClosingCosts fixedClosingCostsOf(const ReferenceData& reference);
 
 }  // namespace pyrelkin

@@ -12,9 +12,21 @@ std::string printJobTitle(LoanType type, std::string_view report) {
 
 std::optional<LoanType> loanTypeNamed(std::string_view text) {
   for (const LoanProgramme& programme : kLoanProgrammes) {
-    if (programme.name == text) return programme.type;
+    if (programme.menuLetter != 0 && programme.name == text) return programme.type;
   }
   return std::nullopt;
+}
+
+std::string menuProgrammeNames(std::string_view between, std::string_view beforeLast) {
+  std::string names;
+  std::size_t given = 0;
+  for (const LoanProgramme& programme : kLoanProgrammes) {
+    if (programme.menuLetter == 0) continue;
+    if (given > 0) names += given + 1 == kMenuProgrammeCount ? beforeLast : between;
+    names += programme.name;
+    ++given;
+  }
+  return names;
 }
 
 }  // namespace pyrelkin

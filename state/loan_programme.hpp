@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "state/data_files.hpp"
 
 namespace pyrelkin {
 
@@ -13,22 +16,15 @@ namespace pyrelkin {
 enum class LoanType { conv, va, fha, chfa, count };
 inline constexpr std::size_t kLoanTypeCount = static_cast<std::size_t>(LoanType::count);
 
-// The office's data file a programme's limits are read from, afresh before each of its runs
-// (reference/reference_loaders.hpp: readLimitsFile). `count` is not a file: it sizes a set of
-// files.
-enum class LimitSource { none, vaFile, fhaFile, chfaCountyTable, count };
-inline constexpr std::size_t kLimitSourceCount = static_cast<std::size_t>(LimitSource::count);
-
 // The qualification ratios of a programme, named by where they come from: fixed in its row,
 // entered with its terms (of two ratios the smaller payment counts), one ratio from its limits
-// file (on the housing payment and the debts together), two ratios from its limits file, or the
-// two ratios of the county's row (copied into the limits' two ratios by the county crossing).
+// file (on the housing payment and the debts together), or two ratios from its limits file
+// (of a file of county rows, the county's). ratiosOf (qualification/) applies the rule.
 enum class RatioSource {
   fixedRatios,
   enteredWithTerms,
   oneRatioFromLimitsFile,
-  twoRatiosFromLimitsFile,
-  twoRatiosFromCountyRow
+  twoRatiosFromLimitsFile
 };
 
 // The mortgage insurance a programme carries: private insurance when little is put down
@@ -37,10 +33,11 @@ enum class RatioSource {
 // financed and prepaid premium at the programme's rates).
 enum class MortgageInsurance { privateWithLittleDown, none, governmentPremium };
 
-// The limit that bounds what the buyer gets: none, the VA no-down-payment maximum (a larger
-// mortgage needs a down payment), the FHA maximum of the row of the families in the home (the
-// mortgage is capped at it), or the county's CHFA sales price limit (the price is capped at it).
-enum class ProgrammeLimit { none, noDownPaymentMaximum, familyMaximum, countySalesPrice };
+// The limit that bounds what the buyer gets, from the programme's limits file: none, the
+// no-down-payment maximum (a larger mortgage needs a down payment), a mortgage cap (of the
+// row of the families in the home: the mortgage is capped at it), or a price cap (the county's
+// sales price limit: the price is capped at it).
+enum class ProgrammeLimit { none, noDownPaymentMaximum, mortgageCap, priceCap };
 
 // What the scenario row of a printed qualification copy shows as the down payment.
 enum class ScenarioDownPayment { enteredPercent, excessOverNoDownPaymentMaximum, approximate };
@@ -55,7 +52,15 @@ struct LoanProgramme {
   // As the command line and the buyer files name it: lower case (--programme takes any case),
   // also the name of the buyer file's object of the programme's terms.
   std::string_view commandName;
-  LimitSource limitSource;
+  // The options-menu letter of its qualification run, B to E in row order, and the menu's row;
+  // 0 for a programme the menu does not offer. Only a programme with a letter is asked for
+  // at closing-cost item A and run by `pyrelkin qualify` by default; every other is run when
+  // named (--programme).
+  char menuLetter;
+  std::string_view menuText;
+  // The name of its data file in kDataFiles (state/data_files.hpp), read afresh before each of
+  // its runs; empty for none. Its ratios, limit and income limit are read from it by meaning.
+  std::string_view limitsFile;
   RatioSource ratios;
   // The two ratios, percent, of a programme with fixed ratios; 0 for every other.
   float fixedLowestRatio;
@@ -95,6 +100,10 @@ struct LoanProgramme {
   std::string_view aboveLimitPicture;
   std::string_view pointsText;
   ScenarioDownPayment scenarioDownPayment;
+  // The side-by-side table's DECIDED BY: the name of its one ratio (RatioSource::
+  // oneRatioFromLimitsFile), and what decided an amount above its limit.
+  std::string_view oneRatioName;
+  std::string_view aboveLimitDecidedBy;
 };
 
 // The rows, one per LoanType in its order.
@@ -103,7 +112,9 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::conv,
      .name = "CONV",
      .commandName = "conv",
-     .limitSource = LimitSource::none,
+     .menuLetter = 'B',
+     .menuText = "      B.  Conventional Mortgage Qualification",
+     .limitsFile = "",
      .ratios = RatioSource::enteredWithTerms,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
@@ -128,11 +139,15 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .qualifiesPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
      .aboveLimitPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
      .pointsText = "EITHER B/S",
-     .scenarioDownPayment = ScenarioDownPayment::enteredPercent},
+     .scenarioDownPayment = ScenarioDownPayment::enteredPercent,
+     .oneRatioName = "",
+     .aboveLimitDecidedBy = ""},
     {.type = LoanType::va,
      .name = "VA",
      .commandName = "va",
-     .limitSource = LimitSource::vaFile,
+     .menuLetter = 'C',
+     .menuText = "      C.  VA   Mortgage Qualification ",
+     .limitsFile = "VALIMITS.SEQ",
      .ratios = RatioSource::oneRatioFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
@@ -158,18 +173,22 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .aboveLimitPicture = "  QUALIFIES FOR A MINIMAL DOWN PAYMENT VA MORTGAGE = $$###,###",
      // "2" falls under the heading's BUYER and "VARIES" under SELLER.
      .pointsText = "2     VARIES",
-     .scenarioDownPayment = ScenarioDownPayment::excessOverNoDownPaymentMaximum},
+     .scenarioDownPayment = ScenarioDownPayment::excessOverNoDownPaymentMaximum,
+     .oneRatioName = "VA RATIO",
+     .aboveLimitDecidedBy = "VA RATIO, DOWN PAYMENT"},
     {.type = LoanType::fha,
      .name = "FHA",
      .commandName = "fha",
-     .limitSource = LimitSource::fhaFile,
+     .menuLetter = 'D',
+     .menuText = "      D.  FHA  Mortgage Qualification ",
+     .limitsFile = "FHALIMIT.SEQ",
      .ratios = RatioSource::twoRatiosFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = false,
      .asksCounty = false,
      .insurance = MortgageInsurance::governmentPremium,
-     .limit = ProgrammeLimit::familyMaximum,
+     .limit = ProgrammeLimit::mortgageCap,
      .atMostFourFamilies = true,
      .financedPremiumRate = 0.038f,
      .prepaidPremiumRate = 0.03661f,
@@ -187,19 +206,23 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .qualifiesPicture = "     ALLOWABLE FHA MORTGAGE  = $$###,###",
      .aboveLimitPicture = "    FHA MORTGAGE CANNOT EXCEED = $$###,###",
      .pointsText = "EITHER B/S",
-     .scenarioDownPayment = ScenarioDownPayment::approximate},
+     .scenarioDownPayment = ScenarioDownPayment::approximate,
+     .oneRatioName = "",
+     .aboveLimitDecidedBy = "FHA MAXIMUM"},
     // The programme's screens and papers spell it CFHA in places; offices know them so.
     {.type = LoanType::chfa,
      .name = "CHFA",
      .commandName = "chfa",
-     .limitSource = LimitSource::chfaCountyTable,
-     .ratios = RatioSource::twoRatiosFromCountyRow,
+     .menuLetter = 'E',
+     .menuText = "      E.  CHFA Mortgage Qualification ",
+     .limitsFile = "CFHARRAY.SEQ",
+     .ratios = RatioSource::twoRatiosFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
      .asksDownPaymentAndRatios = false,
      .asksCounty = true,
      .insurance = MortgageInsurance::governmentPremium,
-     .limit = ProgrammeLimit::countySalesPrice,
+     .limit = ProgrammeLimit::priceCap,
      .atMostFourFamilies = true,
      .financedPremiumRate = 0.024f,
      .prepaidPremiumRate = 0.02344f,
@@ -217,37 +240,92 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .qualifiesPicture = "    QUALIFIES FOR A CHFA MORTGAGE = $$###,###",
      .aboveLimitPicture = "    CFHA SALES PRICE CANNOT EXCEED = $$###,###",
      .pointsText = "EITHER B/S",
-     .scenarioDownPayment = ScenarioDownPayment::approximate},
+     .scenarioDownPayment = ScenarioDownPayment::approximate,
+     .oneRatioName = "",
+     .aboveLimitDecidedBy = "SALES PRICE LIMIT"},
 }};
 // clang-format on
 
+// Whether the row's limits file holds the value; false for a row without one.
+constexpr bool limitsFileHolds(const LoanProgramme& row, DataValue value) {
+  const std::size_t file = dataFileIndex(row.limitsFile);
+  return file != kNoDataFile && holdsValue(kDataFiles[file], value);
+}
+
+// What the row's rules read, found: fixed ratios their two values, ratios and limits from the
+// limits file that file with those values, a file of several rows (one per county) the county.
+constexpr bool readsWhatItNeeds(const LoanProgramme& row) {
+  const bool fixed = row.ratios == RatioSource::fixedRatios;
+  if (fixed != (row.fixedLowestRatio > 0 && row.fixedHighestRatio > 0)) return false;
+  if (!row.limitsFile.empty() && dataFileIndex(row.limitsFile) == kNoDataFile) return false;
+  if (row.ratios == RatioSource::oneRatioFromLimitsFile &&
+      !limitsFileHolds(row, DataValue::oneRatio)) {
+    return false;
+  }
+  if (row.ratios == RatioSource::twoRatiosFromLimitsFile &&
+      !(limitsFileHolds(row, DataValue::lowestRatio) &&
+        limitsFileHolds(row, DataValue::highestRatio))) {
+    return false;
+  }
+  switch (row.limit) {
+    case ProgrammeLimit::none:
+      break;
+    case ProgrammeLimit::noDownPaymentMaximum:
+      if (!limitsFileHolds(row, DataValue::noDownPaymentMaximum)) return false;
+      break;
+    case ProgrammeLimit::mortgageCap:
+      if (!limitsFileHolds(row, DataValue::mortgageCap1)) return false;
+      break;
+    case ProgrammeLimit::priceCap:
+      if (!limitsFileHolds(row, DataValue::priceCap)) return false;
+      break;
+  }
+  if (row.limit != ProgrammeLimit::none && row.aboveLimitDecidedBy.empty()) return false;
+  if (row.ratios == RatioSource::oneRatioFromLimitsFile && row.oneRatioName.empty()) return false;
+  const std::size_t file = dataFileIndex(row.limitsFile);
+  return file == kNoDataFile || kDataFiles[file].rows == 1 || row.asksCounty;
+}
+
 // The table is whole: a row for each LoanType, in its order, each with both its names, the
-// command line's in lower case, and with what its ratio rule reads.
-constexpr bool tableIsWhole() {
-  for (std::size_t i = 0; i < kLoanProgrammes.size(); ++i) {
-    const LoanProgramme& row = kLoanProgrammes[i];
+// command line's in lower case and its own, with what its rules read, and the menu letters
+// B, C, D, E given in row order (the options menu has room for four programmes).
+constexpr bool tableIsWhole(std::span<const LoanProgramme> rows) {
+  char nextLetter = 'B';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LoanProgramme& row = rows[i];
     if (static_cast<std::size_t>(row.type) != i || row.name.empty() || row.commandName.empty()) {
       return false;
     }
-    // A ratio rule has what it reads: fixed ratios their two values, ratios from the limits file
-    // a file, the county row's ratios the county.
-    const bool fixed = row.ratios == RatioSource::fixedRatios;
-    if (fixed != (row.fixedLowestRatio > 0 && row.fixedHighestRatio > 0)) return false;
-    const bool fromFile = row.ratios == RatioSource::oneRatioFromLimitsFile ||
-                          row.ratios == RatioSource::twoRatiosFromLimitsFile;
-    if (fromFile && row.limitSource == LimitSource::none) return false;
-    if (row.ratios == RatioSource::twoRatiosFromCountyRow && !row.asksCounty) return false;
+    if (!readsWhatItNeeds(row)) return false;
+    if (row.menuLetter != 0) {
+      if (row.menuLetter != nextLetter || nextLetter > 'E' || row.menuText.empty()) return false;
+      ++nextLetter;
+    }
     for (const char ch : row.commandName) {
       if (ch >= 'A' && ch <= 'Z') return false;
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (kLoanProgrammes[j].commandName == row.commandName) return false;
+      if (rows[j].commandName == row.commandName) return false;
     }
   }
-  return true;
+  return rows.size() == kLoanTypeCount;
 }
-static_assert(tableIsWhole(),
-              "kLoanProgrammes: one row per LoanType in its order, each named, its ratios found");
+static_assert(tableIsWhole(kLoanProgrammes),
+              "kLoanProgrammes: one row per LoanType in its order, each named, its limits found, "
+              "menu letters B to E in row order");
+
+// The programmes the options menu offers (those with a letter), in row order: the screens'
+// lists of programmes and the subcommands' default set.
+constexpr std::size_t menuProgrammeCount() {
+  std::size_t count = 0;
+  for (const LoanProgramme& row : kLoanProgrammes) count += row.menuLetter != 0 ? 1 : 0;
+  return count;
+}
+inline constexpr std::size_t kMenuProgrammeCount = menuProgrammeCount();
+
+// The names of the programmes the options menu offers, between: "CONV VA FHA OR CHFA" with
+// " " and " OR ", "CONV  VA  FHA OR CHFA" with "  " and " OR ".
+std::string menuProgrammeNames(std::string_view between, std::string_view beforeLast);
 
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];
@@ -260,7 +338,8 @@ inline std::string_view loanTypeText(LoanType type) { return programmeOf(type).n
 // the file a PDF queue writes, say what each copy is.
 std::string printJobTitle(LoanType type, std::string_view report);
 
-// The programme whose name is exactly text (closing-cost item A upper-cases what was typed).
+// The programme of the options menu whose name is exactly text (closing-cost item A
+// upper-cases what was typed; a programme without a menu letter is never typed there).
 std::optional<LoanType> loanTypeNamed(std::string_view text);
 
 // The command line's name of a programme.

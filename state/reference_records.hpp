@@ -4,44 +4,22 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <variant>
+
+#include "state/data_files.hpp"
 
 namespace pyrelkin {
 
-// The limits read from the office's four data files. Every value starts at 0 and keeps the
-// last value loaded until the next load overwrites it.
+// The values last read of the office's data files (kDataFiles), file by file. A file's values
+// are empty until it is read and stay until it is read again.
+struct ReferenceData {
+  DataFileValues files{};
 
-// VALIMITS.SEQ.
-struct VaLimits {
-  float maxNoDownPaymentMortgage = 0;  // dollars
-  float qualificationRatio = 0;        // percent
+  // The values of the file of that name, one of kDataFiles.
+  DataValues& of(std::string_view name) { return files.at(dataFileIndex(name)); }
+  const DataValues& of(std::string_view name) const { return files.at(dataFileIndex(name)); }
 };
 
-// FHALIMIT.SEQ. A CHFA qualification run copies the chosen county's ratios into lowestRatio and
-// highestRatio (copyCountyRatiosIntoFhaRatios).
-struct FhaLimits {
-  std::array<float, 5> maxMortgage{};  // indexed 1 to 4 by the families in the home; 0 unused
-  float lowestRatio = 0;               // percent
-  float highestRatio = 0;              // percent
-};
-
-inline constexpr int kChfaCountyCount = 8;
-inline constexpr int kChfaColumnCount = 6;
-
-// The columns of a county's row in CFHARRAY.SEQ.
-namespace chfa_column {
-inline constexpr int kSalesPriceLimit = 1;
-inline constexpr int kIncomeLimit1 = 2;
-inline constexpr int kIncomeLimit2 = 3;
-inline constexpr int kIncomeLimit3Plus = 4;
-inline constexpr int kLowRatio = 5;
-inline constexpr int kHighRatio = 6;
-}  // namespace chfa_column
-
-// CFHARRAY.SEQ: indexed by county 1 to 8 and column 1 to 6; index 0 of both is never used.
-using ChfaCountyTable = std::array<std::array<float, kChfaColumnCount + 1>, kChfaCountyCount + 1>;
-
-// CLOSINGS.SEQ, in file order.
+// CLOSINGS.SEQ by meaning (fixedClosingCostsOf, state/limit_selection.hpp).
 struct FixedClosingCosts {
   float attorneyFee = 0;
   float appraisalFee = 0;
@@ -52,33 +30,25 @@ struct FixedClosingCosts {
   float recordingFee = 0;
 };
 
-// Everything the data files fill.
-struct ReferenceData {
-  VaLimits va;
-  FhaLimits fha;
-  ChfaCountyTable chfaCounties{};
-  FixedClosingCosts fixedClosingCosts;
+inline constexpr int kChfaCountyCount = 8;
+
+// What one programme reads afresh before its run: its limits file's values (none for a
+// programme without one), and for a file of county rows the county chosen once it was read.
+struct FreshLimits {
+  std::size_t file = kNoDataFile;
+  DataValues values;
+  std::optional<int> county;
 };
 
-// CFHARRAY.SEQ together with the county chosen on the county screen after it was read (1 to 8).
-struct ChfaCountyChoice {
-  ChfaCountyTable table{};
-  int county = 1;
-};
-
-// What one programme reads afresh before its run: nothing (CONV), VALIMITS.SEQ (VA),
-// FHALIMIT.SEQ (FHA), or the county table and the county chosen (CHFA).
-using FreshLimits = std::variant<std::monostate, VaLimits, FhaLimits, ChfaCountyChoice>;
-
-// The limits last read from the office's data files and the CHFA county chosen last, as one
+// The limits last read from the office's data files and the county chosen last, as one
 // value: what the program holds between menu choices and a closing-cost entry carries along.
 struct LimitsRead {
   ReferenceData reference;
   std::optional<int> chfaCounty;
 };
 
-// The limits just read put in place of those read before: the file's record, and for CHFA the
-// county too. Nothing else changes.
+// The limits just read put in place of those read before: the file's values, and the county
+// if one was chosen. Nothing else changes.
 void keepLimitsRead(ReferenceData& reference, std::optional<int>& chfaCounty,
                     const FreshLimits& read);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "state/loan_programme.hpp"
@@ -102,8 +104,8 @@ TEST_F(BuyerFileRuns, MenusAndSubcommandsPrintTheSameCopies) {
   EXPECT_EQ(costs.standardOutput, closing);
 }
 
-// Both sample buyer files hold the terms of every programme of the table: each of its buyers
-// (one in buyer.json, five in buyers.csv) gives a row under each programme.
+// Both sample buyer files hold the terms of every programme of the options menu: each of its
+// buyers (one in buyer.json, five in buyers.csv) gives a row under each programme.
 TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
   const struct {
     const char* file;
@@ -111,6 +113,7 @@ TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
   } samples[] = {{"buyer.json", 1}, {"buyers.csv", 5}};
   for (const auto& sample : samples) {
     for (const LoanProgramme& row : kLoanProgrammes) {
+      if (row.menuLetter == 0) continue;
       const std::string name(row.commandName);
       SCOPED_TRACE(std::string(sample.file) + " " + name);
       const PlainRun run =
@@ -128,6 +131,45 @@ TEST_F(BuyerFileRuns, SampleBuyerFilesHoldEveryProgrammesTerms) {
       EXPECT_EQ(rows, sample.buyers);
     }
   }
+}
+
+// A closing-cost run reads the limits file of each mortgage type its buyers use, when the
+// first buyer of that type comes: an office without the county table estimates an FHA
+// buyer's costs, and stops at a CHFA buyer with the file's own stop message.
+TEST_F(BuyerFileRuns, AClosingRunReadsOnlyTheFilesItsBuyersNeed) {
+  office_.removeFile("CFHARRAY.SEQ");
+  const PlainRun fha = subcommand({"closing", "buyer.json"});
+  EXPECT_EQ(fha.status, 0) << fha.standardError;
+  EXPECT_NE(fha.standardOutput.find("FHA"), std::string::npos);
+
+  std::string chfa = office_.readFile(office_.path() / "buyer.json");
+  chfa.replace(chfa.find(R"("mortgageType": "FHA")"), 21, R"("mortgageType": "CHFA", "county": 2)");
+  office_.writeFile("chfa.json", chfa);
+  const PlainRun missing = subcommand({"closing", "chfa.json"});
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_EQ(missing.standardOutput, "");
+  EXPECT_EQ(missing.standardError,
+            "pyrelkin closing: CFHARRAY.SEQ: File not found in module PYRELKIN at address "
+            "2B00:0310\n");
+}
+
+// The manual page is written by hand: its lists of the programmes (the synopsis of
+// --programme, the records' programme field) must be the table's.
+TEST(ManualPage, ListsTheProgrammesOfTheTable) {
+  std::ifstream file(sourceDirectory() / "doc" / "pyrelkin.1");
+  const std::string manual{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(manual.empty());
+  std::string synopsis = ".BR ";
+  std::string field = "(";
+  for (std::size_t i = 0; i < kLoanProgrammes.size(); ++i) {
+    const std::string name(kLoanProgrammes[i].commandName);
+    synopsis += name + " | ";
+    field += (i == 0 ? "" : i + 1 == kLoanProgrammes.size() ? " or " : ", ") + name;
+  }
+  synopsis += "all ]";
+  field += "),";
+  EXPECT_NE(manual.find(synopsis), std::string::npos) << synopsis;
+  EXPECT_NE(manual.find(field), std::string::npos) << field;
 }
 
 TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {

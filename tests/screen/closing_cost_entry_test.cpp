@@ -34,18 +34,16 @@ struct ClosingRun {
     loadsMade.push_back(std::string(loanTypeText(type)));
     switch (type) {
       case LoanType::va:
-        return VaLimits{.maxNoDownPaymentMortgage = 144000};
+        return {dataFileIndex("VALIMITS.SEQ"), {144000, 0}, {}};
       case LoanType::fha:
-        return FhaLimits{.maxMortgage = {0, 124875, 159700, 193000, 239950}};
-      case LoanType::chfa: {
+        return {dataFileIndex("FHALIMIT.SEQ"), {124875, 159700, 193000, 239950, 0, 0}, {}};
+      case LoanType::chfa:
         console.printLine("COUNTY CHOSEN");
-        ChfaCountyChoice choice{.county = 4};
-        choice.table[4][chfa_column::kSalesPriceLimit] = chfaPriceLimit;
-        return choice;
-      }
+        return {dataFileIndex("CFHARRAY.SEQ"),
+                test_support::countyTableWith(4, {chfaPriceLimit, 0, 0, 0, 0, 0}), 4};
       default:  // a programme without a limits file: no load should be made
         loadsMade.push_back("a load for " + std::string(loanTypeText(type)));
-        return std::monostate{};
+        return {};
     }
   };
   // The entry starts from the limits the state holds, as the options menu's run makes it.
@@ -55,7 +53,7 @@ struct ClosingRun {
   // 1,255 without the fuel oil adjustment of 150.
   static ProgramState withOfficeFees() {
     ProgramState state;
-    state.reference.fixedClosingCosts = test_support::sampleOfficeFees();
+    test_support::putLimits(state.reference, "CLOSINGS.SEQ", {450, 275, 45, 150, 300, 125, 60});
     return state;
   }
   explicit ClosingRun(ProgramState before = withOfficeFees()) : state(std::move(before)) {
@@ -328,20 +326,19 @@ TEST(ClosingCostCorrectionTest, FamiliesCorrectedToZeroGoOnWithTheFamiliesQuesti
 // county chosen and the fees; a file it did not read keeps what the state held.
 TEST(ClosingCostCorrectionTest, ARunKeepsInTheStateTheLimitsItsEntryRead) {
   ProgramState before = ClosingRun::withOfficeFees();
-  before.reference.va.qualificationRatio = 41;  // read by an earlier run, replaced by item A's
-  before.reference.fha.lowestRatio = 29;        // FHALIMIT.SEQ is not read by this run
+  // Read by an earlier run: VALIMITS.SEQ replaced by item A's, FHALIMIT.SEQ not read by this run.
+  test_support::putLimits(before.reference, "VALIMITS.SEQ", {1, 41});
+  test_support::putLimits(before.reference, "FHALIMIT.SEQ", {1, 2, 3, 4, 29, 41});
   before.chfaCounty = 2;
   ClosingRun r(before);
   runCorrection(r, {"a", "chfa\r", "n\r", "n\r"}, "va");
   EXPECT_EQ(r.loadsMade, (std::vector<std::string>{"VA", "CHFA"}));
   ASSERT_TRUE(r.shows("         DO YOU WISH A HARD COPY ?")) << r.s.text();
-  EXPECT_EQ(r.state.reference.va.maxNoDownPaymentMortgage, 144000);
-  EXPECT_EQ(r.state.reference.va.qualificationRatio, 0);
-  EXPECT_EQ(r.state.reference.fha.lowestRatio, 29);
-  EXPECT_EQ(r.state.reference.chfaCounties[4][chfa_column::kSalesPriceLimit], 172000);
+  EXPECT_EQ(r.state.reference.of("VALIMITS.SEQ"), (DataValues{144000, 0}));
+  EXPECT_EQ(r.state.reference.of("FHALIMIT.SEQ"), (DataValues{1, 2, 3, 4, 29, 41}));
+  EXPECT_EQ(r.state.reference.of("CFHARRAY.SEQ")[3 * 6], 172000);  // county 4's price limit
   EXPECT_EQ(r.state.chfaCounty, 4);
-  EXPECT_EQ(r.state.reference.fixedClosingCosts.attorneyFee,
-            test_support::sampleOfficeFees().attorneyFee);
+  EXPECT_EQ(r.state.reference.of("CLOSINGS.SEQ")[0], 450);
   EXPECT_EQ(r.state.buyer.monthlyTaxes, 100);
 }
 

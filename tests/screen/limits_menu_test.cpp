@@ -108,13 +108,13 @@ TEST_F(LimitsMenuTest, EachViewShowsItsFileAsItIsNow) {
   writeFile("VALIMITS.SEQ", "800000,39\r\n");
   s.terminal.type({"1", "\r", "8"});
   runLimitsMenu(s.console, state, shell);
-  EXPECT_EQ(state.reference.va.maxNoDownPaymentMortgage, 800000);
+  EXPECT_EQ(state.reference.of("VALIMITS.SEQ"), (DataValues{800000, 39}));
 }
 
 TEST_F(LimitsMenuTest, OnlyTheTenLetterCountiesPutTheirFiguresOnTheNextRow) {
-  ReferenceData reference;
+  DataValues table;
   for (int county = 1; county <= 8; ++county) {
-    reference.chfaCounties[county] = {0, 412000, 110400, 126200, 142000, 33, 41};
+    table.insert(table.end(), {412000, 110400, 126200, 142000, 33, 41});
   }
   const std::string figures =
       "   $412,000   $110,400   $126,200   $142,000   33    41";  // from column 10
@@ -122,7 +122,7 @@ TEST_F(LimitsMenuTest, OnlyTheTenLetterCountiesPutTheirFiguresOnTheNextRow) {
     SCOPED_TRACE(county);
     ScriptedConsole view;
     view.terminal.type({"\r"});
-    showChfaIncomeLimits(view.console, reference.chfaCounties, county);
+    showChfaIncomeLimits(view.console, dataFileNamed("CFHARRAY.SEQ"), table, county);
     const Rows rows = view.rows();
     const std::string name(kChfaCountyNames[county]);
     if (county == 3 || county == 6) {  // Litchfield and New London

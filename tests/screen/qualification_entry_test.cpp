@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "qualification/loan_terms_entry.hpp"
+#include "qualification/qualification_checks.hpp"
 #include "state/limit_selection.hpp"
+#include "tests/support/sample_office.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 
@@ -28,12 +30,13 @@ struct EntryFixture {
     b.familyMembers = 4;
     b.familiesInHome = 1;
     b.paymentYears = 30;
-    state.reference.fha.maxMortgage = {0, 150000, 190000, 230000, 285000};
-    state.reference.fha.lowestRatio = 29;
-    state.reference.fha.highestRatio = 41;
+    test_support::putLimits(state.reference, "FHALIMIT.SEQ",
+                            {150000, 190000, 230000, 285000, 29, 41});
     // County 4, Middlesex: sales price limit 179000, income limits 51500 (1 member), 58800
     // (2 members), 66200 (3 or more), ratios 28 and 36.
-    state.reference.chfaCounties[4] = {0, 179000, 51500, 58800, 66200, 28, 36};
+    test_support::putLimits(
+        state.reference, "CFHARRAY.SEQ",
+        test_support::countyTableWith(4, {179000, 51500, 58800, 66200, 28, 36}));
     state.chfaCounty = 4;
   }
 
@@ -200,8 +203,8 @@ TEST(LoanTermsEntry, FhaTakesUpToFourFamilies) {
           "", "", "", "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)? 150",
           "    FHA INTEREST RATE (IN %)? 1"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
-      EXPECT_EQ(f.input->limits.fhaMaximum, c.fhaMaximum) << c.familiesInHome;
-      EXPECT_EQ(f.input->limits.fha.lowestRatio, 29) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.cap, c.fhaMaximum) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.ratios.lowest, 29) << c.familiesInHome;
     } else {
       f.screen.terminal.type({"\r"});
       EXPECT_EQ(f.enter(LoanType::fha), EntryOutcome::refused) << c.familiesInHome;
@@ -230,8 +233,8 @@ TEST(LoanTermsEntry, ChfaTakesUpToFourFamiliesAndTestsThemBeforeTheIncome) {
           "    CFHA INTEREST RATE (IN %)? 7.25"};
       EXPECT_EQ(f.rows(), expected) << c.familiesInHome;
       EXPECT_EQ(f.input->terms.monthlyDebt, -10);
-      EXPECT_EQ(f.input->limits.chfaSalesPriceLimit, 179000) << c.familiesInHome;
-      EXPECT_EQ(f.input->limits.chfaCountyName, "Middlesex");
+      EXPECT_EQ(f.input->limits.cap, 179000) << c.familiesInHome;
+      EXPECT_EQ(f.input->limits.countyName, "Middlesex");
     } else {
       f.screen.terminal.type({"q"});
       EXPECT_EQ(f.enter(LoanType::chfa), EntryOutcome::refused) << c.familiesInHome;
@@ -274,17 +277,18 @@ TEST(LoanTermsEntry, ChfaIncomeLimitOfTheFamilySize) {
           "   Press the enter or return key to continue."};
       EXPECT_EQ(f.rows(), expected) << c.familyMembers;
     }
-    EXPECT_EQ(
-        chfaIncomeLimitFor(f.state.reference.chfaCounties, f.state.chfaCounty, c.familyMembers),
-        c.incomeLimit)
+    EXPECT_EQ(limitsForRun(programmeOf(LoanType::chfa), f.state.reference, f.state.buyer,
+                           f.state.chfaCounty)
+                  .incomeLimit,
+              c.incomeLimit)
         << c.familyMembers;
     if (f.input) {
-      EXPECT_EQ(f.input->limits.fha.lowestRatio, 28);
-      EXPECT_EQ(f.input->limits.fha.highestRatio, 36);
+      EXPECT_EQ(f.input->limits.ratios.lowest, 28);
+      EXPECT_EQ(f.input->limits.ratios.highest, 36);
     }
-    // The county's ratios take the place of the FHA ratios, also when the income is refused.
-    EXPECT_EQ(f.state.reference.fha.lowestRatio, 28);
-    EXPECT_EQ(f.state.reference.fha.highestRatio, 36);
+    // The run reads the county's ratios; what was read of FHALIMIT.SEQ stays as read.
+    EXPECT_EQ(f.state.reference.of("FHALIMIT.SEQ"),
+              (DataValues{150000, 190000, 230000, 285000, 29, 41}));
   }
 }
 

@@ -42,18 +42,38 @@ struct ReportFixture : test_support::ConsoleWithPrinter {
     result.principalAndInterest = 835;
     result.paymentFactor = 8.78f;
     result.allowableMortgage = 95102.51f;
-    input.limits.va = {100000, 41};
-    input.limits.fha.lowestRatio = 29;
-    input.limits.fha.highestRatio = 41;
-    input.limits.chfaCountyName = "Middlesex";
-    input.limits.fhaMaximum = 150000;
-    input.limits.chfaSalesPriceLimit = 165000;
+  }
+
+  // The limits of a run of type: VA's no-down-payment maximum of 100,000 and its ratio of 41;
+  // FHA's ratios of 29 and 41 and maximum of 150,000; for CHFA the same ratios and Middlesex's
+  // sales price limit of 165,000.
+  static ProgrammeLimits limitsOf(LoanType type) {
+    ProgrammeLimits limits;
+    switch (type) {
+      case LoanType::va:
+        limits.ratios = {std::nullopt, 41};
+        limits.noDownPaymentMaximum = 100000;
+        break;
+      case LoanType::fha:
+        limits.ratios = {29, 41};
+        limits.cap = 150000;
+        break;
+      case LoanType::chfa:
+        limits.ratios = {29, 41};
+        limits.cap = 165000;
+        limits.countyName = "Middlesex";
+        break;
+      default:
+        break;
+    }
+    return limits;
   }
 
   // The figures set by hand made a run of type: the total expenses and the qualifying amount
   // completed as the computation completes them.
   void runOf(LoanType type) {
     input.type = type;
+    input.limits = limitsOf(type);
     result.totalMonthlyExpenses = totalMonthlyExpenses(input.buyer, input.terms, result);
     result.qualifying =
         qualifyingAmount(programmeOf(type).limit, result.allowableMortgage, input.limits);

@@ -74,7 +74,7 @@ BatchRun programmes(std::vector<LoanType> types, OutputFormat format = OutputFor
   BatchRun batch;
   batch.programmes = std::move(types);
   batch.format = format;
-  batch.comparison = batch.programmes.size() == kLoanTypeCount && format == OutputFormat::text;
+  batch.comparison = batch.programmes.size() == kMenuProgrammeCount && format == OutputFormat::text;
   return batch;
 }
 

@@ -17,8 +17,7 @@ namespace {
 // The sample office's limits: VA 144,000; FHA 124,875 / 159,700 / 193,000 / 239,950.
 struct Closing {
   ClosingCostInputs inputs;
-  VaLimits va{144000, 41};
-  FhaLimits fha{{0, 124875, 159700, 193000, 239950}, 29, 41};
+  ReferenceData limits = test_support::sampleVaAndFhaLimits();
   // The sample office's fees: 1,255 without the fuel oil adjustment of 150.
   FixedClosingCosts fixed = test_support::sampleOfficeFees();
 
@@ -38,7 +37,9 @@ struct Closing {
     inputs.familiesInHome = 1;
   }
 
-  ClosingCostEstimate compute() { return computeClosingCosts(inputs, va, fha, fixed); }
+  ClosingCostEstimate compute() {
+    return computeClosingCosts(inputs, closingLimitsOf(inputs, limits, std::nullopt), fixed);
+  }
 };
 
 TEST(ClosingCostComputationTest, ConventionalExample) {
@@ -307,11 +308,13 @@ TEST(ClosingCostComputationTest, RatesAndTermsWhoseGrowthLeavesSinglePrecision) 
 }
 
 TEST(ClosingCostComputationTest, FhaMaximumRowIsTheWholePartOfTheFamilies) {
-  const FhaLimits fha{{0, 100, 200, 300, 400}, 0, 0};
+  ReferenceData fha;
+  test_support::putLimits(fha, "FHALIMIT.SEQ", {100, 200, 300, 400, 0, 0});
   const std::vector<std::pair<float, float>> cases = {
-      {0.5f, 100}, {1, 100}, {1.99f, 100}, {2, 200}, {2.5f, 200}, {3.7f, 300}, {4, 400}};
+      {0.5f, 100}, {1, 100}, {1.99f, 100}, {2, 200}, {2.5f, 200}, {3.7f, 300}, {4, 400}, {7, 400}};
   for (const auto& [families, maximum] : cases) {
-    EXPECT_EQ(fhaMaximumFor(fha, families), maximum) << families;
+    EXPECT_EQ(limitsOf(programmeOf(LoanType::fha), fha, families, 0, std::nullopt).cap, maximum)
+        << families;
   }
 }
 

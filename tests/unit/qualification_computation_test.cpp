@@ -95,8 +95,8 @@ struct ComputationCase {
   float childCareMonthly;
   float monthlyDebt;
   float downPaymentPercent;
-  float lowestRatio;   // CONV: entered; FHA and CHFA: FhaLimits.lowestRatio
-  float highestRatio;  // CONV: entered; FHA and CHFA: FhaLimits.highestRatio
+  float lowestRatio;   // CONV: entered; FHA and CHFA: the limits file's
+  float highestRatio;  // CONV: entered; FHA and CHFA: the limits file's
   float vaRatio;
   float interestRate;
   Figures expected;
@@ -122,18 +122,19 @@ TEST_P(Computation, GivesEveryFigure) {
   terms.monthlyDebt = c.monthlyDebt;
   terms.downPaymentPercent = c.downPaymentPercent;
   terms.interestRate = c.interestRate;
-  input.limits.va.qualificationRatio = c.vaRatio;
-  FhaLimits& fha = input.limits.fha;
+  QualifyingRatios& fromFile = input.limits.ratios;
   if (c.type == LoanType::conv) {
     terms.lowestRatio = c.lowestRatio;
     terms.highestRatio = c.highestRatio;
-    fha.lowestRatio = 99;
-    fha.highestRatio = 99;
+    fromFile = {99, 99};
+  } else if (c.type == LoanType::va) {
+    terms.lowestRatio = 99;
+    terms.highestRatio = 99;
+    fromFile = {std::nullopt, c.vaRatio};
   } else {
     terms.lowestRatio = 99;
     terms.highestRatio = 99;
-    fha.lowestRatio = c.lowestRatio;
-    fha.highestRatio = c.highestRatio;
+    fromFile = {c.lowestRatio, c.highestRatio};
   }
 
   const QualificationResult r = computeQualification(input);
@@ -319,9 +320,7 @@ struct OutcomeCase {
 // Each limit is reached exactly (not above it) and passed by one dollar.
 TEST(Qualification, OutcomeRulesCompareStrictly) {
   ProgrammeLimits limits;
-  limits.va.maxNoDownPaymentMortgage = 100000;
-  limits.fhaMaximum = 150000;
-  limits.chfaSalesPriceLimit = 165000;
+  limits.noDownPaymentMaximum = 100000;
   const OutcomeCase cases[] = {
       {LT::conv, 1e6f, 1e6f, false},    {LT::va, 100000, 100000, false},
       {LT::va, 100001, 100001, true},   {LT::fha, 150000, 150000, false},
@@ -329,6 +328,7 @@ TEST(Qualification, OutcomeRulesCompareStrictly) {
       {LT::chfa, 165001, 165000, true}, {LT::fha, -500, -500, false},
   };
   for (const OutcomeCase& c : cases) {
+    limits.cap = c.type == LT::fha ? 150000 : 165000;
     const QualifyingAmount q =
         qualifyingAmount(programmeOf(c.type).limit, c.allowableMortgage, limits);
     EXPECT_EQ(q.amount, c.amount) << loanTypeText(c.type) << " " << c.allowableMortgage;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace pyrelkin {
+
+// The office's data files, described as data: reference/ reads any of them by its description
+// with one routine (reference/reference_loaders.hpp: readDataFile), and every rule reads a
+// value by what it means (valueOf), never by its place in the file.
+
+// What one value of a data file means.
+enum class DataValue {
+  noDownPaymentMaximum,  // dollars: a larger mortgage needs a down payment
+  oneRatio,              // percent, on the housing payment and the debts together
+  lowestRatio,           // percent, on the housing payment alone
+  highestRatio,          // percent, on the housing payment and the debts together
+  // The largest mortgage for a home of 1, 2, 3 and 4 families, dollars.
+  mortgageCap1,
+  mortgageCap2,
+  mortgageCap3,
+  mortgageCap4,
+  priceCap,  // the largest sales price, dollars
+  // The largest annual salary of a family of 1, 2, and 3 or more members, dollars.
+  incomeLimit1,
+  incomeLimit2,
+  incomeLimit3Plus,
+  // The fixed closing costs, dollars.
+  attorneyFee,
+  appraisalFee,
+  creditReportFee,
+  fuelOilAdjustment,
+  lenderApplicationFee,
+  documentPreparationFee,
+  recordingFee,
+};
+
+// How a file's values end: groups read one after another to the end of the file, the last
+// whole one kept (at least one), or exactly the rows of the file, whatever follows unread.
+enum class FileEnd { lastWholeGroup, exactRows };
+
+struct DataFile {
+  // As the office keeps it.
+  std::string_view name;
+  // One group (one row of a file of rows), in file order.
+  std::span<const DataValue> values;
+  // The rows of a file read to exactRows (one per county for a county table); 1 otherwise.
+  int rows;
+  FileEnd end;
+  // The file's block of stop places in the reference files' module: +0 not found, +4
+  // unreadable, +8 a value read past the end, +C a value too large. Never renumber a block:
+  // users quote these numbers.
+  std::uint16_t stopPlaces;
+};
+
+// A file's values as read, in file order: one group, or every row of a file of rows.
+using DataValues = std::vector<float>;
+
+namespace data_file_values {
+inline constexpr DataValue kVaLimits[] = {DataValue::noDownPaymentMaximum, DataValue::oneRatio};
+inline constexpr DataValue kFhaLimits[] = {DataValue::mortgageCap1, DataValue::mortgageCap2,
+                                           DataValue::mortgageCap3, DataValue::mortgageCap4,
+                                           DataValue::lowestRatio,  DataValue::highestRatio};
+inline constexpr DataValue kCountyTable[] = {DataValue::priceCap,     DataValue::incomeLimit1,
+                                             DataValue::incomeLimit2, DataValue::incomeLimit3Plus,
+                                             DataValue::lowestRatio,  DataValue::highestRatio};
+inline constexpr DataValue kClosingCosts[] = {
+    DataValue::attorneyFee,          DataValue::appraisalFee,
+    DataValue::creditReportFee,      DataValue::fuelOilAdjustment,
+    DataValue::lenderApplicationFee, DataValue::documentPreparationFee,
+    DataValue::recordingFee};
+}  // namespace data_file_values
+
+// Every data file the program reads, by name; a programme's row names its limits file
+// (LoanProgramme::limitsFile), and the fixed closing costs are read for every closing-cost run.
+inline constexpr std::string_view kClosingCostsFile = "CLOSINGS.SEQ";
+inline constexpr DataFile kDataFiles[] = {
+    {"VALIMITS.SEQ", data_file_values::kVaLimits, 1, FileEnd::lastWholeGroup, 0x0110},
+    {"FHALIMIT.SEQ", data_file_values::kFhaLimits, 1, FileEnd::lastWholeGroup, 0x0210},
+    // Eight counties of six values: exactly 48 values.
+    {"CFHARRAY.SEQ", data_file_values::kCountyTable, 8, FileEnd::exactRows, 0x0310},
+    {kClosingCostsFile, data_file_values::kClosingCosts, 1, FileEnd::lastWholeGroup, 0x0410},
+};
+inline constexpr std::size_t kDataFileCount = std::size(kDataFiles);
+inline constexpr std::size_t kNoDataFile = kDataFileCount;
+
+// The place in kDataFiles of the file of that name; kNoDataFile for none.
+constexpr std::size_t dataFileIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kDataFileCount; ++i) {
+    if (kDataFiles[i].name == name) return i;
+  }
+  return kNoDataFile;
+}
+
+inline const DataFile& dataFileNamed(std::string_view name) {
+  return kDataFiles[dataFileIndex(name)];
+}
+
+// The values last read of every data file, in the order of kDataFiles; empty before a file is
+// read.
+using DataFileValues = std::array<DataValues, kDataFileCount>;
+
+// The files are whole: named, distinct, with values, rows, and stop places of their own.
+constexpr bool dataFilesAreWhole() {
+  for (std::size_t i = 0; i < kDataFileCount; ++i) {
+    const DataFile& file = kDataFiles[i];
+    if (file.name.empty() || file.values.empty() || file.rows < 1) return false;
+    if (file.end == FileEnd::lastWholeGroup && file.rows != 1) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kDataFiles[j].name == file.name || kDataFiles[j].stopPlaces == file.stopPlaces) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(dataFilesAreWhole(), "kDataFiles: each file named, with values and its own places");
+
+// Whether the file's group holds the value.
+constexpr bool holdsValue(const DataFile& file, DataValue value) {
+  for (const DataValue held : file.values) {
+    if (held == value) return true;
+  }
+  return false;
+}
+
+// The value of row (1 to rows; any other the first row of nothing, 0) as read; 0 when the file
+// holds no such value or nothing has been read.
+inline float valueOf(const DataFile& file, const DataValues& values, DataValue value, int row = 1) {
+  if (row < 1 || row > file.rows) return 0;
+  for (std::size_t i = 0; i < file.values.size(); ++i) {
+    if (file.values[i] != value) continue;
+    const std::size_t at = static_cast<std::size_t>(row - 1) * file.values.size() + i;
+    return at < values.size() ? values[at] : 0;
+  }
+  return 0;
+}
+
+}  // namespace pyrelkin
