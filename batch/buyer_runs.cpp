@@ -70,11 +70,11 @@ void estimateClosingCosts(const BuyerRecord& buyer, const ReferenceData& referen
                           ClosingOutcome& outcome) {
   const ClosingCostInputs& inputs = buyer.closing.inputs;
   outcome.refusal.clear();
-  if (programmeOf(inputs.mortgageType).limit == ProgrammeLimit::countySalesPrice &&
-      inputs.salesPrice > chfaSalesPriceLimitFor(reference.chfaCounties, buyer.closing.county)) {
-    outcome.refusal.assign(kPriceAboveCountyLimitStart);
-    outcome.refusal += chfaCountyName(buyer.closing.county);
-    outcome.refusal += kPriceAboveCountyLimitEnd;
+  if (const auto refusal = refusalOfPriceAboveCountyLimit(
+          inputs.mortgageType, inputs.salesPrice,
+          chfaSalesPriceLimitFor(reference.chfaCounties, buyer.closing.county),
+          chfaCountyName(buyer.closing.county))) {
+    outcome.refusal = *refusal;
     return;
   }
   outcome.report.inputs = inputs;

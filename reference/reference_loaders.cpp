@@ -99,7 +99,7 @@ int chooseChfaCounty(Console& console) {
   }
   console.printLine();
   console.printLine("  CHOOSE THE NUMBER OF YOUR COUNTY  ");
-  return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
+  return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, kCountyChoiceRefusal);
 }
 
 FreshLimits readLimitsFile(LimitSource file, const std::string& folder) {
@@ -128,7 +128,7 @@ FreshLimits readProgrammeLimits(Console& console, LoanType type) {
   FreshLimits read = readLimitsFile(programme.limitSource);
   // The county is asked only once the whole table has been read.
   if (auto* choice = std::get_if<ChfaCountyChoice>(&read);
-      choice != nullptr && programme.asksCounty) {
+      choice != nullptr && asksCounty(programme)) {
     choice->county = chooseChfaCounty(console);
   }
   return read;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen/console.hpp"
 #include "state/loan_programme.hpp"
@@ -50,7 +51,9 @@ FreshLimits readLimitsFile(LimitSource file, const std::string& folder = ".");
 // The same, kept in its place in reference.
 void readLimitsFile(LimitSource file, ReferenceData& reference, const std::string& folder = ".");
 
-// The county screen: returns the county chosen, 1 to 8.
+// The county screen: returns the county chosen, 1 to 8. A key outside them is answered with
+// kCountyChoiceRefusal, as a buyer file's county that names none is.
+inline constexpr std::string_view kCountyChoiceRefusal = "CHOOSE FROM 1 TO 8 ONLY";
 int chooseChfaCounty(Console& console);
 
 // The limits of a programme, read afresh before its run: the file its row names

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "state/loan_terms.hpp"
 
 namespace pyrelkin {
 
@@ -55,15 +58,15 @@ struct LoanProgramme {
   // As the command line and the buyer files name it: lower case (--programme takes any case),
   // also the name of the buyer file's object of the programme's terms.
   std::string_view commandName;
+  // The terms the entry asks, in its order (the county first, before its limits are shown;
+  // the monthly debt; the down payment and two ratios of entered ratios; the interest rate),
+  // with their prompts and refusals. A buyer file holds them under their names in this order.
+  std::span<const AskedTerm> terms;
   LimitSource limitSource;
   RatioSource ratios;
   // The two ratios, percent, of a programme with fixed ratios; 0 for every other.
   float fixedLowestRatio;
   float fixedHighestRatio;
-  // The terms the entry asks besides the monthly debt and the interest rate: the down payment
-  // and the two ratios (before the rate), the county (first, before its limits are shown).
-  bool asksDownPaymentAndRatios;
-  bool asksCounty;
   MortgageInsurance insurance;
   ProgrammeLimit limit;
   // FHA and CHFA lend on homes of at most four families.
@@ -74,18 +77,9 @@ struct LoanProgramme {
   float prepaidPremiumRate;
 
   // The qualification entry: the empty rows before the first question (and, after a passed
-  // family test, before the next screen's), the refusal of a home of more than four families,
-  // and the prompts. The down payment and ratio prompts are asked only for entered ratios.
+  // family test, before the next screen's) and the refusal of a home of more than four families.
   int blankRowsBeforeQuestions;
   std::string_view familiesRefusal;
-  std::string_view debtPrompt;
-  std::string_view downPaymentPrompt;
-  std::string_view downPaymentRefusal;
-  std::string_view lowestRatioPrompt;
-  std::string_view lowestRatioRefusal;
-  std::string_view highestRatioPrompt;
-  std::string_view highestRatioRefusal;
-  std::string_view ratePrompt;
 
   // The qualification report: the debt line, the line of what the buyer qualifies for within
   // and above the programme's limit, the points columns and the down payment of the scenario
@@ -97,18 +91,44 @@ struct LoanProgramme {
   ScenarioDownPayment scenarioDownPayment;
 };
 
+// The terms each programme's entry asks, in its order.
+// clang-format off
+inline constexpr AskedTerm kConvTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)"},
+    {&kDownPaymentTerm, "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
+     "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
+    {&kLowestRatioTerm, "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
+     "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+    {&kHighestRatioTerm, "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
+     "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+    {&kInterestRateTerm, "    CONV. INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kVaTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)"},
+    {&kInterestRateTerm, "    VA INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kFhaTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)"},
+    {&kInterestRateTerm, "    FHA INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kChfaTerms[] = {
+    {&kCountyTerm},
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)"},
+    {&kInterestRateTerm, "    CFHA INTEREST RATE (IN %)"},
+};
+// clang-format on
+
 // The rows, one per LoanType in its order.
 // clang-format off
 inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::conv,
      .name = "CONV",
      .commandName = "conv",
+     .terms = kConvTerms,
      .limitSource = LimitSource::none,
      .ratios = RatioSource::enteredWithTerms,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = true,
-     .asksCounty = false,
      .insurance = MortgageInsurance::privateWithLittleDown,
      .limit = ProgrammeLimit::none,
      .atMostFourFamilies = false,
@@ -116,14 +136,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = "",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)",
-     .downPaymentPrompt = "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
-     .downPaymentRefusal = "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00",
-     .lowestRatioPrompt = "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
-     .lowestRatioRefusal = "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
-     .highestRatioPrompt = "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
-     .highestRatioRefusal = "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
-     .ratePrompt = "    CONV. INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.) ####.##",
      .qualifiesPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
      .aboveLimitPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
@@ -132,12 +144,11 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::va,
      .name = "VA",
      .commandName = "va",
+     .terms = kVaTerms,
      .limitSource = LimitSource::vaFile,
      .ratios = RatioSource::oneRatioFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = false,
      .insurance = MortgageInsurance::none,
      .limit = ProgrammeLimit::noDownPaymentMaximum,
      .atMostFourFamilies = false,
@@ -145,14 +156,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = "",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    VA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)-----####.##",
      .qualifiesPicture = "  QUALIFIES FOR A NO DOWN PAYMENT VA MORTGAGE = $$###,###",
      .aboveLimitPicture = "  QUALIFIES FOR A MINIMAL DOWN PAYMENT VA MORTGAGE = $$###,###",
@@ -162,12 +165,11 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::fha,
      .name = "FHA",
      .commandName = "fha",
+     .terms = kFhaTerms,
      .limitSource = LimitSource::fhaFile,
      .ratios = RatioSource::twoRatiosFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = false,
      .insurance = MortgageInsurance::governmentPremium,
      .limit = ProgrammeLimit::familyMaximum,
      .atMostFourFamilies = true,
@@ -175,14 +177,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0.03661f,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = " FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    FHA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
      .qualifiesPicture = "     ALLOWABLE FHA MORTGAGE  = $$###,###",
      .aboveLimitPicture = "    FHA MORTGAGE CANNOT EXCEED = $$###,###",
@@ -192,12 +186,11 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::chfa,
      .name = "CHFA",
      .commandName = "chfa",
+     .terms = kChfaTerms,
      .limitSource = LimitSource::chfaCountyTable,
      .ratios = RatioSource::twoRatiosFromCountyRow,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = true,
      .insurance = MortgageInsurance::governmentPremium,
      .limit = ProgrammeLimit::countySalesPrice,
      .atMostFourFamilies = true,
@@ -205,14 +198,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0.02344f,
      .blankRowsBeforeQuestions = 2,
      .familiesRefusal = " CFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    CFHA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
      .qualifiesPicture = "    QUALIFIES FOR A CHFA MORTGAGE = $$###,###",
      .aboveLimitPicture = "    CFHA SALES PRICE CANNOT EXCEED = $$###,###",
@@ -220,6 +205,17 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .scenarioDownPayment = ScenarioDownPayment::approximate},
 }};
 // clang-format on
+
+// Whether the programme's entry asks the term.
+constexpr bool asksTerm(const LoanProgramme& row, const LoanTerm& term) {
+  for (const AskedTerm& asked : row.terms) {
+    if (asked.term == &term) return true;
+  }
+  return false;
+}
+
+// The county is asked first, on its own screen, before the programme's limits are shown.
+constexpr bool asksCounty(const LoanProgramme& row) { return asksTerm(row, kCountyTerm); }
 
 // The table is whole: a row for each LoanType, in its order, each with both its names, the
 // command line's in lower case, and with what its ratio rule reads.
@@ -236,7 +232,7 @@ constexpr bool tableIsWhole() {
     const bool fromFile = row.ratios == RatioSource::oneRatioFromLimitsFile ||
                           row.ratios == RatioSource::twoRatiosFromLimitsFile;
     if (fromFile && row.limitSource == LimitSource::none) return false;
-    if (row.ratios == RatioSource::twoRatiosFromCountyRow && !row.asksCounty) return false;
+    if (row.ratios == RatioSource::twoRatiosFromCountyRow && !asksCounty(row)) return false;
     for (const char ch : row.commandName) {
       if (ch >= 'A' && ch <= 'Z') return false;
     }
