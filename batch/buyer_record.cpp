@@ -8,6 +8,7 @@
 #include "batch/input_error.hpp"
 #include "closing/closing_cost_checks.hpp"
 #include "console/entry/entry_readers.hpp"
+#include "console/entry/line_editor.hpp"
 #include "console/outside_text.hpp"
 #include "console/text.hpp"
 #include "reference/reference_loaders.hpp"
@@ -27,7 +28,7 @@ constexpr std::string_view kNotANumber =
     "separator, no $ or %)";
 
 // The longest text an entry line takes.
-constexpr std::size_t kLongestText = 255;
+constexpr std::size_t kLongestText = LineEditor::kMaxLength;
 
 // The fields' positions in kBuyerFields: the id, the buyer's items in kBuyerItems' order, the
 // closing-cost items in kClosingItems' order.
@@ -136,6 +137,12 @@ class RecordReader {
 
   bool given(std::size_t field) const { return given_[field] != nullptr; }
 
+  // Not given, or given as an empty cell.
+  bool leftOut(std::size_t field) const {
+    const FieldValue* value = given_[field];
+    return value == nullptr || (value->kind == ValueKind::cell && blank(value->text()));
+  }
+
   float number(std::size_t field) const {
     const FieldValue& value = required(field);
     std::optional<float> single;
@@ -202,6 +209,7 @@ class RecordReader {
     for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
       const BuyerItem& item = kBuyerItems[i];
       const std::size_t field = slot::kBuyerFirst + i;
+      if (item.optionalInFiles && leftOut(field)) continue;
       const float value = number(field);
       buyer.*item.field = checked(field, value, refusalOfBuyerItem(item, value));
     }
@@ -254,14 +262,9 @@ class RecordReader {
           if (priceLimitedByCounty(inputs.mortgageType)) items.county = county(f);
           break;
         case FieldKind::heating: {
-          const std::string heating = upperCase(trimmed(text(f)));
-          if (heating == "Y" || heating == heatingSystemText(HeatingSystem::oilHeat)) {
-            inputs.heatingSystem = HeatingSystem::oilHeat;
-          } else if (heating == "N" || heating == heatingSystemText(HeatingSystem::noOilHeat)) {
-            inputs.heatingSystem = HeatingSystem::noOilHeat;
-          } else {
-            fail(f, item.entryPrompt);
-          }
+          const auto heating = heatingSystemNamed(upperCase(trimmed(text(f))));
+          if (!heating) fail(f, item.entryPrompt);
+          inputs.heatingSystem = *heating;
           break;
         }
         case FieldKind::text:

@@ -53,4 +53,14 @@ constexpr std::string_view heatingSystemText(HeatingSystem heating) {
   return heating == HeatingSystem::oilHeat ? "OH" : "NO OIL HEAT";
 }
 
+// The heating system an upper-cased answer names: Y or N, as the entry asks it, or the review's
+// text of either.
+constexpr std::optional<HeatingSystem> heatingSystemNamed(std::string_view answer) {
+  for (const HeatingSystem heating : {HeatingSystem::oilHeat, HeatingSystem::noOilHeat}) {
+    const std::string_view key = heating == HeatingSystem::oilHeat ? "Y" : "N";
+    if (answer == key || answer == heatingSystemText(heating)) return heating;
+  }
+  return std::nullopt;
+}
+
 }  // namespace pyrelkin

@@ -37,6 +37,9 @@ struct BuyerItem {
   std::string_view picture;
   // What the entry takes: none is an item any number passes.
   std::optional<EntryMinimum> minimum = std::nullopt;
+  // A buyer file may leave the item out (as the files written before it was added do): it is
+  // then 0. Every other item must be there.
+  bool optionalInFiles = false;
   // The refusal's empty row comes before its message, or (when false) after it.
   bool emptyRowBeforeRefusal = true;
   // At a correction from the review, the refusal's words when they differ from the entry's;
