@@ -97,17 +97,19 @@ bool ClosingCostEntry::enterClosingCostData() {
   return true;
 }
 
-void ClosingCostEntry::askAtEntry(const ClosingItem& item) {
+void ClosingCostEntry::askItem(const ClosingItem& item, std::string_view prompt) {
   if (item.kind == FieldKind::text) {
-    inputs_.*item.text = promptText(console_, item.entryPrompt);
+    inputs_.*item.text = promptText(console_, prompt);
     return;
   }
-  inputs_.*item.number = askNumberUntil(console_, item.entryPrompt, [&](float value) {
+  inputs_.*item.number = askNumberUntil(console_, prompt, [&](float value) {
     const auto refusal = refusalAtEntry(item, value, inputs_);
     if (refusal) refuseValue(console_, *refusal);
     return refusal.has_value();
   });
 }
+
+void ClosingCostEntry::askAtEntry(const ClosingItem& item) { askItem(item, item.entryPrompt); }
 
 void ClosingCostEntry::askMortgageTypeAtEntry() {
   inputs_.mortgageType = askMortgageType(console_, closingItem('A').entryPrompt);
@@ -239,15 +241,7 @@ void ClosingCostEntry::correctClosingCostItem() {
 }
 
 void ClosingCostEntry::correctPlainItem(const ClosingItem& item) {
-  if (item.kind == FieldKind::text) {
-    inputs_.*item.text = promptText(console_, item.correctionPrompt);
-    return;
-  }
-  inputs_.*item.number = askNumberUntil(console_, item.correctionPrompt, [&](float value) {
-    const auto refusal = refusalAtEntry(item, value, inputs_);
-    if (refusal) refuseValue(console_, *refusal);
-    return refusal.has_value();
-  });
+  askItem(item, item.correctionPrompt);
 }
 
 void ClosingCostEntry::writeChfaLimitLine() {
