@@ -245,6 +245,35 @@ constexpr bool tableIsWhole() {
 static_assert(tableIsWhole(),
               "kLoanProgrammes: one row per LoanType in its order, each named, its ratios found");
 
+// The terms of each row: the county, if asked, first; the monthly debt; the interest rate last;
+// each once, with its prompt (the county has its own screen) and, for a term of 1 or more, its
+// refusal; the two ratios asked exactly when the ratio rule enters them with the terms.
+constexpr bool termsAreWhole() {
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    if (row.terms.empty() || row.terms.back().term != &kInterestRateTerm) return false;
+    if (!asksTerm(row, kMonthlyDebtTerm)) return false;
+    for (std::size_t i = 0; i < row.terms.size(); ++i) {
+      const AskedTerm& asked = row.terms[i];
+      if (asked.term == &kCountyTerm) {
+        if (i != 0) return false;
+      } else if (asked.prompt.empty()) {
+        return false;
+      }
+      if ((asked.term->rule == TermRule::atLeastOne) == asked.refusal.empty()) return false;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (row.terms[j].term == asked.term) return false;
+      }
+    }
+    const bool entered = row.ratios == RatioSource::enteredWithTerms;
+    if (entered != asksTerm(row, kLowestRatioTerm) || entered != asksTerm(row, kHighestRatioTerm)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(termsAreWhole(),
+              "kLoanProgrammes: each row's terms in their order, each with its prompt and refusal");
+
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];
 }
