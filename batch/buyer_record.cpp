@@ -14,7 +14,6 @@
 #include "reference/reference_loaders.hpp"
 #include "state/entry_rules.hpp"
 #include "state/reference_records.hpp"
-#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -224,8 +223,7 @@ class RecordReader {
     // The rate's fit is known only against the buyer's term, and only when that term admits
     // some rate (otherwise the run is refused before any rate is asked).
     std::optional<float> years;
-    if (buyer_.hasBuyer &&
-        checkPaymentYears(buyer_.buyer.paymentYears, 1) == PaymentTermCheck::accepted) {
+    if (buyer_.hasBuyer && admitsSomeRate(buyer_.buyer.paymentYears)) {
       years = buyer_.buyer.paymentYears;
     }
     // The fields of the programme's group, in the order its entry asks them.

@@ -21,13 +21,10 @@ inline constexpr std::string_view kYearsBelowOneAtCorrection =
     "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00";
 inline constexpr std::string_view kFamiliesAboveFour = "    NUMBER OF FAMILIES CANNOT EXCEED 4";
 
-// The lowest rate item I accepts: at the first entry the years come before the rate, so a term
-// is refused there only when even this rate would not fit it.
-inline constexpr float kLowestRate = 1;
-
 // An item's figure as the first entry checks it (its minimum, the years against the lowest
-// rate, the rate against the years, the families against the type), with the items entered
-// before it in entered.
+// rate, kLowestRate: at the first entry the years come before the rate, so a term is refused
+// there only when even that rate would not fit it, the rate against the years, the families against
+// the type), with the items entered before it in entered.
 std::optional<std::string_view> refusalAtEntry(const ClosingItem& item, float value,
                                                const ClosingCostInputs& entered);
 

@@ -8,7 +8,7 @@ namespace pyrelkin {
 
 std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
                                           const ChfaCountyTable& table, std::optional<int> county) {
-  switch (checkPaymentYears(buyer.paymentYears, 1)) {
+  switch (checkPaymentYears(buyer.paymentYears, kLowestRate)) {
     case PaymentTermCheck::accepted:
       break;
     case PaymentTermCheck::belowOne:

@@ -10,6 +10,10 @@ void computeMonthlyFigures(BuyerProfile& buyer) {
   buyer.monthlyIncome = buyer.annualSalary / 12.0f;
 }
 
+bool admitsSomeRate(float paymentYears) {
+  return checkPaymentYears(paymentYears, kLowestRate) == PaymentTermCheck::accepted;
+}
+
 std::optional<std::string_view> refusalOfInterestRate(float rate,
                                                       std::optional<float> paymentYears) {
   if (!(rate >= 1)) return kInterestRateBelowOne;

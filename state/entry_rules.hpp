@@ -22,6 +22,13 @@ inline constexpr std::string_view kInterestRateBelowOne =
     "    INTEREST RATE CANNOT BE LESS THAN 1.00";
 inline constexpr std::string_view kInterestRateTooHigh = "    INTEREST RATE TOO HIGH";
 
+// The lowest rate an entry accepts.
+inline constexpr float kLowestRate = 1;
+
+// Whether some accepted rate forms a payment factor with the term: below 1 year none does, and
+// a term too long even for the lowest rate leaves no rate that could be entered.
+bool admitsSomeRate(float paymentYears);
+
 // The rate is tested against the term only when one is given: a buyer file's term that admits
 // no rate at all refuses the run before any rate would be asked.
 std::optional<std::string_view> refusalOfInterestRate(float rate,
