@@ -274,8 +274,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {LoanType::fha, LoanType::chfa},
                                "BUYER 1: B1\r\n" + kFhaCopy + kChfaCopy + "\fBUYER 2: B1\r\n" +
                                    kFhaCopy + kChfaCopy},
-                      WholeRun{"CsvAllFour", csvHeader() + csvRow(), kAll,
-                               kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
+                      // The buyer as a spreadsheet saves it, under the fields' documented names.
+                      WholeRun{"CsvAllFour",
+                               "id,annualSalary,familyMembers,childCareMonthly,annualTaxes,"
+                               "annualInsurance,paymentYears,familiesInHome,conv.monthlyDebt,"
+                               "conv.downPaymentPercent,conv.lowestRatio,conv.highestRatio,"
+                               "conv.interestRate,va.monthlyDebt,va.interestRate,fha.monthlyDebt,"
+                               "fha.interestRate,chfa.county,chfa.monthlyDebt,chfa.interestRate\n"
+                               "B1,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,"
+                               "9\n",
+                               kAll, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
     [](const auto& run) { return run.param.name; });
 
 TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
