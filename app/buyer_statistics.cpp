@@ -1,6 +1,6 @@
 #include "app/buyer_statistics.hpp"
 
-#include <array>
+#include <string>
 #include <string_view>
 
 #include "console/entry/picture_format.hpp"
@@ -11,48 +11,21 @@ namespace pyrelkin {
 
 namespace {
 
-// When an item is asked: at first entry, or as a correction from the review (item G words its
-// refusal differently then).
+// When an item is asked: at first entry, or as a correction from the review (where an item may
+// word its refusal differently).
 enum class Asking { entry, correction };
 
-// How an item is asked and reviewed; what it accepts is its rule (kBuyerItemRules).
-struct BuyerItem {
-  const BuyerItemRule& rule;
-  std::string_view prompt;
-  std::string_view picture;
-};
-
-constexpr std::array<BuyerItem, kBuyerItemCount> kItems = {{
-    {kBuyerItemRules[0], "    ANNUAL SALARY",
-     "   A--ANNUAL SALARY-------------------------------$$###,###"},
-    {kBuyerItemRules[1], "    NUMBER OF FAMILY MEMBERS",
-     "   B--NUMBER OF FAMILY MEMBERS--------------------------###"},
-    {kBuyerItemRules[2], "    MONTHLY CHILD CARE EXPENSES",
-     "   C--MONTHLY CHILD CARE EXPENSES-----------------$$###,###"},
-    {kBuyerItemRules[3], "    ANNUAL REAL ESTATE TAXES",
-     "   D--ANNUAL REAL ESTATE TAXES--------------------$$###,###"},
-    {kBuyerItemRules[4], "    ESTIMATED ANNUAL COST OF H.O INS.",
-     "   E--ESTIMATED ANNUAL COST OF H.O INS.------------$$##,###"},
-    {kBuyerItemRules[5], "    MORTGAGE PAYMENT YEARS",
-     "   F--MORTGAGE PAYMENT YEARS----------------------------###"},
-    {kBuyerItemRules[6], "    NUMBER OF FAMILIES IN HOME",
-     "   G--NUMBER OF FAMILIES IN HOME------------------------###"},
-}};
-
-constexpr std::string_view kFamiliesCorrectionRefusal = "NUMBER OF FAMILIES IN HOME CANNOT BE 0";
-
-void refuse(Console& console, const BuyerItem& item, Asking asking) {
+void refuse(Console& console, const BuyerItem& item, std::string_view refusal, Asking asking) {
   console.beep();
-  if (item.rule.letter != 'G') {
+  if (asking == Asking::correction && !item.correctionRefusal.empty()) {
     console.printLine();
-    console.printLine(item.rule.minimum.refusal);
-  } else if (asking == Asking::entry) {
-    // At first entry the message comes first and the empty row after it.
-    console.printLine(item.rule.minimum.refusal);
+    console.printLine(item.correctionRefusal);
     console.printLine();
+  } else if (item.emptyRowBeforeRefusal) {
+    console.printLine();
+    console.printLine(refusal);
   } else {
-    console.printLine();
-    console.printLine(kFamiliesCorrectionRefusal);
+    console.printLine(refusal);
     console.printLine();
   }
 }
@@ -60,25 +33,29 @@ void refuse(Console& console, const BuyerItem& item, Asking asking) {
 // Each figure accepted is kept at once: the buyer's statistics are the state's from the
 // first item on.
 void askItem(Console& console, ProgramState& state, std::size_t index, Asking asking) {
-  const BuyerItem& item = kItems[index];
+  const BuyerItem& item = kBuyerItems[index];
   for (;;) {
     const float value = promptNumber(console, item.prompt);
-    if (acceptsBuyerItem(item.rule, value)) {
-      state.buyer.*item.rule.field = value;
+    const auto refusal = refusalOfBuyerItem(item, value);
+    if (!refusal) {
+      state.buyer.*item.field = value;
       state.buyerItemsGiven[index] = true;
       keepState(state);
       return;
     }
-    refuse(console, item, asking);
+    refuse(console, item, *refusal, asking);
   }
 }
 
-// Chooses the item to correct: one key A to G, the question repeated after a wrong key.
+// Chooses the item to correct: one key of the items' letters (A to G), the question repeated
+// after a wrong key.
 char chooseItem(Console& console) {
+  constexpr char kLast = kBuyerItems.back().letter;
   console.printLine();
   console.printLine("   WHICH LETTERED ITEM ?");
-  const int letter = console.readChoiceKey(
-      ChoiceForm::letter, 'A', 'G', "   LETTERS FROM A TO G ONLY", "   WHICH LETTERED ITEM ?");
+  const std::string wrongKey = std::string("   LETTERS FROM A TO ") + kLast + " ONLY";
+  const int letter =
+      console.readChoiceKey(ChoiceForm::letter, 'A', kLast, wrongKey, "   WHICH LETTERED ITEM ?");
   console.printLine();
   return static_cast<char>(letter);
 }
@@ -95,7 +72,7 @@ void enterBuyerStatistics(Console& console, ProgramState& state) {
   console.printLine("                * ENTER NUMBERS ONLY. NO '$' OR ',' ALLOWED *");
   console.printLine();
 
-  for (std::size_t i = 0; i < kItems.size(); ++i) askItem(console, state, i, Asking::entry);
+  for (std::size_t i = 0; i < kBuyerItems.size(); ++i) askItem(console, state, i, Asking::entry);
 
   while (showBuyerReview(console, state)) correctBuyerItem(console, state, chooseItem(console));
   computeMonthlyFigures(state.buyer);
@@ -110,8 +87,8 @@ bool showBuyerReview(Console& console, ProgramState& state) {
   console.printLine();
   console.printLine();
 
-  for (const BuyerItem& item : kItems) {
-    console.printLine(formatPicture(item.picture, state.buyer.*item.rule.field));
+  for (const BuyerItem& item : kBuyerItems) {
+    console.printLine(formatPicture(item.picture, state.buyer.*item.field));
   }
 
   // The rental-income notice: shown at the first review that finds more than one family, and
@@ -131,8 +108,8 @@ bool showBuyerReview(Console& console, ProgramState& state) {
 }
 
 void correctBuyerItem(Console& console, ProgramState& state, char letter) {
-  for (std::size_t i = 0; i < kItems.size(); ++i) {
-    if (kItems[i].rule.letter == letter) askItem(console, state, i, Asking::correction);
+  for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
+    if (kBuyerItems[i].letter == letter) askItem(console, state, i, Asking::correction);
   }
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "app/kept_buyer.hpp"
 #include "batch/input_error.hpp"
-#include "batch/kept_buyer.hpp"
 #include "batch/subcommands.hpp"
 #include "console/host/atomic_file.hpp"
 #include "console/outside_text.hpp"

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "state/buyer_profile.hpp"
+#include "state/closing_records.hpp"
+#include "state/field_kind.hpp"
 #include "state/loan_programme.hpp"
 
 namespace pyrelkin {
@@ -30,9 +33,6 @@ constexpr FieldGroup groupOf(LoanType type) {
                                  static_cast<std::size_t>(type));
 }
 
-// How a field's value is taken.
-enum class FieldKind { id, number, text, county, loanType, heating };
-
 struct BuyerField {
   FieldGroup group = FieldGroup::record;
   std::string_view name;  // within its group: "interestRate" of "fha.interestRate"
@@ -51,54 +51,33 @@ constexpr std::array<std::string_view, kFieldGroupCount> groupNames() {
   return names;
 }
 
-// The fields before the programmes' and after them.
-// clang-format off
-inline constexpr std::array<BuyerField, 8> kRecordAndBuyer = {{
-    {FieldGroup::record, "id", FieldKind::id},
-    {FieldGroup::buyer, "annualSalary", FieldKind::number},
-    {FieldGroup::buyer, "familyMembers", FieldKind::number},
-    {FieldGroup::buyer, "childCareMonthly", FieldKind::number},
-    {FieldGroup::buyer, "annualTaxes", FieldKind::number},
-    {FieldGroup::buyer, "annualInsurance", FieldKind::number},
-    {FieldGroup::buyer, "paymentYears", FieldKind::number},
-    {FieldGroup::buyer, "familiesInHome", FieldKind::number},
-}};
-inline constexpr std::array<BuyerField, 14> kClosing = {{
-    {FieldGroup::closing, "mortgageType", FieldKind::loanType},
-    {FieldGroup::closing, "county", FieldKind::county},
-    {FieldGroup::closing, "salesPrice", FieldKind::number},
-    {FieldGroup::closing, "annualTaxes", FieldKind::number},
-    {FieldGroup::closing, "annualInsurance", FieldKind::number},
-    {FieldGroup::closing, "heatingSystem", FieldKind::heating},
-    {FieldGroup::closing, "requesterName", FieldKind::text},
-    {FieldGroup::closing, "todaysDate", FieldKind::text},
-    {FieldGroup::closing, "paymentYears", FieldKind::number},
-    {FieldGroup::closing, "interestRate", FieldKind::number},
-    {FieldGroup::closing, "buyerPoints", FieldKind::number},
-    {FieldGroup::closing, "sellerPoints", FieldKind::number},
-    {FieldGroup::closing, "downPaymentPercent", FieldKind::number},
-    {FieldGroup::closing, "familiesInHome", FieldKind::number},
-}};
-// clang-format on
-
-// A programme's terms, in the order its entry asks them: the county if asked, the monthly debt,
-// the down payment and the two ratios if asked, the interest rate.
+// The fields come from the items' tables: the record's id, the buyer's items (kBuyerItems),
+// each programme's terms in the order its entry asks them (the row's terms), the closing-cost
+// items (kClosingItems).
 template <typename Add>
 constexpr void forTermsOf(const LoanProgramme& row, Add add) {
   const FieldGroup group = groupOf(row.type);
-  if (row.asksCounty) add(BuyerField{group, "county", FieldKind::county});
-  add(BuyerField{group, "monthlyDebt", FieldKind::number});
-  if (row.asksDownPaymentAndRatios) {
-    add(BuyerField{group, "downPaymentPercent", FieldKind::number});
-    add(BuyerField{group, "lowestRatio", FieldKind::number});
-    add(BuyerField{group, "highestRatio", FieldKind::number});
+  for (const AskedTerm& asked : row.terms) {
+    add(BuyerField{group, asked.term->name,
+                   asked.term->field == nullptr ? FieldKind::county : FieldKind::number});
   }
-  add(BuyerField{group, "interestRate", FieldKind::number});
+}
+
+template <typename Add>
+constexpr void forEachField(Add add) {
+  add(BuyerField{FieldGroup::record, "id", FieldKind::id});
+  for (const BuyerItem& item : kBuyerItems) {
+    add(BuyerField{FieldGroup::buyer, item.name, FieldKind::number});
+  }
+  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, add);
+  for (const ClosingItem& item : kClosingItems) {
+    add(BuyerField{FieldGroup::closing, item.name, item.kind});
+  }
 }
 
 constexpr std::size_t fieldCount() {
-  std::size_t count = kRecordAndBuyer.size() + kClosing.size();
-  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, [&](BuyerField) { ++count; });
+  std::size_t count = 0;
+  forEachField([&](BuyerField) { ++count; });
   return count;
 }
 
@@ -106,10 +85,7 @@ template <std::size_t Count>
 constexpr std::array<BuyerField, Count> fields() {
   std::array<BuyerField, Count> all{};
   std::size_t n = 0;
-  auto add = [&](BuyerField field) { all[n++] = field; };
-  for (const BuyerField& field : kRecordAndBuyer) add(field);
-  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, add);
-  for (const BuyerField& field : kClosing) add(field);
+  forEachField([&](BuyerField field) { all[n++] = field; });
   return all;
 }
 

@@ -8,11 +8,12 @@
 #include "batch/input_error.hpp"
 #include "closing/closing_cost_checks.hpp"
 #include "console/entry/entry_readers.hpp"
+#include "console/entry/line_editor.hpp"
 #include "console/outside_text.hpp"
 #include "console/text.hpp"
+#include "reference/reference_loaders.hpp"
 #include "state/entry_rules.hpp"
 #include "state/reference_records.hpp"
-#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -26,12 +27,13 @@ constexpr std::string_view kNotANumber =
     "separator, no $ or %)";
 
 // The longest text an entry line takes.
-constexpr std::size_t kLongestText = 255;
+constexpr std::size_t kLongestText = LineEditor::kMaxLength;
 
-// The fields' positions in kBuyerFields.
+// The fields' positions in kBuyerFields: the id, the buyer's items in kBuyerItems' order, the
+// closing-cost items in kClosingItems' order.
 namespace slot {
-constexpr std::size_t kId = 0;
-constexpr std::size_t kBuyerFirst = 1;  // annualSalary ... familiesInHome, as kBuyerItemRules
+constexpr std::size_t kId = firstFieldOf(FieldGroup::record);
+constexpr std::size_t kBuyerFirst = firstFieldOf(FieldGroup::buyer);
 constexpr std::size_t kClosingFirst = firstFieldOf(FieldGroup::closing);
 }  // namespace slot
 
@@ -134,6 +136,12 @@ class RecordReader {
 
   bool given(std::size_t field) const { return given_[field] != nullptr; }
 
+  // Not given, or given as an empty cell.
+  bool leftOut(std::size_t field) const {
+    const FieldValue* value = given_[field];
+    return value == nullptr || (value->kind == ValueKind::cell && blank(value->text()));
+  }
+
   float number(std::size_t field) const {
     const FieldValue& value = required(field);
     std::optional<float> single;
@@ -163,29 +171,17 @@ class RecordReader {
     return value.text();
   }
 
-  // A minimum the entry screen tests on the spot.
-  float atLeast(std::size_t field, const EntryMinimum& minimum) const {
-    const float value = number(field);
-    if (!meetsMinimum(minimum, value)) fail(field, minimum.refusal);
+  // A number with the entry's refusal of it, if any.
+  float checked(std::size_t field, float value, std::optional<std::string_view> refusal) const {
+    if (refusal) fail(field, *refusal);
     return value;
-  }
-
-  // The interest rate with its two refusals; the rate's fit is tested only against a term that
-  // is known to admit some rate.
-  float interestRate(std::size_t field, std::optional<float> paymentYears) const {
-    const float rate = number(field);
-    if (!(rate >= 1)) fail(field, kInterestRateBelowOne);
-    if (paymentYears && checkInterestRate(rate, *paymentYears) == PaymentTermCheck::outOfRange) {
-      fail(field, kInterestRateTooHigh);
-    }
-    return rate;
   }
 
   // A county by its number, 1 to 8, or by its name in either case. Digits in a JSON string
   // are the number, as in a CSV cell.
   int county(std::size_t field) const {
     const FieldValue& value = required(field);
-    constexpr std::string_view kRefusal = "CHOOSE FROM 1 TO 8 ONLY";
+    constexpr std::string_view kRefusal = kCountyChoiceRefusal;
     const bool textual = value.kind == ValueKind::cell || value.kind == ValueKind::text;
     if (value.kind == ValueKind::number || (textual && plainDecimal(trimmed(value.text())))) {
       const double number =
@@ -209,10 +205,12 @@ class RecordReader {
   void takeBuyer() {
     BuyerProfile& buyer = buyer_.buyer;
     buyer = BuyerProfile{};
-    for (std::size_t i = 0; i < kBuyerItemRules.size(); ++i) {
-      const BuyerItemRule& rule = kBuyerItemRules[i];
+    for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
+      const BuyerItem& item = kBuyerItems[i];
       const std::size_t field = slot::kBuyerFirst + i;
-      buyer.*rule.field = rule.checked ? atLeast(field, rule.minimum) : number(field);
+      if (item.optionalInFiles && leftOut(field)) continue;
+      const float value = number(field);
+      buyer.*item.field = checked(field, value, refusalOfBuyerItem(item, value));
     }
     computeMonthlyFigures(buyer);
     buyer_.hasBuyer = true;
@@ -225,69 +223,63 @@ class RecordReader {
     // The rate's fit is known only against the buyer's term, and only when that term admits
     // some rate (otherwise the run is refused before any rate is asked).
     std::optional<float> years;
-    if (buyer_.hasBuyer &&
-        checkPaymentYears(buyer_.buyer.paymentYears, 1) == PaymentTermCheck::accepted) {
+    if (buyer_.hasBuyer && admitsSomeRate(buyer_.buyer.paymentYears)) {
       years = buyer_.buyer.paymentYears;
     }
-    LoanTerms& terms = entry.terms;
     // The fields of the programme's group, in the order its entry asks them.
     std::size_t f = firstFieldOf(groupOf(type));
-    if (programme.asksCounty) entry.county = county(f++);
-    terms.monthlyDebt = number(f++);
-    if (programme.asksDownPaymentAndRatios) {
-      terms.downPaymentPercent = atLeast(f++, {1, true, programme.downPaymentRefusal});
-      terms.lowestRatio = atLeast(f++, {1, true, programme.lowestRatioRefusal});
-      terms.highestRatio = atLeast(f++, {1, true, programme.highestRatioRefusal});
+    for (const AskedTerm& asked : programme.terms) {
+      if (asked.term->field == nullptr) {
+        entry.county = county(f++);
+        continue;
+      }
+      const float value = number(f);
+      entry.terms.*asked.term->field = checked(f++, value, refusalOfTerm(asked, value, years));
     }
-    terms.interestRate = interestRate(f, years);
     buyer_.hasTerms[static_cast<std::size_t>(type)] = true;
   }
 
+  // The items in the order of the first entry, each with its checks there; where the entry
+  // only beeps (a type or a heating answer it does not know), the message names what it asks.
   void takeClosing() {
     ClosingItems& items = buyer_.closing;
     items = ClosingItems{};
     ClosingCostInputs& inputs = items.inputs;
-    std::size_t f = slot::kClosingFirst;
-    const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
-    if (!type) fail(f, "MORTGAGE TYPE (ENTER " + menuProgrammeNames("  ", " OR ") + ")");
-    inputs.mortgageType = *type;
-    const LoanProgramme& programme = programmeOf(*type);
-    // The county is asked for CHFA only; for another type it is not read.
-    if (programme.limit == ProgrammeLimit::priceCap) items.county = county(f + 1);
-    inputs.salesPrice = atLeast(f + 2, {0, false, kSalesPriceZero});
-    inputs.annualTaxes = atLeast(f + 3, {1, true, kTaxesBelowOne});
-    inputs.annualInsurance = atLeast(f + 4, {1, true, kInsuranceBelowOne});
-    const std::string heating = upperCase(trimmed(text(f + 5)));
-    if (heating == "Y" || heating == heatingSystemText(HeatingSystem::oilHeat)) {
-      inputs.heatingSystem = HeatingSystem::oilHeat;
-    } else if (heating == "N" || heating == heatingSystemText(HeatingSystem::noOilHeat)) {
-      inputs.heatingSystem = HeatingSystem::noOilHeat;
-    } else {
-      fail(f + 5, "PRESS Y OR N");
-    }
-    // Typed texts are code page 437 without control characters; so is a file's. A typed
-    // answer loses its leading and trailing blanks, and so does a file's; the quotes and the
-    // comma the entry line treats apart are typing's, and a file's text is taken as it stands.
-    inputs.requesterName = trimmed(screenTextFrom(text(f + 6), kLongestText));
-    inputs.todaysDate = trimmed(screenTextFrom(text(f + 7), kLongestText));
-    inputs.paymentYears = number(f + 8);
-    // At the first entry the years come before the rate: a term is refused as too long only
-    // when even the lowest rate would not fit it.
-    switch (checkPaymentYears(inputs.paymentYears, kLowestRate)) {
-      case PaymentTermCheck::accepted:
-        break;
-      case PaymentTermCheck::belowOne:
-        fail(f + 8, kYearsBelowOneAtEntry);
-      case PaymentTermCheck::outOfRange:
-        fail(f + 8, kInterestRateTooHigh);
-    }
-    inputs.interestRate = interestRate(f + 9, inputs.paymentYears);
-    inputs.buyerPoints = number(f + 10);
-    inputs.sellerPoints = number(f + 11);
-    inputs.downPaymentPercent = number(f + 12);
-    inputs.familiesInHome = atLeast(f + 13, {0, false, kFamiliesZero});
-    if (programme.atMostFourFamilies && inputs.familiesInHome > kMostFamilies) {
-      fail(f + 13, kFamiliesAboveFour);
+    for (std::size_t i = 0; i < kClosingItems.size(); ++i) {
+      const ClosingItem& item = kClosingItems[i];
+      const std::size_t f = slot::kClosingFirst + i;
+      switch (item.kind) {
+        case FieldKind::loanType: {
+          const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
+          if (!type) fail(f, withMenuProgrammeNames(item.entryPrompt));
+          inputs.mortgageType = *type;
+          break;
+        }
+        case FieldKind::county:
+          // Asked for CHFA only; for another type it is not read.
+          if (priceLimitedByCounty(inputs.mortgageType)) items.county = county(f);
+          break;
+        case FieldKind::heating: {
+          const auto heating = heatingSystemNamed(upperCase(trimmed(text(f))));
+          if (!heating) fail(f, item.entryPrompt);
+          inputs.heatingSystem = *heating;
+          break;
+        }
+        case FieldKind::text:
+          // Typed texts are code page 437 without control characters; so is a file's. A typed
+          // answer loses its leading and trailing blanks, and so does a file's; the quotes and
+          // the comma the entry line treats apart are typing's, and a file's text is taken as
+          // it stands.
+          inputs.*item.text = trimmed(screenTextFrom(text(f), kLongestText));
+          break;
+        case FieldKind::number: {
+          const float value = number(f);
+          inputs.*item.number = checked(f, value, refusalAtEntry(item, value, inputs));
+          break;
+        }
+        case FieldKind::id:
+          break;
+      }
     }
     buyer_.hasClosing = true;
   }

@@ -61,10 +61,9 @@ void estimateClosingCosts(const BuyerRecord& buyer, OfficeData& office, ClosingO
   const ReferenceData& reference = office.with(programme.limitsFile);
   const ProgrammeLimits limits = closingLimitsOf(inputs, reference, buyer.closing.county);
   outcome.refusal.clear();
-  if (programme.limit == ProgrammeLimit::priceCap && inputs.salesPrice > limits.cap) {
-    outcome.refusal.assign(kPriceAboveCountyLimitStart);
-    outcome.refusal += limits.countyName;
-    outcome.refusal += kPriceAboveCountyLimitEnd;
+  if (const auto refusal = refusalOfPriceAboveCountyLimit(inputs.mortgageType, inputs.salesPrice,
+                                                          limits.cap, limits.countyName)) {
+    outcome.refusal = *refusal;
     return;
   }
   outcome.report.inputs = inputs;

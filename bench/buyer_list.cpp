@@ -45,7 +45,7 @@ bool listed(const BuyerField& field) { return field.group != FieldGroup::closing
 // A programme's rate: the buyer's, a quarter lower where the programme has limits of its own
 // and another quarter for a county's.
 double rateOf(const pyrelkin::LoanProgramme& programme, const Buyer& b) {
-  return b.rate - (programme.limitsFile.empty() ? 0 : 0.25) - (programme.asksCounty ? 0.25 : 0);
+  return b.rate - (programme.limitsFile.empty() ? 0 : 0.25) - (asksCounty(programme) ? 0.25 : 0);
 }
 
 std::string cell(const BuyerField& field, const Buyer& b, int number) {

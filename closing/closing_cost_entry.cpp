@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::string_view kHeadingIndent = "                           ";  // 27 blanks
 constexpr std::string_view kOilHeatQuestion = "  DOES THE HOME USE OIL HEAT ?";
-constexpr std::string_view kOilHeatPrompt = "    PRESS Y OR N  ";
-constexpr std::string_view kFamiliesPrompt = "     NUMBER OF FAMILIES IN HOME";
-
-// The answer to a refused years or rate value.
-void refuseTerm(Console& console, PaymentTermCheck check, std::string_view belowOne) {
-  refuseValue(console, check == PaymentTermCheck::belowOne ? belowOne : kInterestRateTooHigh);
-}
 
 // The mortgage type as typed (either case), asked until it names a programme.
 LoanType askMortgageType(Console& console, std::string_view prompt) {
@@ -59,7 +52,7 @@ const LoanProgramme& ClosingCostEntry::programme() const {
 bool ClosingCostEntry::limitedToFourFamilies() const { return programme().atMostFourFamilies; }
 
 bool ClosingCostEntry::priceLimitedByCounty() const {
-  return programme().limit == ProgrammeLimit::priceCap;
+  return pyrelkin::priceLimitedByCounty(inputs_.mortgageType);
 }
 
 void ClosingCostEntry::readLimitsOfType() {
@@ -85,30 +78,43 @@ bool ClosingCostEntry::enterClosingCostData() {
   console_.setScreenColours(kNormalBackground);
 
   askMortgageTypeAtEntry();
-  askSalesPriceAtEntry();
+  askAtEntry(closingItem('B'));
   if (refuseSalesPriceAboveLimitAtEntry()) return false;
-
-  ClosingCostInputs& inputs = inputs_;
-  inputs.annualTaxes = askAtLeastOne(console_, "     ANNUAL REAL ESTATE TAXES", kTaxesBelowOne);
-  inputs.annualInsurance =
-      askAtLeastOne(console_, "     ESTIMATED ANNUAL COST OF H.O INS.", kInsuranceBelowOne);
+  askAtEntry(closingItem('C'));
+  askAtEntry(closingItem('D'));
   console_.printLine();
   askOilHeat();
   console_.printLine();
-  inputs.requesterName = promptText(console_, "     NAME OF BUYER OR AGENT");
-  inputs.todaysDate = promptText(console_, "     TODAYS DATE (MO/DAY/YR)");
-  askMortgageYears(false);
-  askInterestRate("     INTEREST");
-  inputs.buyerPoints = promptNumber(console_, "     POINTS TO BUYER ");
-  inputs.sellerPoints = promptNumber(console_, "     POINTS TO SELLER");
-  inputs.downPaymentPercent = promptNumber(console_, "     DOWN PAYMENT (IN %)");
+  askAtEntry(closingItem('F'));
+  askAtEntry(closingItem('G'));
+  // The years before the rate: a term is refused here only when even the lowest accepted rate
+  // would not fit it, so that some rate can always be entered.
+  askAtEntry(closingItem('H'));
+  askAtEntry(closingItem('I'));
+  askAtEntry(closingItem('J'));
+  askAtEntry(closingItem('K'));
+  askAtEntry(closingItem('L'));
   askFamiliesQuestion();
   return true;
 }
 
+void ClosingCostEntry::askItem(const ClosingItem& item, std::string_view prompt) {
+  if (item.kind == FieldKind::text) {
+    inputs_.*item.text = promptText(console_, prompt);
+    return;
+  }
+  inputs_.*item.number = askNumberUntil(console_, prompt, [&](float value) {
+    const auto refusal = refusalAtEntry(item, value, inputs_);
+    if (refusal) refuseValue(console_, *refusal);
+    return refusal.has_value();
+  });
+}
+
+void ClosingCostEntry::askAtEntry(const ClosingItem& item) { askItem(item, item.entryPrompt); }
+
 void ClosingCostEntry::askMortgageTypeAtEntry() {
-  inputs_.mortgageType = askMortgageType(
-      console_, "     MORTGAGE TYPE (ENTER " + menuProgrammeNames("  ", " OR ") + ")");
+  inputs_.mortgageType =
+      askMortgageType(console_, withMenuProgrammeNames(closingItem('A').entryPrompt));
   readLimitsOfType();
   if (priceLimitedByCounty()) {
     console_.clearScreen();
@@ -117,23 +123,13 @@ void ClosingCostEntry::askMortgageTypeAtEntry() {
   }
 }
 
-void ClosingCostEntry::askSalesPriceAtEntry() {
-  inputs_.salesPrice = askNumberUntil(console_, "     SALES PRICE OF HOME", [&](float value) {
-    if (value > 0) return false;
-    refuseValue(console_, kSalesPriceZero);
-    return true;
-  });
-}
-
 bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
-  if (!priceLimitedByCounty() || !(inputs_.salesPrice > chfaLimit())) {
-    return false;
-  }
+  const auto refusal = refusalOfPriceAboveCountyLimit(inputs_.mortgageType, inputs_.salesPrice,
+                                                      chfaLimit(), countyName());
+  if (!refusal) return false;
   console_.beep();
   console_.printLine();
-  console_.printText(kPriceAboveCountyLimitStart);
-  console_.printText(countyName());
-  console_.printLine(kPriceAboveCountyLimitEnd);
+  console_.printLine(*refusal);
   console_.printLine();
   console_.printLine(kPressEnterToContinue);
   console_.waitForAnyKey();
@@ -142,48 +138,29 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 
 void ClosingCostEntry::askOilHeat() {
   console_.printLine(kOilHeatQuestion);
-  inputs_.heatingSystem =
-      askYesNo(console_, kOilHeatPrompt, false) ? HeatingSystem::oilHeat : HeatingSystem::noOilHeat;
+  inputs_.heatingSystem = askYesNo(console_, closingItem('E').entryPrompt, false)
+                              ? HeatingSystem::oilHeat
+                              : HeatingSystem::noOilHeat;
 }
 
-void ClosingCostEntry::askMortgageYears(bool correction) {
-  // At the first entry the rate is asked after the years: a term is refused there only when
-  // even the lowest accepted rate would not fit it, so that some rate can always be entered.
-  const float rate = correction ? inputs_.interestRate : kLowestRate;
-  const std::string_view prompt =
-      correction ? "   MORTGAGE YEARS                   " : "     MORTGAGE YEARS ";
-  const std::string_view belowOne = correction ? kYearsBelowOneAtCorrection : kYearsBelowOneAtEntry;
-  inputs_.paymentYears = askNumberUntil(console_, prompt, [&](float years) {
-    const PaymentTermCheck check = checkPaymentYears(years, rate);
-    if (check == PaymentTermCheck::accepted) return false;
-    refuseTerm(console_, check, belowOne);
-    return true;
-  });
-}
-
-void ClosingCostEntry::askInterestRate(std::string_view prompt) {
-  const float years = inputs_.paymentYears;
-  inputs_.interestRate = askNumberUntil(console_, prompt, [&](float rate) {
-    const PaymentTermCheck check = checkInterestRate(rate, years);
-    if (check == PaymentTermCheck::accepted) return false;
-    refuseTerm(console_, check, kInterestRateBelowOne);
-    return true;
-  });
+void ClosingCostEntry::correctMortgageYears() {
+  const float rate = inputs_.interestRate;
+  inputs_.paymentYears =
+      askNumberUntil(console_, closingItem('H').correctionPrompt, [&](float years) {
+        const auto refusal = refusalOfYearsAtCorrection(years, rate);
+        if (refusal) refuseValue(console_, *refusal);
+        return refusal.has_value();
+      });
 }
 
 void ClosingCostEntry::askFamiliesQuestion() {
   // Here the message comes first and the empty row after it.
-  inputs_.familiesInHome = askNumberUntil(console_, kFamiliesPrompt, [&](float value) {
-    std::string_view message;
-    if (!(value > 0)) {
-      message = kFamiliesZero;
-    } else if (limitedToFourFamilies() && value > kMostFamilies) {
-      message = kFamiliesAboveFour;
-    } else {
-      return false;
-    }
+  const ClosingItem& families = closingItem('M');
+  inputs_.familiesInHome = askNumberUntil(console_, families.entryPrompt, [&](float value) {
+    const auto refusal = refusalAtEntry(families, value, inputs_);
+    if (!refusal) return false;
     console_.beep();
-    console_.printLine(message);
+    console_.printLine(*refusal);
     console_.printLine();
     return true;
   });
@@ -198,27 +175,30 @@ bool ClosingCostEntry::reviewClosingCostInputs() {
   console_.printLine();
   console_.printLine();
 
-  writeLabelled(console_,
-                "          A-MORTGAGE TYPE (" + menuProgrammeNames(" ", " OR ") + ")-----",
-                loanTypeText(inputs.mortgageType));
-  console_.printPictureLine("          B-SALES PRICE OF HOME---------------$$###,###",
-                            inputs.salesPrice);
-  console_.printPictureLine("          C-ANNUAL REAL ESTATE TAXES----------$$###,###",
-                            inputs.annualTaxes);
-  console_.printPictureLine("          D-ESTIMATED ANNUAL COST OF H.O INS.--$$##,###",
-                            inputs.annualInsurance);
-  writeLabelled(console_, "          E-HEATING SYSTEM----------------------",
-                heatingSystemText(inputs.heatingSystem));
-  writeLabelled(console_, "          F-BUYER/AGENT'S NAME------------------", inputs.requesterName);
-  writeLabelled(console_, "          G-TODAY'S DATE------------------------", inputs.todaysDate);
-  writeLabelled(console_, "          H-MORTGAGE YEARS----------------------", inputs.paymentYears);
-  writeLabelled(console_, "          I-INTEREST (IN %)---------------------", inputs.interestRate);
-  writeLabelled(console_, "          J-POINTS TO BUYER---------------------", inputs.buyerPoints);
-  writeLabelled(console_, "          K-POINTS TO SELLER--------------------", inputs.sellerPoints);
-  writeLabelled(console_, "          L-DOWN PAYMENT (IN %)-----------------",
-                inputs.downPaymentPercent);
-  writeLabelled(console_, "          M-NUMBER OF FAMILIES IN HOME----------",
-                inputs.familiesInHome);
+  for (const ClosingItem& item : kClosingItems) {
+    switch (item.kind) {
+      case FieldKind::loanType:
+        writeLabelled(console_, withMenuProgrammeNames(item.review),
+                      loanTypeText(inputs.mortgageType));
+        break;
+      case FieldKind::heating:
+        writeLabelled(console_, item.review, heatingSystemText(inputs.heatingSystem));
+        break;
+      case FieldKind::text:
+        writeLabelled(console_, item.review, inputs.*item.text);
+        break;
+      case FieldKind::number:
+        if (item.reviewPicture) {
+          console_.printPictureLine(item.review, inputs.*item.number);
+        } else {
+          writeLabelled(console_, item.review, inputs.*item.number);
+        }
+        break;
+      case FieldKind::id:
+      case FieldKind::county:
+        break;
+    }
+  }
 
   console_.printLine();
   console_.printLine("   DO YOU WISH TO MAKE ANY CORRECTIONS ?");
@@ -239,58 +219,32 @@ void ClosingCostEntry::correctClosingCostItem() {
       console_.readChoiceKey(ChoiceForm::letter, 'A', 'M', "   LETTERS FROM A TO M ONLY"));
   if (letter != 'A') console_.printLine();
 
-  ClosingCostInputs& inputs = inputs_;
+  const ClosingItem& item = closingItem(letter);
   switch (letter) {
     case 'A':
       correctMortgageType();
-      break;
+      return;
     case 'B':
       correctSalesPrice();
-      closingCheck();
-      break;
-    case 'C':
-      inputs.annualTaxes =
-          askAtLeastOne(console_, "   ANNUAL REAL ESTATE TAXES         ", kTaxesBelowOne);
-      closingCheck();
-      break;
-    case 'D':
-      inputs.annualInsurance =
-          askAtLeastOne(console_, "   ESTIMATED ANNUAL COST OF H.O INS.", kInsuranceBelowOne);
-      closingCheck();
       break;
     case 'E':
       askOilHeat();
       break;
-    case 'F':
-      inputs.requesterName = promptText(console_, "   BUYER/AGENT'S NAME               ");
-      break;
-    case 'G':
-      inputs.todaysDate = promptText(console_, "   TODAY'S DATE                     ");
-      break;
     case 'H':
-      askMortgageYears(true);
-      closingCheck();
-      break;
-    case 'I':
-      askInterestRate("   INTEREST (IN %)                  ");
-      closingCheck();
-      break;
-    case 'J':
-      inputs.buyerPoints = promptNumber(console_, "   POINTS TO BUYER                  ");
-      break;
-    case 'K':
-      inputs.sellerPoints = promptNumber(console_, "   POINTS TO SELLER                 ");
-      break;
-    case 'L':
-      inputs.downPaymentPercent = promptNumber(console_, "   DOWN PAYMENT (IN %)              ");
+      correctMortgageYears();
       break;
     case 'M':
       correctFamilies();
-      closingCheck();
       break;
     default:
+      correctPlainItem(item);
       break;
   }
+  if (item.familiesTestedAfterCorrection) closingCheck();
+}
+
+void ClosingCostEntry::correctPlainItem(const ClosingItem& item) {
+  askItem(item, item.correctionPrompt);
 }
 
 void ClosingCostEntry::writeChfaLimitLine() {
@@ -303,29 +257,28 @@ void ClosingCostEntry::writeChfaLimitLine() {
 
 void ClosingCostEntry::correctSalesPrice() {
   bool noPriceCanPass = false;
-  const float price =
-      askNumberUntil(console_, "   SALES PRICE OF HOME              ", [&](float value) {
-        if (!(value > 0)) {
-          refuseValue(console_, kSalesPriceZero);
-          return true;
-        }
-        if (priceLimitedByCounty() && value > chfaLimit()) {
-          console_.beep();
-          console_.printLine();
-          writeChfaLimitLine();
-          // A county limit of 0 or less (damaged data in CFHARRAY.SEQ) refuses every price:
-          // asking again would never end, so the price stays as it was.
-          noPriceCanPass = !(chfaLimit() > 0);
-          return !noPriceCanPass;
-        }
-        return false;
-      });
+  const float price = askNumberUntil(console_, closingItem('B').correctionPrompt, [&](float value) {
+    if (const auto refusal = refusalAtEntry(closingItem('B'), value, inputs_)) {
+      refuseValue(console_, *refusal);
+      return true;
+    }
+    if (priceLimitedByCounty() && value > chfaLimit()) {
+      console_.beep();
+      console_.printLine();
+      writeChfaLimitLine();
+      // A county limit of 0 or less (damaged data in CFHARRAY.SEQ) refuses every price:
+      // asking again would never end, so the price stays as it was.
+      noPriceCanPass = !(chfaLimit() > 0);
+      return !noPriceCanPass;
+    }
+    return false;
+  });
   if (!noPriceCanPass) inputs_.salesPrice = price;
 }
 
 void ClosingCostEntry::correctMortgageType() {
   inputs_.mortgageType =
-      askMortgageType(console_, "   MORTGAGE TYPE (" + menuProgrammeNames(" ", " OR ") + ")  ");
+      askMortgageType(console_, withMenuProgrammeNames(closingItem('A').correctionPrompt));
   readLimitsOfType();
   if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
     // A price above the new county's limit must be corrected before anything else.
@@ -340,7 +293,7 @@ void ClosingCostEntry::correctMortgageType() {
 }
 
 void ClosingCostEntry::checkFamiliesAfterTypeChange() {
-  if (inputs_.familiesInHome > kMostFamilies) {
+  if (tooManyFamiliesFor(programme(), inputs_.familiesInHome)) {
     console_.beep();
     console_.clearScreen();
     console_.printLine();
@@ -355,20 +308,22 @@ void ClosingCostEntry::checkFamiliesAfterTypeChange() {
 }
 
 void ClosingCostEntry::correctFamilies() {
-  const float families = promptNumber(console_, "    NUMBER OF FAMILIES IN HOME");
-  if (families > 0) {
+  const ClosingItem& item = closingItem('M');
+  const float families = promptNumber(console_, item.correctionPrompt);
+  const auto none = refusalOfMinimum(item.minimum, families);
+  if (!none) {
     inputs_.familiesInHome = families;
     return;
   }
   // A refused number goes on with the families question of the first entry.
   console_.beep();
-  console_.printLine(kFamiliesZero);
+  console_.printLine(*none);
   console_.printLine();
   askFamiliesQuestion();
 }
 
 void ClosingCostEntry::closingCheck() {
-  if (!limitedToFourFamilies() || !(inputs_.familiesInHome > kMostFamilies)) return;
+  if (!tooManyFamiliesFor(programme(), inputs_.familiesInHome)) return;
   console_.beep();
   console_.clearScreen();
   console_.printLine(kFamiliesAboveFour);

@@ -44,15 +44,19 @@ class ClosingCostEntry {
   // Item A's read of the limits of the type just entered.
   void readLimitsOfType();
 
+  // A number or text item with the prompt given and the first entry's checks, then with its
+  // first entry's prompt.
+  void askItem(const ClosingItem& item, std::string_view prompt);
+  void askAtEntry(const ClosingItem& item);
   void askMortgageTypeAtEntry();
-  void askSalesPriceAtEntry();
   bool refuseSalesPriceAboveLimitAtEntry();
   void askOilHeat();
-  void askMortgageYears(bool correction);
-  void askInterestRate(std::string_view prompt);
   void askFamiliesQuestion();
 
+  // A number or text item with its correction's prompt.
+  void correctPlainItem(const ClosingItem& item);
   void correctMortgageType();
+  void correctMortgageYears();
   void correctSalesPrice();
   void correctFamilies();
   void checkFamiliesAfterTypeChange();

@@ -6,7 +6,6 @@
 #include "console/entry/prompted_entry.hpp"
 #include "qualification/qualification_checks.hpp"
 #include "state/entry_rules.hpp"
-#include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
@@ -14,24 +13,6 @@ namespace {
 
 void blankLines(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.printLine();
-}
-
-// The interest rate: at least 1, and small enough that the payment factor of the buyer's term
-// fits single precision (beyond that every figure of the run would be meaningless).
-float askInterestRate(Console& console, std::string_view prompt, float paymentYears) {
-  return askNumberUntil(console, prompt, [&](float rate) {
-    switch (checkInterestRate(rate, paymentYears)) {
-      case PaymentTermCheck::accepted:
-        return false;
-      case PaymentTermCheck::belowOne:
-        refuseValue(console, kInterestRateBelowOne);
-        break;
-      case PaymentTermCheck::outOfRange:
-        refuseValue(console, kInterestRateTooHigh);
-        break;
-    }
-    return true;
-  });
 }
 
 // A refusal screen: its message, an empty row and the key line; one key, a beep unless it was
@@ -44,20 +25,18 @@ std::nullopt_t refuseRun(Console& console, std::string_view message, std::string
   return std::nullopt;
 }
 
-// The questions of the programme's row.
+// The terms of the programme's row, in its order, each asked until its rule takes it (the
+// interest rate against the buyer's term). The county was chosen with the limits.
 LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
   LoanTerms terms;
-  terms.monthlyDebt = promptNumber(console, programme.debtPrompt);
-  if (programme.asksDownPaymentAndRatios) {
-    terms.downPaymentPercent =
-        askAtLeastOne(console, programme.downPaymentPrompt, programme.downPaymentRefusal);
-    terms.lowestRatio =
-        askAtLeastOne(console, programme.lowestRatioPrompt, programme.lowestRatioRefusal);
-    // The lowest ratio need not be below the highest: the computation takes the smaller payment.
-    terms.highestRatio =
-        askAtLeastOne(console, programme.highestRatioPrompt, programme.highestRatioRefusal);
+  for (const AskedTerm& asked : programme.terms) {
+    if (asked.term->field == nullptr) continue;
+    terms.*asked.term->field = askNumberUntil(console, asked.prompt, [&](float value) {
+      const auto refusal = refusalOfTerm(asked, value, paymentYears);
+      if (refusal) refuseValue(console, *refusal);
+      return refusal.has_value();
+    });
   }
-  terms.interestRate = askInterestRate(console, programme.ratePrompt, paymentYears);
   return terms;
 }
 

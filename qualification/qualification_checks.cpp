@@ -1,19 +1,14 @@
 #include "qualification/qualification_checks.hpp"
 
+#include "state/entry_rules.hpp"
 #include "state/limit_selection.hpp"
 #include "state/rules/payment_factor.hpp"
 
 namespace pyrelkin {
 
-namespace {
-
-constexpr float kMostFamilies = 4;
-
-}  // namespace
-
 std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const BuyerProfile& buyer,
                                           const ProgrammeLimits& limits) {
-  switch (checkPaymentYears(buyer.paymentYears, 1)) {
+  switch (checkPaymentYears(buyer.paymentYears, kLowestRate)) {
     case PaymentTermCheck::accepted:
       break;
     case PaymentTermCheck::belowOne:
@@ -21,7 +16,7 @@ std::optional<RunRefusal> firstRunRefusal(const LoanProgramme& programme, const 
     case PaymentTermCheck::outOfRange:
       return RunRefusal::paymentYearsTooLarge;
   }
-  if (programme.atMostFourFamilies && buyer.familiesInHome > kMostFamilies) {
+  if (tooManyFamiliesFor(programme, buyer.familiesInHome)) {
     return RunRefusal::tooManyFamilies;
   }
   if (limits.incomeLimit && buyer.annualSalary > *limits.incomeLimit) {

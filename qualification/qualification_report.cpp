@@ -38,7 +38,7 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
   channel.writePicture("BUYER'S ANNUAL SALARY IS  $$###,###", buyer.annualSalary);
   writePictureLine(channel, "   NUMBER OF FAMILY MEMBERS    ##", buyer.familyMembers);
   channel.writePicture("NUMBER OF FAMILIES IN HOME   ##", buyer.familiesInHome);
-  if (programme.asksCounty) {
+  if (asksCounty(programme)) {
     channel.writeText("       COUNTY   ");
     channel.writeText(input.limits.countyName);
   }

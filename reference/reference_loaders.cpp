@@ -59,7 +59,7 @@ int chooseChfaCounty(Console& console) {
   }
   console.printLine();
   console.printLine("  CHOOSE THE NUMBER OF YOUR COUNTY  ");
-  return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, "CHOOSE FROM 1 TO 8 ONLY");
+  return console.readChoiceKey(ChoiceForm::number, 1, kChfaCountyCount, kCountyChoiceRefusal);
 }
 
 FreshLimits readLimitsFile(const LoanProgramme& programme, const std::string& folder) {
@@ -72,7 +72,7 @@ FreshLimits readProgrammeLimits(Console& console, LoanType type) {
   const LoanProgramme& programme = programmeOf(type);
   FreshLimits read = readLimitsFile(programme);
   // The county is asked only once the whole table has been read.
-  if (programme.asksCounty) read.county = chooseChfaCounty(console);
+  if (asksCounty(programme)) read.county = chooseChfaCounty(console);
   return read;
 }
 

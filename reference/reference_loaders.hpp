@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen/console.hpp"
 #include "state/loan_programme.hpp"
@@ -27,7 +28,9 @@ void loadDataFile(std::string_view name, ReferenceData& reference, const std::st
 // through here.
 FreshLimits readLimitsFile(const LoanProgramme& programme, const std::string& folder = ".");
 
-// The county screen: returns the county chosen, 1 to 8.
+// The county screen: returns the county chosen, 1 to 8. A key outside them is answered with
+// kCountyChoiceRefusal, as a buyer file's county that names none is.
+inline constexpr std::string_view kCountyChoiceRefusal = "CHOOSE FROM 1 TO 8 ONLY";
 int chooseChfaCounty(Console& console);
 
 // The limits of a programme, read afresh before its run: the file its row names

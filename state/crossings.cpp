@@ -6,10 +6,9 @@ namespace pyrelkin {
 
 void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inputs,
                               const ClosingCostEstimate& estimate) {
-  buyer.annualTaxes = inputs.annualTaxes;
-  buyer.annualInsurance = inputs.annualInsurance;
-  buyer.paymentYears = inputs.paymentYears;
-  buyer.familiesInHome = inputs.familiesInHome;
+  for (const ClosingItem& item : kClosingItems) {
+    if (item.crossesInto != nullptr) buyer.*item.crossesInto = inputs.*item.number;
+  }
   buyer.monthlyTaxes = estimate.monthlyTaxes;
   buyer.monthlyInsurance = estimate.monthlyInsurance;
 }
@@ -19,9 +18,9 @@ void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
   state.reference = limits.reference;
   state.chfaCounty = limits.chfaCounty;
   storeClosingItemsInBuyer(state.buyer, inputs, estimate);
-  // Items C, D, H and M are now the buyer's items D, E, F and G.
-  for (std::size_t i = 0; i < kBuyerItemRules.size(); ++i) {
-    if (kBuyerItemRules[i].letter >= 'D') state.buyerItemsGiven[i] = true;
+  // The buyer's items the run crossed into are given now.
+  for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
+    if (crossedByClosingRun(kBuyerItems[i].field)) state.buyerItemsGiven[i] = true;
   }
   state.lastClosing = KeptClosingItems{
       inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::priceCap ? limits.chfaCounty

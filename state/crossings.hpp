@@ -12,10 +12,11 @@ namespace pyrelkin {
 // The places where one activity's figures become another record's. Both are part of how
 // the program behaves, so each is one named step called from one place.
 
-// A closing-cost run's items C, D, H and M are the buyer's annual taxes, annual insurance,
-// mortgage years and families in the home: they replace the buyer's, together with the monthly
-// taxes and insurance the computation made of them, so a later qualification run works with
-// them. Called once the closing costs are computed.
+// A closing-cost run's items that cross into the buyer's (kClosingItems' crossesInto: C, D, H
+// and M are the buyer's annual taxes, annual insurance, mortgage years and families in the
+// home) replace the buyer's, together with the monthly taxes and insurance the computation made
+// of them, so a later qualification run works with them. Called once the closing costs are
+// computed.
 void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inputs,
                               const ClosingCostEstimate& estimate);
 

@@ -1,59 +1,17 @@
 #pragma once
 
-#include <array>
+#include <optional>
 #include <string_view>
 
 #include "state/buyer_profile.hpp"
+#include "state/entry_minimum.hpp"
+#include "state/loan_programme.hpp"
 
 namespace pyrelkin {
 
-// What the entry screens accept, and how they word a refusal, apart from the screens: the
-// screens ask again after the message, a buyer file is refused with it.
-
-// The smallest value a figure may take, whether that value itself passes ("1 or more") or not
-// ("greater than 0"), and the message for a value below it.
-struct EntryMinimum {
-  float limit;
-  bool limitAccepted;
-  std::string_view refusal;
-};
-
-constexpr bool meetsMinimum(const EntryMinimum& minimum, float value) {
-  return minimum.limitAccepted ? value >= minimum.limit : value > minimum.limit;
-}
-
-// One of the buyer's statistics A to G: its letter, its field and its name in the record, and
-// its minimum (child care has none).
-struct BuyerItemRule {
-  char letter;
-  float BuyerProfile::*field;
-  std::string_view name;
-  bool checked;
-  EntryMinimum minimum;
-};
-
-// clang-format off
-inline constexpr std::array<BuyerItemRule, kBuyerItemCount> kBuyerItemRules = {{
-    {'A', &BuyerProfile::annualSalary, "annualSalary", true,
-     {0, false, "   ANNUAL SALARY CANNOT BE 0"}},
-    {'B', &BuyerProfile::familyMembers, "familyMembers", true,
-     {0, false, "   NUMBER OF FAMILY MEMBERS CANNOT BE 0"}},
-    {'C', &BuyerProfile::childCareMonthly, "childCareMonthly", false, {0, false, ""}},
-    {'D', &BuyerProfile::annualTaxes, "annualTaxes", true,
-     {1, true, "    ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"}},
-    {'E', &BuyerProfile::annualInsurance, "annualInsurance", true,
-     {1, true, "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"}},
-    // "MORGAGE" is how the program has always spelt this message; offices know it so.
-    {'F', &BuyerProfile::paymentYears, "paymentYears", true,
-     {1, true, "    MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"}},
-    {'G', &BuyerProfile::familiesInHome, "familiesInHome", true,
-     {0, false, "    NUMBER OF FAMILIES CANNOT BE 0"}},
-}};
-// clang-format on
-
-constexpr bool acceptsBuyerItem(const BuyerItemRule& rule, float value) {
-  return !rule.checked || meetsMinimum(rule.minimum, value);
-}
+// What the entry screens of both activities accept, and how they word a refusal, apart from
+// the screens: the screens ask again after the message, a buyer file is refused with it. Each
+// check takes the value and gives its refusal, or nothing when the value is taken.
 
 // Monthly insurance, taxes and income, each the annual figure divided by 12 in single precision.
 void computeMonthlyFigures(BuyerProfile& buyer);
@@ -63,5 +21,29 @@ void computeMonthlyFigures(BuyerProfile& buyer);
 inline constexpr std::string_view kInterestRateBelowOne =
     "    INTEREST RATE CANNOT BE LESS THAN 1.00";
 inline constexpr std::string_view kInterestRateTooHigh = "    INTEREST RATE TOO HIGH";
+
+// The lowest rate an entry accepts.
+inline constexpr float kLowestRate = 1;
+
+// Whether some accepted rate forms a payment factor with the term: below 1 year none does, and
+// a term too long even for the lowest rate leaves no rate that could be entered.
+bool admitsSomeRate(float paymentYears);
+
+// The rate is tested against the term only when one is given: a buyer file's term that admits
+// no rate at all refuses the run before any rate would be asked.
+std::optional<std::string_view> refusalOfInterestRate(float rate,
+                                                      std::optional<float> paymentYears);
+
+// A programme's term as its entry asks it (not the county, which is chosen on its own screen):
+// the interest rate against the buyer's years.
+std::optional<std::string_view> refusalOfTerm(const AskedTerm& asked, float value,
+                                              std::optional<float> paymentYears);
+
+// FHA and CHFA lend on homes of at most four families.
+inline constexpr float kMostFamilies = 4;
+
+constexpr bool tooManyFamiliesFor(const LoanProgramme& programme, float families) {
+  return programme.atMostFourFamilies && families > kMostFamilies;
+}
 
 }  // namespace pyrelkin

@@ -1,5 +1,7 @@
 #include "state/loan_programme.hpp"
 
+#include <utility>
+
 namespace pyrelkin {
 
 std::string printJobTitle(LoanType type, std::string_view report) {
@@ -27,6 +29,18 @@ std::string menuProgrammeNames(std::string_view between, std::string_view before
     ++given;
   }
   return names;
+}
+
+std::string withMenuProgrammeNames(std::string_view text) {
+  constexpr std::pair<std::string_view, std::string_view> kLists[] = {
+      {"{programmes}", " "}, {"{spaced programmes}", "  "}};
+  std::string made(text);
+  for (const auto& [marker, between] : kLists) {
+    for (std::size_t at = made.find(marker); at != std::string::npos; at = made.find(marker)) {
+      made.replace(at, marker.size(), menuProgrammeNames(between, " OR "));
+    }
+  }
+  return made;
 }
 
 }  // namespace pyrelkin

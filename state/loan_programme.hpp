@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "state/data_files.hpp"
+#include "state/loan_terms.hpp"
 
 namespace pyrelkin {
 
@@ -52,6 +53,10 @@ struct LoanProgramme {
   // As the command line and the buyer files name it: lower case (--programme takes any case),
   // also the name of the buyer file's object of the programme's terms.
   std::string_view commandName;
+  // The terms the entry asks, in its order (the county first, before its limits are shown;
+  // the monthly debt; the down payment and two ratios of entered ratios; the interest rate),
+  // with their prompts and refusals. A buyer file holds them under their names in this order.
+  std::span<const AskedTerm> terms;
   // The options-menu letter of its qualification run, B to E in row order, and the menu's row;
   // 0 for a programme the menu does not offer. Only a programme with a letter is asked for
   // at closing-cost item A and run by `pyrelkin qualify` by default; every other is run when
@@ -65,10 +70,6 @@ struct LoanProgramme {
   // The two ratios, percent, of a programme with fixed ratios; 0 for every other.
   float fixedLowestRatio;
   float fixedHighestRatio;
-  // The terms the entry asks besides the monthly debt and the interest rate: the down payment
-  // and the two ratios (before the rate), the county (first, before its limits are shown).
-  bool asksDownPaymentAndRatios;
-  bool asksCounty;
   MortgageInsurance insurance;
   ProgrammeLimit limit;
   // FHA and CHFA lend on homes of at most four families.
@@ -79,18 +80,9 @@ struct LoanProgramme {
   float prepaidPremiumRate;
 
   // The qualification entry: the empty rows before the first question (and, after a passed
-  // family test, before the next screen's), the refusal of a home of more than four families,
-  // and the prompts. The down payment and ratio prompts are asked only for entered ratios.
+  // family test, before the next screen's) and the refusal of a home of more than four families.
   int blankRowsBeforeQuestions;
   std::string_view familiesRefusal;
-  std::string_view debtPrompt;
-  std::string_view downPaymentPrompt;
-  std::string_view downPaymentRefusal;
-  std::string_view lowestRatioPrompt;
-  std::string_view lowestRatioRefusal;
-  std::string_view highestRatioPrompt;
-  std::string_view highestRatioRefusal;
-  std::string_view ratePrompt;
 
   // The qualification report: the debt line, the line of what the buyer qualifies for within
   // and above the programme's limit, the points columns and the down payment of the scenario
@@ -106,20 +98,46 @@ struct LoanProgramme {
   std::string_view aboveLimitDecidedBy;
 };
 
+// The terms each programme's entry asks, in its order.
+// clang-format off
+inline constexpr AskedTerm kConvTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)"},
+    {&kDownPaymentTerm, "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
+     "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
+    {&kLowestRatioTerm, "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
+     "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+    {&kHighestRatioTerm, "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
+     "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00"},
+    {&kInterestRateTerm, "    CONV. INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kVaTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)"},
+    {&kInterestRateTerm, "    VA INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kFhaTerms[] = {
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)"},
+    {&kInterestRateTerm, "    FHA INTEREST RATE (IN %)"},
+};
+inline constexpr AskedTerm kChfaTerms[] = {
+    {&kCountyTerm},
+    {&kMonthlyDebtTerm, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)"},
+    {&kInterestRateTerm, "    CFHA INTEREST RATE (IN %)"},
+};
+// clang-format on
+
 // The rows, one per LoanType in its order.
 // clang-format off
 inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::conv,
      .name = "CONV",
      .commandName = "conv",
+     .terms = kConvTerms,
      .menuLetter = 'B',
      .menuText = "      B.  Conventional Mortgage Qualification",
      .limitsFile = "",
      .ratios = RatioSource::enteredWithTerms,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = true,
-     .asksCounty = false,
      .insurance = MortgageInsurance::privateWithLittleDown,
      .limit = ProgrammeLimit::none,
      .atMostFourFamilies = false,
@@ -127,14 +145,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = "",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)",
-     .downPaymentPrompt = "    ESTIMATED CONV. DOWN PAYMENT (IN %)",
-     .downPaymentRefusal = "    CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00",
-     .lowestRatioPrompt = "    CONV. LOWEST QUALIFICATION RATIO (IN %)",
-     .lowestRatioRefusal = "    CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
-     .highestRatioPrompt = "    CONV. HIGHEST QUALIFICATION RATIO (IN %)",
-     .highestRatioRefusal = "    CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN 1.00",
-     .ratePrompt = "    CONV. INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.) ####.##",
      .qualifiesPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
      .aboveLimitPicture = "      ALLOWABLE CONV. MORTGAGE AMOUNT = $$###,###",
@@ -145,14 +155,13 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::va,
      .name = "VA",
      .commandName = "va",
+     .terms = kVaTerms,
      .menuLetter = 'C',
      .menuText = "      C.  VA   Mortgage Qualification ",
      .limitsFile = "VALIMITS.SEQ",
      .ratios = RatioSource::oneRatioFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = false,
      .insurance = MortgageInsurance::none,
      .limit = ProgrammeLimit::noDownPaymentMaximum,
      .atMostFourFamilies = false,
@@ -160,14 +169,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = "",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    VA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS (VA)-----####.##",
      .qualifiesPicture = "  QUALIFIES FOR A NO DOWN PAYMENT VA MORTGAGE = $$###,###",
      .aboveLimitPicture = "  QUALIFIES FOR A MINIMAL DOWN PAYMENT VA MORTGAGE = $$###,###",
@@ -179,14 +180,13 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::fha,
      .name = "FHA",
      .commandName = "fha",
+     .terms = kFhaTerms,
      .menuLetter = 'D',
      .menuText = "      D.  FHA  Mortgage Qualification ",
      .limitsFile = "FHALIMIT.SEQ",
      .ratios = RatioSource::twoRatiosFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = false,
      .insurance = MortgageInsurance::governmentPremium,
      .limit = ProgrammeLimit::mortgageCap,
      .atMostFourFamilies = true,
@@ -194,14 +194,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0.03661f,
      .blankRowsBeforeQuestions = 3,
      .familiesRefusal = " FHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (FHA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    FHA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
      .qualifiesPicture = "     ALLOWABLE FHA MORTGAGE  = $$###,###",
      .aboveLimitPicture = "    FHA MORTGAGE CANNOT EXCEED = $$###,###",
@@ -213,14 +205,13 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
     {.type = LoanType::chfa,
      .name = "CHFA",
      .commandName = "chfa",
+     .terms = kChfaTerms,
      .menuLetter = 'E',
      .menuText = "      E.  CHFA Mortgage Qualification ",
      .limitsFile = "CFHARRAY.SEQ",
      .ratios = RatioSource::twoRatiosFromLimitsFile,
      .fixedLowestRatio = 0,
      .fixedHighestRatio = 0,
-     .asksDownPaymentAndRatios = false,
-     .asksCounty = true,
      .insurance = MortgageInsurance::governmentPremium,
      .limit = ProgrammeLimit::priceCap,
      .atMostFourFamilies = true,
@@ -228,14 +219,6 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .prepaidPremiumRate = 0.02344f,
      .blankRowsBeforeQuestions = 2,
      .familiesRefusal = " CFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES",
-     .debtPrompt = "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)",
-     .downPaymentPrompt = "",
-     .downPaymentRefusal = "",
-     .lowestRatioPrompt = "",
-     .lowestRatioRefusal = "",
-     .highestRatioPrompt = "",
-     .highestRatioRefusal = "",
-     .ratePrompt = "    CFHA INTEREST RATE (IN %)",
      .debtPicture = "       MONTHLY DEBT THAT EXCEEDS 6 MONTHS(FHA/CFHA)####.##",
      .qualifiesPicture = "    QUALIFIES FOR A CHFA MORTGAGE = $$###,###",
      .aboveLimitPicture = "    CFHA SALES PRICE CANNOT EXCEED = $$###,###",
@@ -245,6 +228,17 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
      .aboveLimitDecidedBy = "SALES PRICE LIMIT"},
 }};
 // clang-format on
+
+// Whether the programme's entry asks the term.
+constexpr bool asksTerm(const LoanProgramme& row, const LoanTerm& term) {
+  for (const AskedTerm& asked : row.terms) {
+    if (asked.term == &term) return true;
+  }
+  return false;
+}
+
+// The county is asked first, on its own screen, before the programme's limits are shown.
+constexpr bool asksCounty(const LoanProgramme& row) { return asksTerm(row, kCountyTerm); }
 
 // Whether the row's limits file holds the value; false for a row without one.
 constexpr bool limitsFileHolds(const LoanProgramme& row, DataValue value) {
@@ -283,7 +277,7 @@ constexpr bool readsWhatItNeeds(const LoanProgramme& row) {
   if (row.limit != ProgrammeLimit::none && row.aboveLimitDecidedBy.empty()) return false;
   if (row.ratios == RatioSource::oneRatioFromLimitsFile && row.oneRatioName.empty()) return false;
   const std::size_t file = dataFileIndex(row.limitsFile);
-  return file == kNoDataFile || kDataFiles[file].rows == 1 || row.asksCounty;
+  return file == kNoDataFile || kDataFiles[file].rows == 1 || asksCounty(row);
 }
 
 // The table is whole: a row for each LoanType, in its order, each with both its names, the
@@ -326,6 +320,40 @@ inline constexpr std::size_t kMenuProgrammeCount = menuProgrammeCount();
 // The names of the programmes the options menu offers, between: "CONV VA FHA OR CHFA" with
 // " " and " OR ", "CONV  VA  FHA OR CHFA" with "  " and " OR ".
 std::string menuProgrammeNames(std::string_view between, std::string_view beforeLast);
+
+// A text that lists the programmes the options menu offers, made whole: "{programmes}" becomes
+// "CONV VA FHA OR CHFA" and "{spaced programmes}" "CONV  VA  FHA OR CHFA" (closing-cost item
+// A's prompts and review line keep their list so, in the item table).
+std::string withMenuProgrammeNames(std::string_view text);
+
+// The terms of each row: the county, if asked, first; the monthly debt; the interest rate last;
+// each once, with its prompt (the county has its own screen) and, for a term of 1 or more, its
+// refusal; the two ratios asked exactly when the ratio rule enters them with the terms.
+constexpr bool termsAreWhole() {
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    if (row.terms.empty() || row.terms.back().term != &kInterestRateTerm) return false;
+    if (!asksTerm(row, kMonthlyDebtTerm)) return false;
+    for (std::size_t i = 0; i < row.terms.size(); ++i) {
+      const AskedTerm& asked = row.terms[i];
+      if (asked.term == &kCountyTerm) {
+        if (i != 0) return false;
+      } else if (asked.prompt.empty()) {
+        return false;
+      }
+      if ((asked.term->rule == TermRule::atLeastOne) == asked.refusal.empty()) return false;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (row.terms[j].term == asked.term) return false;
+      }
+    }
+    const bool entered = row.ratios == RatioSource::enteredWithTerms;
+    if (entered != asksTerm(row, kLowestRatioTerm) || entered != asksTerm(row, kHighestRatioTerm)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(termsAreWhole(),
+              "kLoanProgrammes: each row's terms in their order, each with its prompt and refusal");
 
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];

@@ -5,18 +5,10 @@
 
 #include "state/buyer_profile.hpp"
 #include "state/loan_programme.hpp"
+#include "state/loan_terms.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
-
-// The entered parameters of one programme. Ratios and rates are percent numbers.
-struct LoanTerms {
-  float monthlyDebt = 0;
-  float downPaymentPercent = 0;  // entered ratios (CONV) only
-  float lowestRatio = 0;         // entered ratios (CONV) only
-  float highestRatio = 0;        // entered ratios (CONV) only
-  float interestRate = 0;
-};
 
 // The ratios a run qualifies on, percent: two (the lowest on the housing payment alone, the
 // highest on it and the debts together; the smaller payment is allowed), or one (highest, on

@@ -44,7 +44,7 @@ struct KeptClosingItems {
 struct ProgramState {
   BuyerProfile buyer;
   // Which of the buyer's items A to G hold a figure typed (or taken up from a file), in the
-  // order of kBuyerItemRules; a figure not yet typed is not kept.
+  // order of kBuyerItems; a figure not yet typed is not kept.
   std::array<bool, kBuyerItemCount> buyerItemsGiven{};
   // Whether the rental-income notice has been shown since a review last found exactly one
   // family in the home.

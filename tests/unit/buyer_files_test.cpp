@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/buyer_fields.hpp"
 #include "batch/subcommands.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -81,23 +85,128 @@ BatchRun programmes(std::vector<LoanType> types, OutputFormat format = OutputFor
 const std::vector<LoanType> kAll = {LoanType::conv, LoanType::va, LoanType::fha, LoanType::chfa};
 
 // The worked example's buyer: 45,000 a year, 4 members, taxes 1,800 (150 a month), insurance
-// 480 (40 a month), 30 years, one family; each programme with a debt of 200.
-constexpr std::string_view kBuyerJson =
-    R"({"id":"B1","annualSalary":45000,"familyMembers":4,"childCareMonthly":0,)"
-    R"("annualTaxes":1800,"annualInsurance":480,"paymentYears":30,"familiesInHome":1,)"
-    R"("conv":{"monthlyDebt":200,"downPaymentPercent":10,"lowestRatio":28,"highestRatio":36,)"
-    R"("interestRate":10},"va":{"monthlyDebt":200,"interestRate":9.5},)"
-    R"("fha":{"monthlyDebt":200,"interestRate":9.5},)"
-    R"("chfa":{"county":"Hartford","monthlyDebt":200,"interestRate":9}})";
+// 480 (40 a month), 30 years, one family; each programme with a debt of 200; CHFA in Hartford.
+struct TestBuyer {
+  std::string id = "B1";
+  BuyerProfile buyer = [] {
+    BuyerProfile b;
+    b.annualSalary = 45000;
+    b.familyMembers = 4;
+    b.annualTaxes = 1800;
+    b.annualInsurance = 480;
+    b.paymentYears = 30;
+    b.familiesInHome = 1;
+    return b;
+  }();
+  std::array<LoanTerms, kLoanTypeCount> terms = {{
+      {.monthlyDebt = 200,
+       .downPaymentPercent = 10,
+       .lowestRatio = 28,
+       .highestRatio = 36,
+       .interestRate = 10},
+      {.monthlyDebt = 200, .interestRate = 9.5},
+      {.monthlyDebt = 200, .interestRate = 9.5},
+      {.monthlyDebt = 200, .interestRate = 9},
+  }};
+  int chfaCounty = 2;
+};
 
-constexpr std::string_view kCsvHeader =
-    "id,annualSalary,familyMembers,childCareMonthly,annualTaxes,annualInsurance,paymentYears,"
-    "familiesInHome,conv.monthlyDebt,conv.downPaymentPercent,conv.lowestRatio,"
-    "conv.highestRatio,conv.interestRate,va.monthlyDebt,va.interestRate,fha.monthlyDebt,"
-    "fha.interestRate,chfa.county,chfa.monthlyDebt,chfa.interestRate\n";
-constexpr std::string_view kBuyerRow =
-    "B1,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,"
-    "9.5,2,200,9\n";
+// A field's text in place of the buyer's value, as the file holds it (a JSON value with its
+// quotes), or the field left out.
+struct Change {
+  std::string_view field;  // dotted: "fha.interestRate"
+  std::optional<std::string> text;
+};
+using Changes = std::vector<Change>;
+
+// The fields of the buyer and of the programmes' terms, in the field table's order.
+std::vector<std::size_t> buyerAndTermsFields() {
+  std::vector<std::size_t> fields;
+  for (std::size_t f = 0; f < kBuyerFields.size(); ++f) {
+    if (kBuyerFields[f].group != FieldGroup::closing) fields.push_back(f);
+  }
+  return fields;
+}
+
+std::string figureText(float value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  return std::string(text, end);
+}
+
+// The buyer's value of a field, as a CSV cell (a JSON value but for the id's quotes).
+std::string valueText(const TestBuyer& b, std::size_t f) {
+  const FieldGroup group = kBuyerFields[f].group;
+  if (group == FieldGroup::record) return b.id;
+  if (group == FieldGroup::buyer) {
+    return figureText(b.buyer.*kBuyerItems[f - firstFieldOf(FieldGroup::buyer)].field);
+  }
+  const std::size_t type =
+      static_cast<std::size_t>(group) - static_cast<std::size_t>(FieldGroup::firstProgramme);
+  const AskedTerm& asked = kLoanProgrammes[type].terms[f - firstFieldOf(group)];
+  if (asked.term->field == nullptr) return std::to_string(b.chfaCounty);
+  return figureText(b.terms[type].*asked.term->field);
+}
+
+// A change's text for the field, if the changes hold one; a change must name a field.
+const std::optional<std::string>* changeOf(const Changes& changes, std::size_t f) {
+  for (const Change& change : changes) {
+    EXPECT_TRUE(buyerFieldNamed(change.field)) << change.field;
+    if (change.field == dottedName(kBuyerFields[f])) return &change.text;
+  }
+  return nullptr;
+}
+
+std::string csvHeader() {
+  std::string header;
+  for (const std::size_t f : buyerAndTermsFields()) {
+    if (!header.empty()) header += ',';
+    header += dottedName(kBuyerFields[f]);
+  }
+  return header + "\n";
+}
+
+// A CSV row of the buyer: a field left out is an empty cell.
+std::string csvRow(const Changes& changes = {}, const TestBuyer& b = {}) {
+  std::string row;
+  bool first = true;
+  for (const std::size_t f : buyerAndTermsFields()) {
+    if (!first) row += ',';
+    first = false;
+    const auto* change = changeOf(changes, f);
+    row += change != nullptr ? change->value_or("") : valueText(b, f);
+  }
+  return row + "\n";
+}
+
+std::string csvBuyer(const Changes& changes = {}) { return csvHeader() + csvRow(changes); }
+
+// The buyer as one JSON object, each programme's terms in its object.
+std::string jsonBuyer(const Changes& changes = {}, const TestBuyer& b = {}) {
+  std::string json = "{";
+  std::string_view object;  // the object open, "" at the top
+  for (const std::size_t f : buyerAndTermsFields()) {
+    const BuyerField& field = kBuyerFields[f];
+    const auto* change = changeOf(changes, f);
+    if (change != nullptr && !*change) continue;
+    const std::string_view group = groupName(field.group);
+    if (group != object && !object.empty()) json += '}';
+    if (json.size() > 1) json += ',';
+    if (group != object) {
+      json += '"' + std::string(group) + "\":{";
+      object = group;
+    }
+    json += '"' + std::string(field.name) + "\":";
+    if (change != nullptr) {
+      json += **change;
+    } else if (field.kind == FieldKind::id) {
+      json += '"' + valueText(b, f) + '"';
+    } else {
+      json += valueText(b, f);
+    }
+  }
+  return json + (object.empty() ? "}" : "}}");
+}
 
 // The results-only copies of the worked example's buyer, as the printer gets them.
 // CONV: 28 % of 3,750 = 1,050 (36 % less the debt is 1,150), less 150 + 40 + 25 = 835 of
@@ -150,37 +259,44 @@ TEST_P(WholeRuns, GiveThePrintedCopies) {
 
 INSTANTIATE_TEST_SUITE_P(
     BuyerFiles, WholeRuns,
-    ::testing::Values(
-        WholeRun{"JsonObjectAllFour", std::string(kBuyerJson), kAll,
-                 kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison},
-        WholeRun{"JsonArrayOfTwo",
-                 "[\n  " + std::string(kBuyerJson) + ",\n  " + std::string(kBuyerJson) + "\n]\n",
-                 {LoanType::conv},
-                 "BUYER 1: B1\r\n" + kConvCopy + "\fBUYER 2: B1\r\n" + kConvCopy},
-        WholeRun{"JsonLines",
-                 std::string(kBuyerJson) + "\n" + std::string(kBuyerJson) + "\n",
-                 {LoanType::va},
-                 "BUYER 1: B1\r\n" + kVaCopy + "\fBUYER 2: B1\r\n" + kVaCopy},
-        WholeRun{
-            "CsvWithCrLf",
-            std::string(kCsvHeader) + std::string(kBuyerRow) + std::string(kBuyerRow),
-            {LoanType::fha, LoanType::chfa},
-            "BUYER 1: B1\r\n" + kFhaCopy + kChfaCopy + "\fBUYER 2: B1\r\n" + kFhaCopy + kChfaCopy},
-        WholeRun{"CsvAllFour", std::string(kCsvHeader) + std::string(kBuyerRow), kAll,
-                 kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
+    ::testing::Values(WholeRun{"JsonObjectAllFour", jsonBuyer(), kAll,
+                               kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison},
+                      WholeRun{"JsonArrayOfTwo",
+                               "[\n  " + jsonBuyer() + ",\n  " + jsonBuyer() + "\n]\n",
+                               {LoanType::conv},
+                               "BUYER 1: B1\r\n" + kConvCopy + "\fBUYER 2: B1\r\n" + kConvCopy},
+                      WholeRun{"JsonLines",
+                               jsonBuyer() + "\n" + jsonBuyer() + "\n",
+                               {LoanType::va},
+                               "BUYER 1: B1\r\n" + kVaCopy + "\fBUYER 2: B1\r\n" + kVaCopy},
+                      WholeRun{"CsvWithCrLf",
+                               csvHeader() + csvRow() + csvRow(),
+                               {LoanType::fha, LoanType::chfa},
+                               "BUYER 1: B1\r\n" + kFhaCopy + kChfaCopy + "\fBUYER 2: B1\r\n" +
+                                   kFhaCopy + kChfaCopy},
+                      // The buyer as a spreadsheet saves it, under the fields' documented names.
+                      WholeRun{"CsvAllFour",
+                               "id,annualSalary,familyMembers,childCareMonthly,annualTaxes,"
+                               "annualInsurance,paymentYears,familiesInHome,conv.monthlyDebt,"
+                               "conv.downPaymentPercent,conv.lowestRatio,conv.highestRatio,"
+                               "conv.interestRate,va.monthlyDebt,va.interestRate,fha.monthlyDebt,"
+                               "fha.interestRate,chfa.county,chfa.monthlyDebt,chfa.interestRate\n"
+                               "B1,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,"
+                               "9\n",
+                               kAll, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison}),
     [](const auto& run) { return run.param.name; });
 
 TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
   const Outcome json =
-      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), kBuyerJson);
+      run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), jsonBuyer());
   EXPECT_EQ(json.out,
             R"({"id":"B1","programme":"conv","refusal":null,"lowRatioPayment":1050,)"
             R"("highRatioPayment":1150,"allowedPayment":1050,"mortgageInsurance":25,)"
             R"("principalAndInterest":835,"paymentFactor":8.78,"allowableMortgage":95102.51,)"
             R"("totalMonthlyExpenses":415,"qualifyingAmount":95102.51,"aboveLimit":false})"
             "\n");
-  const Outcome csv = run(Command::qualify, programmes({LoanType::fha}, OutputFormat::csv),
-                          std::string(kCsvHeader) + std::string(kBuyerRow));
+  const Outcome csv =
+      run(Command::qualify, programmes({LoanType::fha}, OutputFormat::csv), csvHeader() + csvRow());
   EXPECT_EQ(csv.out,
             "id,programme,lowRatioPayment,highRatioPayment,allowedPayment,mortgageInsurance,"
             "principalAndInterest,paymentFactor,allowableMortgage,totalMonthlyExpenses,"
@@ -191,12 +307,10 @@ TEST(BuyerFileOutputs, JsonAndCsvCarryEveryFigureAsHeld) {
 // The refusals of a run are results: that buyer's row carries them, and the run goes on.
 TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
   // Five families: no FHA or CHFA. 70,000 a year is above Hartford's 60,000 for 4 members.
-  const std::string rows =
-      std::string(kCsvHeader) +
-      "five,45000,4,0,1800,480,30,5,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
-      "rich,70000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n"
-      // A term no rate forms a payment factor with, even 1 %.
-      "long,45000,4,0,1800,480,1e30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9\n";
+  const std::string rows = csvHeader() + csvRow({{"id", "five"}, {"familiesInHome", "5"}}) +
+                           csvRow({{"id", "rich"}, {"annualSalary", "70000"}}) +
+                           // A term no rate forms a payment factor with, even 1 %.
+                           csvRow({{"id", "long"}, {"paymentYears", "1e30"}});
   const Outcome csv =
       run(Command::qualify, programmes({LoanType::fha, LoanType::chfa}, OutputFormat::csv), rows);
   EXPECT_EQ(csv.status, 0);
@@ -224,10 +338,8 @@ struct Fault {
 
 class Faults : public ::testing::TestWithParam<Fault> {};
 
-std::string csvBuyer(std::string_view row) { return std::string(kCsvHeader) + std::string(row); }
-
 std::string jsonWith(std::string_view from, std::string_view to) {
-  std::string json(kBuyerJson);
+  std::string json = jsonBuyer();
   const auto at = json.find(from);
   return json.replace(at, from.size(), to);
 }
@@ -244,63 +356,55 @@ TEST_P(Faults, StopTheRunWithStatus65) {
 INSTANTIATE_TEST_SUITE_P(
     BuyerFiles, Faults,
     ::testing::Values(
-        Fault{"SalaryZero",
-              csvBuyer("B,0,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+        Fault{"SalaryZero", csvBuyer({{"annualSalary", "0"}}),
               ":2: annualSalary: \"0\": ANNUAL SALARY CANNOT BE 0"},
-        Fault{"MembersNegative", jsonWith("\"familyMembers\":4", "\"familyMembers\":-1"),
+        Fault{"MembersNegative", jsonBuyer({{"familyMembers", "-1"}}),
               ":1: familyMembers: \"-1\": NUMBER OF FAMILY MEMBERS CANNOT BE 0"},
-        Fault{"Taxes099", jsonWith("\"annualTaxes\":1800", "\"annualTaxes\":0.99"),
+        Fault{"Taxes099", jsonBuyer({{"annualTaxes", "0.99"}}),
               ":1: annualTaxes: \"0.99\": ANNUAL REAL ESTATE TAXES CANNOT BE LESS THAN 1.00"},
-        Fault{"InsuranceZero", jsonWith("\"annualInsurance\":480", "\"annualInsurance\":0"),
+        Fault{"InsuranceZero", jsonBuyer({{"annualInsurance", "0"}}),
               ":1: annualInsurance: \"0\": ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
-        Fault{"HalfAYear", jsonWith("\"paymentYears\":30", "\"paymentYears\":0.5"),
+        Fault{"HalfAYear", jsonBuyer({{"paymentYears", "0.5"}}),
               ":1: paymentYears: \"0.5\": MORGAGE PAYMENT YEARS CANNOT BE LESS THAN 1.00"},
-        Fault{"NoFamilies", jsonWith("\"familiesInHome\":1", "\"familiesInHome\":0"),
+        Fault{"NoFamilies", jsonBuyer({{"familiesInHome", "0"}}),
               ":1: familiesInHome: \"0\": NUMBER OF FAMILIES CANNOT BE 0"},
-        Fault{"DownPayment", jsonWith("\"downPaymentPercent\":10", "\"downPaymentPercent\":0.99"),
+        Fault{"DownPayment", jsonBuyer({{"conv.downPaymentPercent", "0.99"}}),
               ":1: conv.downPaymentPercent: \"0.99\": CONV. DOWN PAYMENT CANNOT BE LESS THAN 1.00"},
-        Fault{"LowestRatio", jsonWith("\"lowestRatio\":28", "\"lowestRatio\":0"),
+        Fault{"LowestRatio", jsonBuyer({{"conv.lowestRatio", "0"}}),
               ":1: conv.lowestRatio: \"0\": CONV. LOWEST QUALIFICATION RATIO CANNOT BE LESS THAN "
               "1.00"},
-        Fault{"HighestRatio", jsonWith("\"highestRatio\":36", "\"highestRatio\":0"),
+        Fault{"HighestRatio", jsonBuyer({{"conv.highestRatio", "0"}}),
               ":1: conv.highestRatio: \"0\": CONV. HIGHEST QUALIFICATION RATIO CANNOT BE LESS THAN "
               "1.00"},
-        Fault{"RateBelowOne",
-              csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,0.99,2,200,9"),
+        Fault{"RateBelowOne", csvBuyer({{"fha.interestRate", "0.99"}}),
               ":2: fha.interestRate: \"0.99\": INTEREST RATE CANNOT BE LESS THAN 1.00"},
         // (1 + 5000 / 1200) ^ 360 is far beyond single precision.
-        Fault{"RateTooHigh",
-              jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5}",
-                       "\"va\":{\"monthlyDebt\":200,\"interestRate\":5000}"),
+        Fault{"RateTooHigh", jsonBuyer({{"va.interestRate", "5000"}}),
               ":1: va.interestRate: \"5000\": INTEREST RATE TOO HIGH"},
-        Fault{"CountyNine", jsonWith("\"Hartford\"", "9"),
+        Fault{"CountyNine", jsonBuyer({{"chfa.county", "9"}}),
               ":1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY"},
-        Fault{"CountyUnknown", jsonWith("\"Hartford\"", "\"Gotham\""),
+        Fault{"CountyUnknown", jsonBuyer({{"chfa.county", "\"Gotham\""}}),
               ":1: chfa.county: \"Gotham\": CHOOSE FROM 1 TO 8 ONLY"},
-        Fault{"NotANumberCell",
-              csvBuyer("B,45k,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+        Fault{"NotANumberCell", csvBuyer({{"annualSalary", "45k"}}),
               ":2: annualSalary: \"45k\": Redo from start (not a number: digits with an optional "
               "point and sign, no thousands separator, no $ or %)"},
         // A thousands separator in a quoted cell.
-        Fault{"ThousandsSeparator",
-              csvBuyer("B,\"45,000\",4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
+        Fault{"ThousandsSeparator", csvBuyer({{"annualSalary", "\"45,000\""}}),
               ":2: annualSalary: \"45,000\": Redo from start (not a number: digits with an "
               "optional point and sign, no thousands separator, no $ or %)"},
         // A value longer than a message needs is cut after 60 characters.
-        Fault{"LongValue", jsonWith("\"Hartford\"", "\"" + std::string(70, 'x') + "\""),
+        Fault{"LongValue", jsonBuyer({{"chfa.county", "\"" + std::string(70, 'x') + "\""}}),
               ":1: chfa.county: \"" + std::string(60, 'x') + "...\": CHOOSE FROM 1 TO 8 ONLY"},
-        Fault{"MissingField", jsonWith("\"childCareMonthly\":0,", ""),
+        Fault{"MissingField", jsonBuyer({{"childCareMonthly", std::nullopt}}),
               ":1: childCareMonthly: missing"},
-        Fault{"EmptyCell",
-              csvBuyer("B,45000,4,,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,9"),
-              ":2: childCareMonthly: missing"},
+        Fault{"EmptyCell", csvBuyer({{"childCareMonthly", ""}}), ":2: childCareMonthly: missing"},
         Fault{"MissingProgramme",
               jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5},", ""),
               ":1: va: missing"},
         Fault{"UnknownField", jsonWith("\"interestRate\":10}", "\"intrestRate\":10}"),
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
-        Fault{"WrongType", jsonWith("\"annualSalary\":45000", "\"annualSalary\":\"45000\""),
+        Fault{"WrongType", jsonBuyer({{"annualSalary", "\"45000\""}}),
               ":1: annualSalary: \"45000\": wrong type: a number is expected, not a string"},
         Fault{"GroupNotAnObject",
               jsonWith("\"fha\":{\"monthlyDebt\":200,\"interestRate\":9.5}", "\"fha\":3"),
@@ -308,9 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"GivenTwice", jsonWith("\"id\":\"B1\",", "\"annualSalary\":1,"),
               ":1: annualSalary: given twice"},
         Fault{"EmptyFile", "  \n", ": empty file"},
-        Fault{"TooFewColumns",
-              csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200"),
-              ":2: too few columns: 19 where the header has 20"},
+        Fault{"TooFewColumns", "id,annualSalary,familyMembers\nB,45000\n",
+              ":2: too few columns: 2 where the header has 3"},
         Fault{"NotJson", "{\"annualSalary\":45000,}",
               ":1: not valid JSON: syntax error while parsing object key - unexpected '}'; "
               "expected string literal"},
@@ -325,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
 // 8.41 a thousand carries 12,141,498.22 (the single 12,141,498): 12 characters from column 11
 // and " MORT" end at column 27, so one blank comes before the payment instead of none.
 TEST(BuyerFileOutputs, WideFiguresKeepTheComparisonsColumnsApart) {
-  const Outcome outcome = run(Command::qualify, programmes(kAll),
-                              jsonWith("\"annualSalary\":45000", "\"annualSalary\":3000000"));
+  const Outcome outcome =
+      run(Command::qualify, programmes(kAll), jsonBuyer({{"annualSalary", "3000000"}}));
   EXPECT_NE(outcome.out.find(
                 "\r\nVA        %$12,141,498 MORT $102,110.00   41 %    VA RATIO, DOWN PAYMENT\r\n"),
             std::string::npos)
@@ -336,7 +439,7 @@ TEST(BuyerFileOutputs, WideFiguresKeepTheComparisonsColumnsApart) {
 // Only the first buyer of a file, the rest faulty: its copies stand as printed, with no title.
 TEST(BuyerFileOutputs, AListOfOneBuyerIsThePrintedCopy) {
   const Outcome one =
-      run(Command::qualify, programmes({LoanType::conv}), jsonWith("\"id\":\"B1\",", ""));
+      run(Command::qualify, programmes({LoanType::conv}), jsonBuyer({{"id", std::nullopt}}));
   EXPECT_EQ(one.out, kConvCopy);
 }
 
@@ -345,11 +448,11 @@ TEST(BuyerFileOutputs, AListOfOneBuyerIsThePrintedCopy) {
 // 3E38 gives monthly figures beyond single precision: no number either, in both formats.
 TEST(BuyerFileOutputs, FiguresNotComputedAreNullOrEmpty) {
   const Outcome va =
-      run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), kBuyerJson);
+      run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), jsonBuyer());
   EXPECT_EQ(va.out.substr(0, 114),
             R"({"id":"B1","programme":"va","refusal":null,"lowRatioPayment":null,)"
             R"("highRatioPayment":null,"allowedPayment":1337.5,)");
-  const std::string fiveFamilies = jsonWith("\"familiesInHome\":1", "\"familiesInHome\":5");
+  const std::string fiveFamilies = jsonBuyer({{"familiesInHome", "5"}});
   const Outcome refusedJson =
       run(Command::qualify, programmes({LoanType::fha}, OutputFormat::json), fiveFamilies);
   EXPECT_EQ(refusedJson.out,
@@ -359,7 +462,7 @@ TEST(BuyerFileOutputs, FiguresNotComputedAreNullOrEmpty) {
             R"("allowableMortgage":null,"totalMonthlyExpenses":null,"qualifyingAmount":null,)"
             R"("aboveLimit":null})"
             "\n");
-  const std::string huge = jsonWith("\"annualSalary\":45000", "\"annualSalary\":3E38");
+  const std::string huge = jsonBuyer({{"annualSalary", "3E38"}});
   const Outcome hugeJson =
       run(Command::qualify, programmes({LoanType::conv}, OutputFormat::json), huge);
   const Outcome hugeCsv =
@@ -394,8 +497,11 @@ TEST(BuyerFileOutputs, TheDelimiterIsReadAndWritten) {
     };
     BatchRun batch = programmes({LoanType::fha}, OutputFormat::csv);
     batch.delimiter = c.delimiter;
+    // The id cell as written, delimiter and all, before the other cells.
+    const std::string row = csvRow();
     const Outcome outcome =
-        run(Command::qualify, batch, separated(kCsvHeader) + c.id + separated(kBuyerRow.substr(2)));
+        run(Command::qualify, batch,
+            separated(csvHeader()) + c.id + separated(row.substr(row.find(','))));
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out.substr(0, 13), separated("id,programme,"));
     EXPECT_EQ(outcome.out.substr(outcome.out.find('\n') + 1), c.id + c.row);
@@ -404,8 +510,8 @@ TEST(BuyerFileOutputs, TheDelimiterIsReadAndWritten) {
 
 // A faulty record stops the run after the whole records before it, never inside a line.
 TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
-  const std::string rows = std::string(kCsvHeader) + std::string(kBuyerRow) +
-                           "B2,45000,4,0,1800,480,30,1,200,10,28,36,10,200,9.5,200,9.5,2,200,0\n";
+  const std::string rows =
+      csvHeader() + csvRow() + csvRow({{"id", "B2"}, {"chfa.interestRate", "0"}});
   const Outcome text = run(Command::qualify, programmes(kAll), rows);
   EXPECT_EQ(text.status, 65);
   EXPECT_EQ(text.out, kConvCopy + kVaCopy + kFhaCopy + kChfaCopy + kComparison);
@@ -416,7 +522,7 @@ TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
 
 TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
   const Outcome outcome =
-      run(Command::qualify, programmes({LoanType::va}), kBuyerJson, /*withOffice=*/false);
+      run(Command::qualify, programmes({LoanType::va}), jsonBuyer(), /*withOffice=*/false);
   EXPECT_EQ(outcome.status, 66);
   EXPECT_EQ(outcome.out, "");
   // The file by its place, with the stop screen's words.
@@ -433,7 +539,7 @@ std::string closingCsv(std::string_view closing) {
   return outcome.out.substr(outcome.out.find('\n') + 1);
 }
 
-constexpr std::string_view kClosingItems =
+constexpr std::string_view kClosingJson =
     R"("salesPrice":100000,"annualTaxes":1200,"annualInsurance":360,"heatingSystem":"N",)"
     R"("requesterName":"","todaysDate":"","paymentYears":30,"interestRate":10,)"
     R"("sellerPoints":0,)";
@@ -447,7 +553,7 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
   // CONV, 10 % down, 2 points: 90,000 lent; 789.81 + 100 + 30 + 28.125 = 947.94; points
   // 1,800, a day's interest 24.66, 15 days 369.90, title 247; total 1,800 + 1,255 (the six
   // fees) + 369.90 + 247 + 600 + 360 = 4,631.90.
-  EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"conv",)") + std::string(kClosingItems) +
+  EXPECT_EQ(closingCsv(std::string(R"("mortgageType":"conv",)") + std::string(kClosingJson) +
                        R"("buyerPoints":2,"downPaymentPercent":10,"familiesInHome":1)"),
             "C,conv,100,30,10000,90000,0.008333334,360,0.1653117,18.837402,8.775716,789.81445,"
             "28.125,947.94,,,,,,,,,,,,,1800,24.66,369.9,247,600,0,4631.9,\n");
@@ -464,7 +570,7 @@ TEST(ClosingCosts, EachLoanTypeAsTheRulesGiveIt) {
   // CHFA premiums 2.344 % (2,273.68) and 2.4 % (2,328); no family limit. 3,000 + 2,273.68 lies
   // halfway between two singles and is stored as the even one, 5,273.6796875.
   const std::string chfa = closingCsv(
-      std::string(R"("mortgageType":"CHFA","county":"windham",)") + std::string(kClosingItems) +
+      std::string(R"("mortgageType":"CHFA","county":"windham",)") + std::string(kClosingJson) +
       R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":4)");
   EXPECT_NE(
       chfa.find(",981.24,,1930,101930,97300,2700,0.024,0.02344,2273.68,2328,99328,5273.6797,"),
@@ -497,12 +603,12 @@ TEST(ClosingCosts, HeatingSystemTakesTheAnswerOrTheReviewText) {
 // 2.5 families take the FHA row of 2 (100,000).
 TEST(ClosingCosts, TheMendedCases) {
   const std::string overpaid =
-      closingCsv(std::string(R"("mortgageType":"CONV",)") + std::string(kClosingItems) +
+      closingCsv(std::string(R"("mortgageType":"CONV",)") + std::string(kClosingJson) +
                  R"("buyerPoints":0,"downPaymentPercent":110,"familiesInHome":1)");
   EXPECT_EQ(overpaid.substr(0, 22), "C,conv,100,30,110000,-");
   EXPECT_NE(overpaid.find(",0,600,0,"), std::string::npos) << overpaid;  // title, tax, oil
   const std::string halfFamily =
-      closingCsv(std::string(R"("mortgageType":"FHA",)") + std::string(kClosingItems) +
+      closingCsv(std::string(R"("mortgageType":"FHA",)") + std::string(kClosingJson) +
                  R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":2.5)");
   EXPECT_NE(halfFamily.find(",100000,1930,101930,97300,2700,"), std::string::npos) << halfFamily;
 }
@@ -558,7 +664,7 @@ TEST(ClosingCosts, TextIsThePrintedCopyAndThePriceRefusalIsAResult) {
 // A name or a date from a file loses its leading and trailing blanks, as a typed answer does;
 // a comma is part of the name (a file has its own quoting).
 TEST(ClosingCosts, TextsAreTakenAsTheEntryLineTakesThem) {
-  std::string items = R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingItems) +
+  std::string items = R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingJson) +
                       R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1}})";
   items.replace(items.find(R"("requesterName":"","todaysDate":"")"), 34,
                 R"("requesterName":"  SMITH, JOHN  ","todaysDate":" 12/24/26 ")");
@@ -578,14 +684,14 @@ TEST(ClosingCosts, TextsAreTakenAsTheEntryLineTakesThem) {
 // A county's number given as a JSON string is the number, as a CSV cell is.
 TEST(BuyerFileOutputs, ACountysDigitsInAStringAreItsNumber) {
   const Outcome number =
-      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "2"));
+      run(Command::qualify, programmes({LoanType::chfa}), jsonBuyer({{"chfa.county", "2"}}));
   EXPECT_EQ(number.out, kChfaCopy);
   const Outcome digits =
-      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\" 2 \""));
+      run(Command::qualify, programmes({LoanType::chfa}), jsonBuyer({{"chfa.county", "\" 2 \""}}));
   EXPECT_EQ(digits.err, "");
   EXPECT_EQ(digits.out, kChfaCopy);
   const Outcome nine =
-      run(Command::qualify, programmes({LoanType::chfa}), jsonWith("\"Hartford\"", "\"9\""));
+      run(Command::qualify, programmes({LoanType::chfa}), jsonBuyer({{"chfa.county", "\"9\""}}));
   EXPECT_EQ(nine.err, "pyrelkin qualify: buyers:1: chfa.county: \"9\": CHOOSE FROM 1 TO 8 ONLY\n");
 }
 
@@ -604,7 +710,7 @@ class ClosingFaults : public ::testing::TestWithParam<ClosingFault> {};
 TEST_P(ClosingFaults, StopTheRunWithTheEntrysMessage) {
   const ClosingFault& c = GetParam();
   std::string items = R"({"closing":{"mortgageType":")" + c.type + "\"," +
-                      std::string(kClosingItems) +
+                      std::string(kClosingJson) +
                       R"("buyerPoints":0,"downPaymentPercent":3,"familiesInHome":1}})";
   if (!c.from.empty()) items.replace(items.find(c.from), c.from.size(), c.to);
   const Outcome outcome = run(Command::closing, programmes({}), items);
@@ -698,7 +804,7 @@ TEST(HostileText, TheIdReachesJsonAndCsvWithoutControlCharacters) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
     // The buyer row with the hostile id in place of B1.
-    const std::string row = std::string(kCsvHeader) + c.raw + std::string(kBuyerRow.substr(2));
+    const std::string row = csvBuyer({{"id", c.raw}});
     const Outcome csvToCsv =
         run(Command::qualify, programmes({LoanType::va}, OutputFormat::csv), row);
     const std::string csvRow = csvToCsv.out.substr(csvToCsv.out.find('\n') + 1);
@@ -708,7 +814,7 @@ TEST(HostileText, TheIdReachesJsonAndCsvWithoutControlCharacters) {
     EXPECT_EQ(csvToJson.out.substr(0, c.dropped.size() + 26),
               "{\"id\":\"" + c.dropped + "\",\"programme\":\"va\",");
     if (!c.utf8) continue;
-    const std::string json = jsonWith("\"B1\"", jsonQuoted(c.raw));
+    const std::string json = jsonBuyer({{"id", jsonQuoted(c.raw)}});
     const Outcome jsonToJson =
         run(Command::qualify, programmes({LoanType::va}, OutputFormat::json), json);
     EXPECT_EQ(jsonToJson.out.substr(0, c.dropped.size() + 26),
@@ -731,7 +837,7 @@ TEST(HostileText, TheRequestersNameReachesTheCopyWithoutControlCharacters) {
     std::vector<std::string> files = {items + "conv,100000,1200,360,N," + c.raw +
                                       ",12/24/26,30,10,0,0,10,1\n"};
     if (c.utf8) {
-      files.push_back(R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingItems) +
+      files.push_back(R"({"closing":{"mortgageType":"conv",)" + std::string(kClosingJson) +
                       R"("buyerPoints":0,"downPaymentPercent":10,"familiesInHome":1}})");
       files.back().replace(files.back().find(R"("requesterName":"")"), 18,
                            "\"requesterName\":" + jsonQuoted(c.raw));
@@ -760,10 +866,7 @@ TEST(HostileText, AnUnknownFieldsNameIsShownWithItsControlCharactersMarked) {
 TEST(HostileText, ARefusedValueIsShownWithItsControlCharactersMarked) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
-    const Outcome csv = run(Command::qualify, programmes(kAll),
-                            csvBuyer("B,45000,4,0,1800,480,30,1,200,10,28,36,10,"
-                                     "200,9.5,200,9.5," +
-                                     c.raw + ",200,9\n"));
+    const Outcome csv = run(Command::qualify, programmes(kAll), csvBuyer({{"chfa.county", c.raw}}));
     EXPECT_EQ(csv.err, "pyrelkin qualify: buyers:2: chfa.county: \"" + c.marked +
                            "\": CHOOSE FROM 1 TO 8 ONLY\n");
   }

@@ -152,7 +152,7 @@ TEST(LoanProgrammes, TheTableRefusesRowsItCannotRun) {
   EXPECT_FALSE(changed([](Table& t) { t[1].ratios = RatioSource::twoRatiosFromLimitsFile; }));
   EXPECT_FALSE(changed([](Table& t) { t[0].limit = ProgrammeLimit::mortgageCap; }));
   EXPECT_FALSE(changed([](Table& t) { t[2].limitsFile = "NOSUCH.SEQ"; }));
-  EXPECT_FALSE(changed([](Table& t) { t[3].asksCounty = false; }));
+  EXPECT_FALSE(changed([](Table& t) { t[3].terms = t[2].terms; }));
   EXPECT_FALSE(changed([](Table& t) { t[2].commandName = "conv"; }));
 }
 

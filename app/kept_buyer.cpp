@@ -1,5 +1,5 @@
 // The interactive program's state kept as a buyer file, and taken up again.
-#include "batch/kept_buyer.hpp"
+#include "app/kept_buyer.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -21,9 +21,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The buyer's items follow the record's id in the field table, in kBuyerItemRules' order.
+// The buyer's items and the closing-cost items stand in the field table in their tables' order.
 constexpr std::size_t kBuyerFirst = firstFieldOf(FieldGroup::buyer);
+constexpr std::size_t kClosingFirst = firstFieldOf(FieldGroup::closing);
 static_assert(kBuyerFirst + kBuyerItemCount == firstFieldOf(groupOf(kLoanProgrammes[0].type)));
+static_assert(kClosingFirst + kClosingItems.size() == kBuyerFieldCount);
 
 // A figure as the file holds it: a whole figure as a whole number, any other as the shortest
 // decimal that reads back to the same single (the digits the subcommands' outputs write).
@@ -100,43 +102,48 @@ std::string keptBuyerText(const ProgramState& state, std::string_view id) {
   KeptFields kept;
   if (!id.empty()) kept.put(firstFieldOf(FieldGroup::record), Json(std::string(id)));
   for (std::size_t i = 0; i < kBuyerItemCount; ++i) {
-    if (state.buyerItemsGiven[i])
-      kept.put(kBuyerFirst + i, figure(state.buyer.*kBuyerItemRules[i].field));
+    if (state.buyerItemsGiven[i]) {
+      kept.put(kBuyerFirst + i, figure(state.buyer.*kBuyerItems[i].field));
+    }
   }
   // Each programme's fields in the order its entry asks them, as the reader takes them.
   for (const LoanProgramme& row : kLoanProgrammes) {
+    const std::optional<LoanTerms>& terms = state.lastTerms[static_cast<std::size_t>(row.type)];
     std::size_t f = firstFieldOf(groupOf(row.type));
-    if (row.asksCounty) {
-      if (state.chfaCounty) kept.put(f, countyName(*state.chfaCounty));
+    for (const AskedTerm& asked : row.terms) {
+      if (asked.term->field == nullptr) {
+        if (state.chfaCounty) kept.put(f, countyName(*state.chfaCounty));
+      } else if (terms) {
+        kept.put(f, figure((*terms).*asked.term->field));
+      }
       ++f;
     }
-    const std::optional<LoanTerms>& terms = state.lastTerms[static_cast<std::size_t>(row.type)];
-    if (!terms) continue;
-    kept.put(f++, figure(terms->monthlyDebt));
-    if (row.asksDownPaymentAndRatios) {
-      kept.put(f++, figure(terms->downPaymentPercent));
-      kept.put(f++, figure(terms->lowestRatio));
-      kept.put(f++, figure(terms->highestRatio));
-    }
-    kept.put(f, figure(terms->interestRate));
   }
   if (state.lastClosing) {
     const ClosingCostInputs& items = state.lastClosing->inputs;
-    const std::size_t f = firstFieldOf(FieldGroup::closing);
-    kept.put(f, Json(std::string(loanTypeText(items.mortgageType))));
-    if (state.lastClosing->county) kept.put(f + 1, countyName(*state.lastClosing->county));
-    kept.put(f + 2, figure(items.salesPrice));
-    kept.put(f + 3, figure(items.annualTaxes));
-    kept.put(f + 4, figure(items.annualInsurance));
-    kept.put(f + 5, Json(std::string(heatingSystemText(items.heatingSystem))));
-    kept.put(f + 6, text(items.requesterName));
-    kept.put(f + 7, text(items.todaysDate));
-    kept.put(f + 8, figure(items.paymentYears));
-    kept.put(f + 9, figure(items.interestRate));
-    kept.put(f + 10, figure(items.buyerPoints));
-    kept.put(f + 11, figure(items.sellerPoints));
-    kept.put(f + 12, figure(items.downPaymentPercent));
-    kept.put(f + 13, figure(items.familiesInHome));
+    for (std::size_t i = 0; i < kClosingItems.size(); ++i) {
+      const ClosingItem& item = kClosingItems[i];
+      const std::size_t f = kClosingFirst + i;
+      switch (item.kind) {
+        case FieldKind::loanType:
+          kept.put(f, Json(std::string(loanTypeText(items.mortgageType))));
+          break;
+        case FieldKind::county:
+          if (state.lastClosing->county) kept.put(f, countyName(*state.lastClosing->county));
+          break;
+        case FieldKind::heating:
+          kept.put(f, Json(std::string(heatingSystemText(items.heatingSystem))));
+          break;
+        case FieldKind::text:
+          kept.put(f, text(items.*item.text));
+          break;
+        case FieldKind::number:
+          kept.put(f, figure(items.*item.number));
+          break;
+        case FieldKind::id:
+          break;
+      }
+    }
   }
   return kept.json().dump(2) + "\n";
 }
@@ -179,7 +186,7 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
   ProgramState upTaken;
   for (std::size_t i = 0; i < kBuyerItemCount; ++i) {
     if (!given[kBuyerFirst + i]) continue;
-    const auto field = kBuyerItemRules[i].field;
+    const auto field = kBuyerItems[i].field;
     upTaken.buyer.*field = taken.buyer.*field;
     upTaken.buyerItemsGiven[i] = true;
   }
@@ -188,15 +195,17 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
   upTaken.rentalNoticeShown = upTaken.buyer.familiesInHome > 1;
   for (const LoanProgramme& row : kLoanProgrammes) {
     const auto index = static_cast<std::size_t>(row.type);
-    const std::size_t f = firstFieldOf(groupOf(row.type));
-    if (row.asksCounty && given[f]) upTaken.chfaCounty = taken.terms[index].county;
+    std::size_t f = firstFieldOf(groupOf(row.type));
+    for (const AskedTerm& asked : row.terms) {
+      if (asked.term->field == nullptr && given[f]) upTaken.chfaCounty = taken.terms[index].county;
+      ++f;
+    }
     if (whole(groupOf(row.type))) upTaken.lastTerms[index] = taken.terms[index].terms;
   }
   // The closing costs' county is asked for CHFA only.
-  const std::size_t closingCounty = firstFieldOf(FieldGroup::closing) + 1;
+  const std::size_t closingCounty = kClosingFirst + closingItemIndexOf(FieldKind::county);
   const bool countyAsked =
-      taken.hasClosing &&
-      programmeOf(taken.closing.inputs.mortgageType).limit == ProgrammeLimit::priceCap;
+      taken.hasClosing && priceLimitedByCounty(taken.closing.inputs.mortgageType);
   if (taken.hasClosing &&
       whole(FieldGroup::closing, countyAsked ? kBuyerFieldCount : closingCounty)) {
     upTaken.lastClosing = KeptClosingItems{taken.closing.inputs, taken.closing.county};
