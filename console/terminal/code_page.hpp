@@ -18,9 +18,14 @@ char32_t glyphOf(unsigned char byte);
 // and characters that code page 437 lacks have none.
 std::optional<unsigned char> codePageByteOf(char32_t character);
 
-// Code page 437 text as UTF-8, for a reader that expects it (the print spooler's text queues):
-// bytes below 0x80 stay as they are, control codes and line ends included; each byte from 0x80
-// on becomes its character.
+// Whether a character is one of the shapes code page 437 shows (its pictures of the control
+// bytes included).
+bool isCodePageSign(char32_t character);
+
+// A text of the screen or a report as UTF-8, for a reader that expects it (the print spooler's
+// text queues, the kept file): well-formed UTF-8 stays as it is; any other text is code page
+// 437, whose bytes below 0x80 stay as they are, control codes and line ends included, and each
+// byte from 0x80 on becomes its character.
 std::string utf8FromCodePage(std::string_view text);
 
 }  // namespace pyrelkin
