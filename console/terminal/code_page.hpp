@@ -6,15 +6,16 @@
 
 namespace pyrelkin {
 
-// Code page 437, the character set of the program's screen and keyboard, against Unicode.
+// Code page 437, the character set of the program's box characters and of text files that are
+// not UTF-8, against Unicode.
 
 // The shape a code page 437 byte shows on the screen. Bytes 0x01 to 0x1F and 0x7F are the PC's
 // picture glyphs (smileys, card suits, arrows, the house), not control codes; 0x00 shows as a
 // blank.
 char32_t glyphOf(unsigned char byte);
 
-// The code page 437 byte of a printable character typed on the keyboard or read from a text
-// file: 0x20 to 0xFF without 0x7F. Control characters, the picture glyphs of the control bytes
+// The code page 437 byte of a printable character (what the display draws with curses' line
+// characters where the locale lacks the box characters): 0x20 to 0xFF without 0x7F. Control characters, the picture glyphs of the control bytes
 // and characters that code page 437 lacks have none.
 std::optional<unsigned char> codePageByteOf(char32_t character);
 
