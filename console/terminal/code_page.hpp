@@ -15,8 +15,9 @@ namespace pyrelkin {
 char32_t glyphOf(unsigned char byte);
 
 // The code page 437 byte of a printable character (what the display draws with curses' line
-// characters where the locale lacks the box characters): 0x20 to 0xFF without 0x7F. Control characters, the picture glyphs of the control bytes
-// and characters that code page 437 lacks have none.
+// characters where the locale lacks the box characters): 0x20 to 0xFF without 0x7F. Control
+// characters, the picture glyphs of the control bytes and characters that code page 437 lacks have
+// none.
 std::optional<unsigned char> codePageByteOf(char32_t character);
 
 // Whether a character is one of the shapes code page 437 shows (its pictures of the control
