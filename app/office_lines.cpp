@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "console/characters.hpp"
 #include "console/devices/file_lookup.hpp"
 #include "console/outside_text.hpp"
 #include "console/text.hpp"
@@ -86,7 +87,7 @@ OfficeLines loadOfficeLines(const std::string& folder) {
 
 int officeLineIndent(std::string_view line) {
   // The quotient is a single-precision figure; halves go to the even neighbour (4.5 -> 4).
-  const float half = (39.0f - static_cast<float>(line.size())) / 2.0f;
+  const float half = (39.0f - static_cast<float>(columnsOf(line))) / 2.0f;
   return roundHalfEven(half);
 }
 

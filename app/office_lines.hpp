@@ -21,14 +21,15 @@ extern const OfficeLines kNoOfficeFilesLines;
 // folder (it holds none). See officeLineFrom.
 OfficeLines loadOfficeLines(const std::string& folder = ".");
 
-// One line of OFFICE.TXT as shown, through the filter of outside text (screenTextFrom): UTF-8
-// text is turned into code page 437 (characters that have no code page byte are dropped); text
-// that is not UTF-8 is taken as code page 437 bytes; control characters (C0, DEL, C1) are
-// dropped; the result is cut to 40 characters.
+// One line of OFFICE.TXT as shown, in UTF-8, through the filter of outside text
+// (screenTextFrom): UTF-8 text keeps every letter; text that is not UTF-8 is taken as code page
+// 437 bytes; control characters (C0, DEL, C1, the direction controls) are dropped; a character
+// that does not take one column (wide, combining, zero-width) becomes '?'; the result is cut to
+// 40 characters.
 std::string officeLineFrom(std::string_view raw);
 
 // The blanks written before an office line to centre it in the menu box:
-// roundHalfEven((39 - length) / 2) at single precision (a longer line gives a
+// roundHalfEven((39 - length in characters) / 2) at single precision (a longer line gives a
 // negative count, which writes no blanks).
 int officeLineIndent(std::string_view line);
 

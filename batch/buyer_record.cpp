@@ -266,10 +266,10 @@ class RecordReader {
           break;
         }
         case FieldKind::text:
-          // Typed texts are code page 437 without control characters; so is a file's. A typed
-          // answer loses its leading and trailing blanks, and so does a file's; the quotes and
-          // the comma the entry line treats apart are typing's, and a file's text is taken as
-          // it stands.
+          // Typed texts keep every letter of one column and no control character; so does a
+          // file's (screenTextFrom). A typed answer loses its leading and trailing blanks, and so
+          // does a file's; the quotes and the comma the entry line treats apart are typing's, and a
+          // file's text is taken as it stands.
           inputs.*item.text = trimmed(screenTextFrom(text(f), kLongestText));
           break;
         case FieldKind::number: {

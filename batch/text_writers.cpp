@@ -160,8 +160,8 @@ class ListPrinter final : public PrinterPort {
   }
 
  private:
-  // "BUYER 2: smith-2026-01", or "BUYER 2" for a buyer without an id; in code page 437, as
-  // the copies' texts are, within a printed line.
+  // "BUYER 2: smith-2026-01", or "BUYER 2" for a buyer without an id; in the letters of one
+  // column, as the copies' texts are, within a printed line.
   static std::string titleOf(const BuyerRecord& buyer, std::size_t place) {
     std::string title = "BUYER " + std::to_string(place);
     if (!buyer.id.empty()) title += ": " + screenTextFrom(buyer.id, 60);

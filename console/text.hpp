@@ -10,7 +10,8 @@ namespace pyrelkin {
 
 // Text rules shared by the whole program, free of any screen or device.
 
-// Upper-cases a to z only; every other character (code page 437 letters too) stays as it is.
+// Upper-cases a to z only; every other character (é, È and every byte of a UTF-8 letter) stays
+// as it is, as the screens have always upper-cased.
 constexpr char upperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -1,7 +1,8 @@
 // Any bytes the terminal could send (every value, split anywhere, broken characters, stray
 // continuation bytes) go through the UTF-8 assembly and the key decoder as the keyboard feeds
 // them, one byte at a time. Nothing may crash; every completed character is a Unicode scalar
-// value; every key is one non-zero byte or "\0" and a scan code; and input that is well-formed
+// value; every key is one non-zero byte, "\0" and a scan code, or the UTF-8 of the character
+// typed when that is beyond ASCII (never a C1 control); and input that is well-formed
 // UTF-8 gives back exactly its characters, with nothing broken and nothing left pending.
 
 #include <cstddef>
@@ -53,12 +54,18 @@ std::optional<std::vector<char32_t>> wellFormedCharacters(std::string_view bytes
   return result;
 }
 
-void checkKey(const std::optional<pyrelkin::Key>& key) {
+// typed: the character the key was made from, none for a named key.
+void checkKey(const std::optional<pyrelkin::Key>& key, std::optional<char32_t> typed = {}) {
   if (!key) return;
   if (key->size() == 1) {
     if ((*key)[0] == '\0') std::abort();
-  } else if (key->size() != 2 || (*key)[0] != '\0') {
-    std::abort();
+  } else if ((*key)[0] == '\0') {
+    if (key->size() != 2) std::abort();
+  } else {
+    const auto characters = wellFormedCharacters(*key);
+    if (!typed || !characters || *characters != std::vector<char32_t>{*typed} || *typed < 0xA0) {
+      std::abort();
+    }
   }
 }
 
@@ -77,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const char32_t c = *result.character;
       if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) std::abort();
       characters.push_back(c);
-      checkKey(pyrelkin::decodeCharacter(c));
+      checkKey(pyrelkin::decodeCharacter(c), c);
     }
   }
 

@@ -1,7 +1,7 @@
 // Any outside text (every byte value, UTF-8 or not), through each form of the one filter:
-// nothing that comes out is a control character (C0, DEL, C1), the UTF-8 forms are well-formed
-// UTF-8 of at most the longest characters asked for, the screen form is code page 437 bytes of
-// at most that many, and plain printable ASCII comes out as it went in.
+// nothing that comes out is a control character (C0, DEL, C1, a direction control), every form
+// is well-formed UTF-8 of at most the longest characters asked for, every character of the
+// screen form takes one column, and plain printable ASCII comes out as it went in.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/characters.hpp"
 #include "console/outside_text.hpp"
 
 namespace {
@@ -39,6 +40,7 @@ std::size_t checkedCharacters(std::string_view text) {
       check(code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF));
     }
     check(code >= 0x20 && (code < 0x7F || code > 0x9F));
+    check((code < 0x202A || code > 0x202E) && (code < 0x2066 || code > 0x2069));
     i += length;
   }
   return count;
@@ -60,11 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(droppedCount <= longest && markedCount <= longest && droppedCount <= markedCount);
 
   const std::string screen = pyrelkin::screenTextFrom(raw, longest);
-  check(screen.size() <= longest);
-  for (const char c : screen) {
-    const auto byte = static_cast<unsigned char>(c);
-    check(byte >= 0x20 && byte != 0x7F);
-  }
+  check(checkedCharacters(screen) <= longest);
+  for (const char32_t c : pyrelkin::charactersOf(screen)) check(pyrelkin::takesOneColumn(c));
 
   bool plainAscii = true;
   for (const char c : raw) plainAscii = plainAscii && c >= 0x20 && c < 0x7F;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/characters.hpp"
 #include "console/devices/report_lines.hpp"
 #include "console/text.hpp"
 
@@ -16,8 +17,9 @@ constexpr int kPaperColumns = ReportChannel::kPrinterWidth;
 
 void printReportTitle(ReportChannel& channel, const OfficeLines& officeLines) {
   for (const std::string& line : officeLines) {
-    // Centred by roundHalfEven: 33 characters get 24 blanks (23.5), 35 get 22 (22.5).
-    channel.spaces(roundHalfEven((kPaperColumns - static_cast<double>(line.size())) / 2));
+    // Centred by roundHalfEven: 33 characters get 24 blanks (23.5), 35 get 22 (22.5). A line is
+    // UTF-8, so it is measured in the columns its letters take, not in bytes.
+    channel.spaces(roundHalfEven((kPaperColumns - static_cast<double>(columnsOf(line))) / 2));
     channel.writeLine(line);
   }
   // 80 underscores fill the printed line: the channel's own break after column 80 and the line

@@ -1,10 +1,11 @@
 #include "console/devices/report_channel.hpp"
 
+#include "console/characters.hpp"
 #include "console/entry/picture_format.hpp"
 #include "console/screen/cell_screen.hpp"
 #include "console/stop/error_places.hpp"
 #include "console/stop/program_error.hpp"
-#include "console/terminal/code_page.hpp"
+#include "console/utf8.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -14,7 +15,7 @@ constexpr char kLineFeed = '\n';
 
 // Characters that move the print head; other control codes go out unchanged but take no
 // column.
-bool movesPrintHead(unsigned char c) { return c >= 32 && c != 127; }
+bool movesPrintHead(char32_t c) { return c >= 32 && c != 127; }
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
@@ -65,17 +66,17 @@ void PrinterSink::spaces(int n) {
 }
 
 void PrinterSink::fitTest(std::string_view text) {
-  if (needsNewRowFor(column_ + 1, text.size(), kWidth)) lineEnd();
+  if (needsNewRowFor(column_ + 1, columnsOf(text), kWidth)) lineEnd();
 }
 
 void PrinterSink::characters(std::string_view text) {
-  for (char c : text) {
+  for (const char32_t c : charactersOf(text)) {
     if (c == kCarriageReturn) {
       lineEnd();
       continue;
     }
-    pending_.push_back(c);
-    if (!movesPrintHead(static_cast<unsigned char>(c))) continue;
+    appendUtf8(pending_, c);
+    if (!movesPrintHead(c)) continue;
     if (++column_ == kWidth) lineEnd();
   }
 }
@@ -90,8 +91,8 @@ void PrinterSink::send() {
   if (pending_.empty()) return;
   std::string bytes;
   bytes.swap(pending_);
-  // The report is counted in code page 437 characters; the spooler's text queues read UTF-8.
-  printer_.write(utf8FromCodePage(bytes));
+  // Already UTF-8, which the spooler's text queues read.
+  printer_.write(bytes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,8 +52,10 @@ class ScreenSink final : public ReportSink {
 // of 80 characters and breaks eagerly: the moment a character fills the 80th column, it sends a
 // carriage return and a line feed itself. So an 80-character line and its line end print as the
 // line and one empty line; that is how the printed reports look. The fit test and the tab and
-// spaces rules are the screen's, counted against the printer column. The bytes of one item go out
-// in one write.
+// spaces rules are the screen's, counted against the printer column. Columns count characters,
+// as on the screen; texts are read as the screen reads them (UTF-8, or code page 437 bytes) and
+// go out in UTF-8, which the spooler's text queues read. The bytes of one item go out in one
+// write.
 class PrinterSink final : public ReportSink {
  public:
   static constexpr int kWidth = 80;

@@ -1,20 +1,22 @@
 #include "console/entry/line_editor.hpp"
 
+#include "console/characters.hpp"
+
 namespace pyrelkin {
 namespace {
 
-constexpr unsigned char kCtrlC = 3;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-
-bool isPrintable(unsigned char c) { return (c >= 32 && c <= 126) || c >= 128; }
+constexpr char32_t kCtrlC = 3;
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kEnter = 13;
 
 }  // namespace
 
 KeyAnswer LineEditor::handleKey(std::string_view key) {
   // Extended keys ("\0" and a scan code) and anything that is not one character are refused.
-  if (key.size() != 1) return KeyAnswer::refused;
-  const auto c = static_cast<unsigned char>(key.front());
+  if (key.empty() || key.front() == '\0') return KeyAnswer::refused;
+  const std::u32string characters = charactersOf(key);
+  if (characters.size() != 1) return KeyAnswer::refused;
+  const char32_t c = characters.front();
   if (c == kEnter) return KeyAnswer::accept;
   if (c == kCtrlC) return KeyAnswer::interrupt;
   if (c == kBackspace) {
@@ -22,9 +24,11 @@ KeyAnswer LineEditor::handleKey(std::string_view key) {
     text_.pop_back();
     return KeyAnswer::erased;
   }
-  if (!isPrintable(c) || text_.size() >= kMaxLength) return KeyAnswer::refused;
-  text_.push_back(key.front());
+  if (!takesOneColumn(c) || text_.size() >= kMaxLength) return KeyAnswer::refused;
+  text_.push_back(c);
   return KeyAnswer::entered;
 }
+
+std::string LineEditor::text() const { return utf8Of(text_); }
 
 }  // namespace pyrelkin

@@ -15,9 +15,10 @@ enum class KeyAnswer {
   interrupt,  // Ctrl+C: the program is to stop
 };
 
-// The entry line as typed so far. Keys are the console's keys: one character for an ordinary
-// key, "\0" and the scan code for an extended key. Characters are code page 437 bytes, so every
-// byte from 32 to 126 and from 128 to 255 is a printable character that enters the line.
+// The entry line as typed so far. Keys are the console's keys: one character (in UTF-8) for an
+// ordinary key, "\0" and the scan code for an extended key. Every character that takes one
+// column (takesOneColumn) enters the line; one that takes two or none is refused like a wrong
+// key, so the line's length is the columns it takes on the screen.
 //
 // The insertion point is always the end of the line: the console writes typewriter-fashion and
 // cannot show a cursor inside text it has written, so the cursor keys, Home, End, Insert and
@@ -25,13 +26,15 @@ enum class KeyAnswer {
 // Delete 127 and the rest), which keeps control codes out of the line and off the screen.
 class LineEditor {
  public:
+  // In characters.
   static constexpr std::size_t kMaxLength = 255;
 
   KeyAnswer handleKey(std::string_view key);
-  const std::string& text() const { return text_; }
+  // The line in UTF-8.
+  std::string text() const;
 
  private:
-  std::string text_;
+  std::u32string text_;
 };
 
 }  // namespace pyrelkin

@@ -21,9 +21,10 @@ std::string readEntryLine(Console& console, std::string_view prompt) {
   // Typed characters are echoed at the cursor in the current colours and wrap like any text.
   LineEditor editor;
   for (;;) {
-    switch (editor.handleKey(console.waitKey())) {
+    const Key key = console.waitKey();
+    switch (editor.handleKey(key)) {
       case KeyAnswer::entered:
-        console.screen().writeCharacter(static_cast<unsigned char>(editor.text().back()));
+        console.screen().write(key);
         break;
       case KeyAnswer::erased:
         console.screen().eraseBack();

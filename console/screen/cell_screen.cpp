@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/characters.hpp"
+
 namespace pyrelkin {
 
 bool ScreenDamage::empty() const {
@@ -75,7 +77,7 @@ void CellScreen::endLine() {
   touch();
 }
 
-void CellScreen::writeCharacter(unsigned char character) {
+void CellScreen::writeCharacter(char32_t character) {
   if (column_ > kScreenColumns) endLine();
   cells_[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_),
                                        static_cast<std::uint8_t>(background_ & 7)};
@@ -85,11 +87,11 @@ void CellScreen::writeCharacter(unsigned char character) {
 }
 
 void CellScreen::write(std::string_view text) {
-  for (char c : text) writeCharacter(static_cast<unsigned char>(c));
+  for (const char32_t c : charactersOf(text)) writeCharacter(c);
 }
 
 void CellScreen::printText(std::string_view text) {
-  if (needsNewRowFor(column_, text.size())) endLine();
+  if (needsNewRowFor(column_, columnsOf(text))) endLine();
   write(text);
 }
 

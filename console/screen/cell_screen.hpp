@@ -13,9 +13,11 @@ inline constexpr int kScreenRows = 25;
 // Rows 1 to 24 are the text window; row 25, the key-label line, is never written.
 inline constexpr int kTextWindowRows = 24;
 
-// One character position: a code page 437 byte and the colours in force when it was written.
+// One character position: the character (a Unicode character of one column; U+0001 to U+001F
+// and U+007F stand for the pictures code page 437 shows for its control bytes) and the colours
+// in force when it was written.
 struct Cell {
-  unsigned char character = ' ';
+  char32_t character = U' ';
   std::uint8_t foreground = 7;  // 0 to 31; 16 and above blink
   std::uint8_t background = 0;  // 0 to 7: only the low three bits of a background count
 };
@@ -54,10 +56,11 @@ class CellScreen {
 
   // Blanks in the current colours everywhere, cursor to row 1, column 1.
   void clear();
-  // Writes characters at the cursor without the fit test (picture text, blanks).
+  // Writes characters at the cursor without the fit test (picture text, blanks). The text is
+  // UTF-8, or code page 437 bytes when it is not well-formed UTF-8 (see charactersOf).
   void write(std::string_view text);
-  void writeCharacter(unsigned char character);
-  // The fit test, then the characters.
+  void writeCharacter(char32_t character);
+  // The fit test, counted in characters, then the characters.
   void printText(std::string_view text);
   void printLine(std::string_view text);
   // Cursor to column 1 of the next row, scrolling the text window at the bottom.

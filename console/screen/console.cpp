@@ -71,7 +71,8 @@ int Console::readChoiceKey(ChoiceForm form, int first, int last, std::string_vie
     const Key key = waitKey();
     int value = 0;
     if (form == ChoiceForm::letter) {
-      value = static_cast<unsigned char>(upperCase(key.front()));
+      // A letter beyond ASCII (a key of several bytes) is no choice, like an extended key.
+      value = key.size() == 1 ? static_cast<unsigned char>(upperCase(key.front())) : 0;
     } else if (key.size() == 1 && key.front() >= '0' && key.front() <= '9') {
       value = key.front() - '0';
     }

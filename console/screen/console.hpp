@@ -18,7 +18,10 @@ inline constexpr std::string_view kPressReturnToContinue = "   PRESS RETURN OR E
 inline constexpr std::string_view kPressEnterToContinue =
     "   Press the enter or return key to continue.";
 
-// Code page 437 box-drawing characters.
+// Code page 437 box-drawing characters. The screens write them as a frame's line from its
+// corner on, or one at a time: neither is UTF-8 (a corner byte followed by a line byte, or a
+// lone box byte, is no UTF-8 character), so the screen reads such a text as code page 437 (see
+// charactersOf). Letters beside them go in a write of their own.
 namespace box {
 inline constexpr char kTopLeft = static_cast<char>(218);
 inline constexpr char kHorizontal = static_cast<char>(196);

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "console/utf8.hpp"
+#include "console/characters.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -77,18 +77,12 @@ std::optional<unsigned char> codePageByteOf(char32_t character) {
   return found->second;
 }
 
-std::string utf8FromCodePage(std::string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8.push_back(c);
-      continue;
-    }
-    appendUtf8(utf8, glyphOf(byte));
-  }
-  return utf8;
+bool isCodePageSign(char32_t character) {
+  if (codePageByteOf(character)) return true;
+  return character == kHouse ||
+         std::find(kLowGlyphs.begin() + 1, kLowGlyphs.end(), character) != kLowGlyphs.end();
 }
+
+std::string utf8FromCodePage(std::string_view text) { return utf8Of(charactersOf(text)); }
 
 }  // namespace pyrelkin

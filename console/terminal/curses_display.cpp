@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/characters.hpp"
 #include "console/terminal/code_page.hpp"
 
 // Last, and without its function-like macros (clear, move, refresh, timeout, ...), which would
@@ -93,6 +94,14 @@ std::optional<chtype> lineDrawingOf(unsigned char byte) {
     default:
       return std::nullopt;
   }
+}
+
+// What a cell's character looks like: the picture of a code page 437 control byte, the
+// character itself, or '?' for one that is not of one column (no text the program writes holds
+// one; the guard keeps the terminal's columns in step with the screen's).
+char32_t glyphOfCell(char32_t character) {
+  if (character < 0x80) return glyphOf(static_cast<unsigned char>(character));
+  return takesOneColumn(character) ? character : U'?';
 }
 
 bool readableInLocale(char32_t glyph) {
@@ -205,16 +214,16 @@ void CursesDisplay::startRun(int y, int x) {
   run_->cells.clear();
 }
 
-// One cell of the terminal: a code page 437 byte in PC colours.
-void CursesDisplay::addToRun(unsigned char byte, int foreground, int background) {
+// One cell of the terminal: a cell's character in PC colours.
+void CursesDisplay::addToRun(char32_t character, int foreground, int background) {
   const Cell& last = run_->lastMadeFrom;
-  if (!run_->cells.empty() && last.character == byte && last.foreground == foreground &&
+  if (!run_->cells.empty() && last.character == character && last.foreground == foreground &&
       last.background == background) {
     run_->cells.push_back(run_->cells.back());
     return;
   }
   attr_t attributes = A_NORMAL;
-  const Cell madeFrom{byte, static_cast<std::uint8_t>(foreground),
+  const Cell madeFrom{character, static_cast<std::uint8_t>(foreground),
                       static_cast<std::uint8_t>(background)};
   if (foreground & 16) attributes |= A_BLINK;
   foreground &= 15;
@@ -225,13 +234,14 @@ void CursesDisplay::addToRun(unsigned char byte, int foreground, int background)
     attributes |= A_BOLD;
   }
   const short pair = pairFor(cursesColour(foreground), cursesColour(background));
-  const char32_t glyph = glyphOf(byte);
+  const char32_t glyph = glyphOfCell(character);
   if (!utf8_ && glyph >= 0x80) {
     // A single character of another kind: the cells before it go first, it follows alone.
     const int x = run_->x + static_cast<int>(run_->cells.size());
     endRun();
     chtype shown = static_cast<chtype>('?');
-    if (const auto line = lineDrawingOf(byte)) {
+    const auto byte = codePageByteOf(glyph);
+    if (const auto line = byte ? lineDrawingOf(*byte) : std::nullopt) {
       shown = *line;
     } else if (readableInLocale(glyph)) {
       shown = 0;
@@ -263,7 +273,7 @@ void CursesDisplay::addModelCellsToRun(int row, int first, int last) {
   for (int column = first; column <= last; ++column) {
     const Cell& cell = cells[static_cast<std::size_t>(column - 1)];
     // The key-label line is switched off: only its colours show.
-    addToRun(row == kScreenRows ? ' ' : cell.character, cell.foreground, cell.background);
+    addToRun(row == kScreenRows ? U' ' : cell.character, cell.foreground, cell.background);
   }
 }
 
@@ -341,11 +351,11 @@ void CursesDisplay::paintNotice() {
     const int start = line ? (COLS - static_cast<int>(line->size())) / 2 : 0;
     startRun(y, 0);
     for (int x = 0; x < COLS; ++x) {
-      unsigned char byte = ' ';
+      char32_t character = U' ';
       if (line && x >= start && x < start + static_cast<int>(line->size())) {
-        byte = static_cast<unsigned char>((*line)[static_cast<std::size_t>(x - start)]);
+        character = static_cast<unsigned char>((*line)[static_cast<std::size_t>(x - start)]);
       }
-      addToRun(byte, kNoticeForeground, kNoticeBackground);
+      addToRun(character, kNoticeForeground, kNoticeBackground);
     }
     endRun();
   }
@@ -386,7 +396,7 @@ bool cursorFollowsOutput(const CellScreen& shown, const CellScreen& now) {
   }
   if (damage.rows[static_cast<std::size_t>(row - 1)].last != column - 1) return false;
   // Another character (colours alone may look the same to the terminal), and no blank.
-  const unsigned char written = now.cell(row, column - 1).character;
+  const char32_t written = now.cell(row, column - 1).character;
   return written != shown.cell(row, column - 1).character && written != ' ' && written != 0;
 }
 

@@ -19,8 +19,9 @@ inline constexpr int kSmallestTerminalColumns = kScreenColumns;
 // width characters, broken between words and never inside a size ("80 x 24", "(now 60 x 20)").
 std::vector<std::string> tooSmallNoticeLines(int rows, int columns, int width);
 
-// The cell screen drawn on the curses screen: code page 437 in the terminal's character set (box
-// characters by curses' line drawing where the locale lacks them), the PC colours in the
+// The cell screen drawn on the curses screen: its characters in the terminal's character set
+// (box characters by curses' line drawing where the locale lacks them, '?' for any other
+// character the locale cannot show), the PC colours in the
 // terminal's, the 80 x 25 screen centred (on 24 rows, rows 1 to 24 only) and the rest of the
 // terminal in the border colour. Only what changed since the last show is handed to curses; a
 // scroll of the text window is one scroll of the terminal's lines. On a terminal smaller than
@@ -71,7 +72,7 @@ class CursesDisplay {
   // Cells of one terminal line are drawn as a run: started at a place, added to from left to
   // right, and handed to curses together when it ends.
   void startRun(int y, int x);
-  void addToRun(unsigned char byte, int foreground, int background);
+  void addToRun(char32_t character, int foreground, int background);
   void endRun();
   // The model's cells of a row, columns first to last.
   void addModelCellsToRun(int row, int first, int last);

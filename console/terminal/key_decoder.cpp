@@ -1,6 +1,7 @@
 #include "console/terminal/key_decoder.hpp"
 
-#include "console/terminal/code_page.hpp"
+#include "console/characters.hpp"
+#include "console/utf8.hpp"
 
 namespace pyrelkin {
 namespace {
@@ -42,8 +43,10 @@ std::optional<Key> decodeCharacter(char32_t character) {
   if (character == kLineFeed) return Key(1, '\r');
   if (character == kDel) return Key(1, '\b');
   if (character < 0x20) return Key(1, static_cast<char>(character));
-  if (const auto byte = codePageByteOf(character)) return Key(1, static_cast<char>(*byte));
-  return std::nullopt;
+  if (!takesOneColumn(character)) return std::nullopt;
+  Key key;
+  appendUtf8(key, character);
+  return key;
 }
 
 std::optional<Key> decodeNamedKey(NamedKey key) {

@@ -55,7 +55,7 @@ inline constexpr unsigned char kDelete = 83;
 }  // namespace scan
 
 // The PC key for a character typed on the terminal (a Unicode value), or nothing when the key is
-// refused (no code page 437 byte: the terminal beeps).
+// refused (the terminal beeps).
 //   - Control characters are the PC's control keys: Ctrl+letter 1 to 26 (Ctrl+C is 3, Tab 9,
 //     Enter 13), Escape 27, 28 to 31 as they come; DEL (127) is Backspace, 8, as on the PC.
 //   - Line feed (10, Ctrl+J) is Enter, 13: an Enter typed before the program has set the
@@ -63,7 +63,9 @@ inline constexpr unsigned char kDelete = 83;
 //     and Ctrl+J has no other use.
 //   - NUL (Ctrl+Space, Ctrl+@) becomes what the PC gives for it: the extended key "\0" + 3.
 //     So a key of one character never holds code 0, and code 0 always starts an extended key.
-//   - Everything else goes through code page 437.
+//   - Every other character that takes one column (takesOneColumn) is the key of that
+//     character, in UTF-8; one that takes two columns or none (a wide character, a combining
+//     mark, a zero-width one) and a C1 control are refused.
 std::optional<Key> decodeCharacter(char32_t character);
 
 // The PC key for a named key: extended keys as "\0" + scan code, Backspace 8, the keypad's

@@ -9,8 +9,9 @@
 
 namespace pyrelkin {
 
-// A key as the program reads it: one character for an ordinary key, two ("\0" and the scan
-// code) for an extended key. The empty text means that no key is waiting.
+// A key as the program reads it: one character for an ordinary key (in UTF-8: one byte for
+// ASCII, two to four for a letter beyond it), two bytes ("\0" and the scan code) for an
+// extended key. The empty text means that no key is waiting.
 using Key = std::string;
 
 // The terminal went away (end of input, a read error): the program cannot go on.

@@ -89,19 +89,17 @@ TEST_F(BuyerEntry, CtrlCInAnEntryLineStopsTheProgramAfterOneKey) {
   EXPECT_TRUE(s.terminalIsCanonicalWithEcho());
 }
 
-TEST_F(BuyerEntry, TypedUtf8EntersTheLineAsItsCodePageCharacter) {
+TEST_F(BuyerEntry, TypedUtf8EntersTheLineAsItsCharacter) {
   PtySession& s = *session_;
-  // "é" typed in two halves, as a slow terminal may deliver it, and a character that code page
-  // 437 lacks ("€"), which beeps and stays out of the line.
+  // "é" typed in two halves, as a slow terminal may deliver it, "È" and "’" that code page 437
+  // lacks, and a character of two columns ("中"), which beeps and stays out of the line.
   s.send("1\xc3");
   s.settle();
   s.send("\xa9");
   const int bells = s.bells();
-  s.send(
-      "\xe2\x82\xac"
-      "2\r");
+  s.send("È’中2\r");
   ASSERT_TRUE(s.waitForRow(7, "Redo from start")) << s.screenText();
-  EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 1\u00e92");
+  EXPECT_EQ(s.rowText(5), "    ANNUAL SALARY? 1éÈ’2");
   EXPECT_EQ(s.bells(), bells + 1);
 }
 

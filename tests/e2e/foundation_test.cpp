@@ -192,6 +192,27 @@ TEST_F(Foundation, OfficeLinesNeverCarryControlCodesToTheTerminal) {
   EXPECT_EQ(session->bells(), 0);
 }
 
+TEST_F(Foundation, OfficeLinesKeepEveryLetterOfOneColumn) {
+  // French, Polish and Turkish letters, most of them beyond code page 437, reach the terminal as
+  // written and are centred by their characters; a wide character and a combining mark show as
+  // '?', a direction override is dropped.
+  office_.writeFile("OFFICE.TXT",
+                    "AGENCE IMMOBILIÈRE DUPRÉ & FILS\n"       // 31: indent 4
+                    "12 RUE DE L’ÉGLISE, CÔTE-SAINT-LUC\r\n"  // 34: indent 2 (2.5 -> 2)
+                    "ŁÓDŹ İZMİR ŞUBESİ ÀÂÊÎÔÛ\n"              // 24: indent 8 (7.5 -> 8)
+                    "中 e\u0301 \u202Ecba\u202C\n");          // "? e? cba", 8: indent 16 (15.5)
+  auto session = startAtMenu();
+  const PtySession& s = *session;
+  EXPECT_EQ(s.rowText(1), blanks(19) + "┌" + repeated("─", 40) + "┐");
+  EXPECT_EQ(s.textAt(2, 20, 42), "│    AGENCE IMMOBILIÈRE DUPRÉ & FILS     │");
+  EXPECT_EQ(s.textAt(3, 20, 42), "│  12 RUE DE L’ÉGLISE, CÔTE-SAINT-LUC    │");
+  EXPECT_EQ(s.textAt(4, 20, 42), "│        ŁÓDŹ İZMİR ŞUBESİ ÀÂÊÎÔÛ        │");
+  EXPECT_EQ(s.textAt(5, 20, 42), "│" + blanks(16) + "? e? cba" + blanks(16) + "│");
+  EXPECT_EQ(s.rowText(6), blanks(19) + "└" + repeated("─", 40) + "┘");
+  EXPECT_EQ(s.rowText(23), kYourChoice);
+  EXPECT_EQ(s.bells(), 0);
+}
+
 TEST_F(Foundation, MenuRefusesKeysOutsideAToHAndScrollsTwoRowsEachTime) {
   auto session = startAtMenu();
   // A letter after H, a digit, a blank, an arrow, a function key, Ctrl+A.

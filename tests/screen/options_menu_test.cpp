@@ -50,9 +50,10 @@ TEST(OptionsMenuTest, OfficeLinesAreCentredByHalfEvenIndents) {
 
     ScriptedConsole s;
     drawOptionsMenu(s.console, {std::string(length, 'x'), "", "", ""});
-    const std::string row = test_support::rowText(s.console.screen(), 2);
-    EXPECT_EQ(row.find('x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
-    EXPECT_EQ(static_cast<unsigned char>(row[60]), 179) << length;
+    std::u32string row;
+    for (const Cell& cell : s.console.screen().rowCells(2)) row += cell.character;
+    EXPECT_EQ(row.find(U'x'), length ? 20u + static_cast<std::size_t>(indent) : std::string::npos);
+    EXPECT_EQ(row[60], U'│') << length;
   }
 }
 
@@ -62,10 +63,9 @@ TEST(OptionsMenuTest, AnOfficeLineOf41CharactersPushesTheRightFrameDown) {
   // The menu is one row longer, so its top row has scrolled away.
   const CellScreen& screen = s.console.screen();
   EXPECT_EQ(test_support::trimmedRowText(screen, 1),
-            std::string(19, ' ') + "\xB3" + std::string(41, 'x'));
-  EXPECT_EQ(test_support::trimmedRowText(screen, 2), std::string(60, ' ') + "\xB3");
-  EXPECT_EQ(test_support::rowText(screen, 3).substr(19, 1),
-            "\xB3");  // the next office line follows
+            std::string(19, ' ') + "│" + std::string(41, 'x'));
+  EXPECT_EQ(test_support::trimmedRowText(screen, 2), std::string(60, ' ') + "│");
+  EXPECT_EQ(screen.cell(3, 20).character, U'│');  // the next office line follows
   EXPECT_EQ(test_support::trimmedRowText(screen, 23),
             "                        ***** Y O U R  C H O I C E *****");
 }
@@ -139,12 +139,12 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   const std::filesystem::path& folder = temporary.path();
 
   // Found under another letter case; CR LF line ends; an escape sequence loses its ESC; UTF-8
-  // turned into code page 437; the fifth line ignored.
+  // kept; the fifth line ignored.
   std::ofstream(folder / "office.txt", std::ios::binary)
       << "CAF\xC3\x89 REALTY\r\n\x1b[31mRED\r\n"
       << std::string(45, 'w') << "\r\nlast\nfifth\n";
   const OfficeLines lines = loadOfficeLines(folder);
-  EXPECT_EQ(lines[0], "CAF\x90 REALTY");
+  EXPECT_EQ(lines[0], "CAF\xC3\x89 REALTY");
   EXPECT_EQ(lines[1], "[31mRED");
   EXPECT_EQ(lines[2], std::string(40, 'w'));
   EXPECT_EQ(lines[3], "last");
@@ -163,11 +163,12 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc)
       << "\xc2\x9b"
          "2JCAF\xC3\x89\xc2\x85\n";
-  EXPECT_EQ(loadOfficeLines(folder)[0], "2JCAF\x90");
+  EXPECT_EQ(loadOfficeLines(folder)[0], "2JCAF\xC3\x89");
 
-  // A short file leaves the missing lines empty; bytes that are not UTF-8 stay code page 437.
+  // A short file leaves the missing lines empty; bytes that are not UTF-8 are code page 437
+  // (0x82 é, 0xE9 Θ).
   std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "\x82t\xE9";
-  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"\x82t\xE9", "", "", ""}));
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"étΘ", "", "", ""}));
 }
 
 TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {

@@ -223,12 +223,27 @@ TEST(ReadEntryLineTest, CtrlCThrowsWithTheCursorRightAfterTheTypedText) {
   EXPECT_EQ(s.terminal.keysLeft(), 1u);
 }
 
-TEST(ReadEntryLineTest, CodePageBytesAreCharactersOfTheLine) {
+TEST(ReadEntryLineTest, LettersOfOneColumnAreCharactersOfTheLine) {
   ScriptedConsole s;
-  s.terminal.type({"\x82", "\xff", "\r"});  // 130 and 255 of code page 437
-  EXPECT_EQ(promptText(s.console, "P"), "\x82\xff");
-  EXPECT_EQ(s.console.screen().cell(1, 4).character, 130);
-  EXPECT_EQ(s.console.screen().cell(1, 5).character, 255);
+  // È and ’ lack a code page 437 byte; 中 takes two columns and U+0301 none: both beep.
+  s.terminal.typeText("DUPRÈ\u2019\u4E2D\u0301S\b\r");
+  EXPECT_EQ(promptText(s.console, "P"), "DUPRÈ’");
+  EXPECT_EQ(s.terminal.bells(), 2);
+  EXPECT_EQ(firstRows(s, 2), (Rows{"P? DUPRÈ’", ""}));
+  EXPECT_EQ(s.console.screen().cell(1, 8).character, U'È');
+}
+
+TEST(ReadEntryLineTest, TheLengthLimitCountsLettersNotBytes) {
+  ScriptedConsole s;
+  std::string letters;
+  for (int i = 0; i < 256; ++i) letters += "È";
+  s.terminal.typeText(letters + "\r");
+  const std::string line = readEntryLine(s.console, "P");
+  EXPECT_EQ(line.size(), 255u * 2);  // 255 letters of two bytes each
+  EXPECT_EQ(s.terminal.bells(), 1);
+  // "P? " and 255 letters: three full rows and 18 columns, as for ASCII.
+  expectCursor(s, 5, 1);
+  EXPECT_EQ(s.console.screen().cell(4, 18).character, U'È');
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ constexpr std::string_view kWorkedExampleRow =
 constexpr std::string_view kWorkedExampleRatios =
     "                                                                RATIOS 28 & 36 ";
 
+// An office line with letters beyond ASCII is centred by the columns it takes: "CAFÉ ÇA
+// REALTY" is 14 letters (16 bytes), roundHalfEven(33) = 33 blanks.
+TEST(QualificationReport, TitleCentresAnAccentedOfficeLineByItsLetters) {
+  ReportFixture f;
+  f.officeLines = {
+      "CAF\xC3\x89 \xC3\x87"
+      "A REALTY",
+      "", "", ""};
+  f.channel.openPrinter();
+  printReportTitle(f.channel, f.officeLines);
+  f.channel.close();
+  const std::string bytes = f.printer.bytes();
+  EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), std::string(33, ' ') +
+                                                     "CAF\xC3\x89 \xC3\x87"
+                                                     "A REALTY");
+}
+
 TEST(QualificationReport, TitledCopyReachesThePrinterByteForByte) {
   ReportFixture f;
   f.runOf(LoanType::conv);

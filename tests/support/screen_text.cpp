@@ -4,35 +4,14 @@
 #include <sstream>
 
 #include "console/terminal/code_page.hpp"
+#include "console/utf8.hpp"
 
 namespace pyrelkin::test_support {
-
-namespace {
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-}  // namespace
 
 std::string rowText(const CellScreen& screen, int row) {
   std::string text;
   text.reserve(kScreenColumns);
-  for (const Cell& cell : screen.rowCells(row)) text.push_back(static_cast<char>(cell.character));
+  for (const Cell& cell : screen.rowCells(row)) appendUtf8(text, cell.character);
   return text;
 }
 
@@ -45,8 +24,15 @@ std::string trimmedRowText(const CellScreen& screen, int row) {
 std::vector<std::string> utf8Rows(const CellScreen& screen) {
   std::vector<std::string> rows;
   for (int row = 1; row <= kTextWindowRows; ++row) {
+    // Trailing blanks go first, then the control codes become their pictures.
+    const auto& cells = screen.rowCells(row);
+    auto end = cells.end();
+    while (end != cells.begin() && (end - 1)->character == U' ') --end;
     std::string text;
-    for (unsigned char byte : trimmedRowText(screen, row)) appendUtf8(text, glyphOf(byte));
+    for (auto cell = cells.begin(); cell != end; ++cell) {
+      const char32_t c = cell->character;
+      appendUtf8(text, c < 0x80 ? glyphOf(static_cast<unsigned char>(c)) : c);
+    }
     rows.push_back(text);
   }
   return rows;

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_terminal.hpp"
 
+#include "console/characters.hpp"
+#include "console/utf8.hpp"
 #include "tests/support/screen_text.hpp"
 
 namespace pyrelkin::test_support {
@@ -9,7 +11,11 @@ void ScriptedTerminal::type(std::initializer_list<Key> keys) {
 }
 
 void ScriptedTerminal::typeText(std::string_view text) {
-  for (char c : text) keys_.push_back(Key(1, c));
+  for (const char32_t c : charactersOf(text)) {
+    Key key;
+    appendUtf8(key, c);
+    keys_.push_back(key);
+  }
 }
 
 void ScriptedTerminal::typeAfterDiscard(std::initializer_list<Key> keys) {

@@ -61,6 +61,14 @@ TEST(CellScreenTest, CursorMovesAsTheConsoleRulesSay) {
       {"spaces(-1) writes none", 7, [](CellScreen& s) { s.spaces(-1); }, 1, 7},
       {"spaces(85) writes 5", 1, [](CellScreen& s) { s.spaces(85); }, 1, 6},
       {"spaces(80) writes none", 1, [](CellScreen& s) { s.spaces(80); }, 1, 1},
+      // The fit test counts characters, not bytes: 30 letters of two bytes fit in 30 columns.
+      {"fit test counts letters", 51,
+       [](CellScreen& s) {
+         std::string letters;
+         for (int i = 0; i < 30; ++i) letters += "\u00C8";
+         s.printText(letters);
+       },
+       1, 81},
   };
   for (const auto& c : cases) {
     CellScreen screen = screenAtColumn(c.startColumn);
@@ -68,6 +76,19 @@ TEST(CellScreenTest, CursorMovesAsTheConsoleRulesSay) {
     EXPECT_EQ(screen.row(), c.row) << c.name;
     EXPECT_EQ(screen.column(), c.column) << c.name;
   }
+}
+
+// Each character is one cell: UTF-8 letters whether code page 437 has them or not, and a text
+// that is not UTF-8 (the program's box characters) as code page 437.
+TEST(CellScreenTest, CellsHoldTheCharactersWritten) {
+  CellScreen screen;
+  screen.write("\u00C8\u00C9\u2019\u0141z");
+  screen.write("\xDA\xC4\xBF\x82");  // ┌─┐é in code page 437
+  const std::u32string expected = U"ÈÉ’Łz┌─┐é ";
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(screen.cell(1, static_cast<int>(i) + 1).character, expected[i]) << i;
+  }
+  EXPECT_EQ(screen.column(), 10);
 }
 
 TEST(CellScreenTest, TabToBehindTheCursorWritesBlanksOnTheNewRow) {

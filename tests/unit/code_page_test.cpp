@@ -77,6 +77,9 @@ TEST(CodePageTest, TextForTheSpoolerIsUtf8) {
   EXPECT_EQ(utf8FromCodePage("CAF\x90 \x82t\xE9 \xC4\xFF\r\n"),
             "CAF\xC3\x89 \xC3\xA9t\xCE\x98 \xE2\x94\x80\xC2\xA0\r\n");
   EXPECT_EQ(utf8FromCodePage(std::string("\x00\x1B[0m\x7F", 6)), std::string("\x00\x1B[0m\x7F", 6));
+  // Text that is UTF-8 already (what the screen and the reports hold) stays as it is.
+  EXPECT_EQ(utf8FromCodePage("CAF\xC3\x89 \xC3\x88\xE2\x80\x99 \xE2\x94\x80\r\n"),
+            "CAF\xC3\x89 \xC3\x88\xE2\x80\x99 \xE2\x94\x80\r\n");
 
   const iconv_t converter = iconv_open("UTF-8", "CP437");
   if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter here";

@@ -13,11 +13,28 @@ Key extended(int scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
 
 TEST(KeyDecoderTest, CharactersBecomePcKeys) {
   const std::pair<char32_t, Key> cases[] = {
-      {U'a', "a"},       {U'Z', "Z"},       {U' ', " "},       {U'7', "7"},
-      {U'\r', "\r"},     {U'\t', "\t"},     {U'\x1B', "\x1B"}, {U'\x03', "\x03"},  // Ctrl+C
-      {U'\x01', "\x01"}, {U'\x1A', "\x1A"}, {U'\n', "\r"},     {U'\x1C', "\x1C"},  // Ctrl+\ .
-      {U'\b', "\b"},     {U'\x7F', "\b"},  // DEL is the Backspace key; line feed (Ctrl+J) Enter
-      {U'é', "\x82"},    {U'ñ', "\xA4"},    {U'½', "\xAB"},
+      {U'a', "a"},
+      {U'Z', "Z"},
+      {U' ', " "},
+      {U'7', "7"},
+      {U'\r', "\r"},
+      {U'\t', "\t"},
+      {U'\x1B', "\x1B"},
+      {U'\x03', "\x03"},  // Ctrl+C
+      {U'\x01', "\x01"},
+      {U'\x1A', "\x1A"},
+      {U'\n', "\r"},
+      {U'\x1C', "\x1C"},  // Ctrl+\ .
+      {U'\b', "\b"},
+      {U'\x7F', "\b"},  // DEL is the Backspace key; line feed (Ctrl+J) Enter
+      // Letters and signs of one column, in or beyond code page 437, are keys in UTF-8.
+      {U'é', "\xC3\xA9"},
+      {U'È', "\xC3\x88"},
+      {U'Ł', "\xC5\x81"},
+      {U'ı', "\xC4\xB1"},
+      {U'’', "\xE2\x80\x99"},
+      {U'€', "\xE2\x82\xAC"},
+      {U'─', "\xE2\x94\x80"},
   };
   for (const auto& [character, key] : cases) {
     EXPECT_EQ(decodeCharacter(character), key) << static_cast<std::uint32_t>(character);
@@ -35,8 +52,10 @@ TEST(KeyDecoderTest, NulIsAnExtendedKeyLikeThePcsCtrl2) {
   }
 }
 
-TEST(KeyDecoderTest, CharactersOutsideTheCodePageAreRefused) {
-  for (char32_t c : {U'€', U'中', U'☺', U'\x9B', U'\U0001F600', char32_t{0xDC00}}) {
+TEST(KeyDecoderTest, CharactersOfTwoColumnsOrNoneAreRefused) {
+  // Wide, combining, zero-width, direction-reversing, soft hyphen, C1, emoji, a surrogate.
+  for (char32_t c : {U'中', U'\u0301', U'\u200B', U'\u202E', U'\u00AD', U'\x9B', U'\U0001F600',
+                     char32_t{0xDC00}}) {
     EXPECT_EQ(decodeCharacter(c), std::nullopt) << static_cast<std::uint32_t>(c);
   }
 }

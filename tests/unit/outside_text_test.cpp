@@ -11,7 +11,7 @@ namespace {
 struct Case {
   const char* name;
   std::string raw;
-  std::string screen;  // code page 437 bytes
+  std::string screen;  // UTF-8, each character of one column
   std::string utf8;    // control characters dropped
   std::string marked;  // control characters as '?'
 };
@@ -42,34 +42,41 @@ const Case kCases[] = {
      "a\r\n\t\x07\x08"
      "b",
      "ab", "ab", "a?????b"},
+    // The direction overrides, embeddings and isolates: "abc" must not show as "cba".
+    {"DirectionControls", "1\u202Ecba\u202C2\u2066x\u2069\u202A\u202B\u202D\u2067\u2068", "1cba2x",
+     "1cba2x", "1?cba?2?x??????"},
     // Not UTF-8: every byte is a code page 437 character; from 0x80 on they are letters.
     {"LoneCsiByte",
      "\x9b"
      "31mR",
-     "\x9b"
+     "\xc2\xa2"
      "31mR",
      "\xc2\xa2"
      "31mR",
      "\xc2\xa2"
      "31mR"},
-    {"LoneStringTerminatorByte", "x\x9c", "x\x9c", "x\xc2\xa3", "x\xc2\xa3"},
-    {"CodePageLetters", "\x80t\x82", "\x80t\x82", "\xc3\x87t\xc3\xa9", "\xc3\x87t\xc3\xa9"},
-    {"EscapeInCodePageText", "\x1b[2J\x82", "[2J\x82", "[2J\xc3\xa9", "?[2J\xc3\xa9"},
+    {"LoneStringTerminatorByte", "x\x9c", "x\xc2\xa3", "x\xc2\xa3", "x\xc2\xa3"},
+    {"CodePageLetters", "\x80t\x82", "\xc3\x87t\xc3\xa9", "\xc3\x87t\xc3\xa9", "\xc3\x87t\xc3\xa9"},
+    {"CodePageFrame", "\xda\xc4\xbf\xb3\xdb", "┌─┐│█", "┌─┐│█", "┌─┐│█"},
+    {"EscapeInCodePageText", "\x1b[2J\x82", "[2J\xc3\xa9", "[2J\xc3\xa9", "?[2J\xc3\xa9"},
     // A C1 code written in UTF-8 beside a byte that is not: the whole text is code page 437.
-    {"C1BesideABadByte", "\xc2\x9b\xff", "\xc2\x9b\xff", "\xe2\x94\xac\xc2\xa2\xc2\xa0",
-     "\xe2\x94\xac\xc2\xa2\xc2\xa0"},
+    {"C1BesideABadByte", "\xc2\x9b\xff", "\xe2\x94\xac\xc2\xa2\xc2\xa0",
+     "\xe2\x94\xac\xc2\xa2\xc2\xa0", "\xe2\x94\xac\xc2\xa2\xc2\xa0"},
     // ESC written overlong (C0 9B) is no UTF-8 either.
-    {"OverlongEscape", "\xc0\x9b", "\xc0\x9b", "\xe2\x94\x94\xc2\xa2", "\xe2\x94\x94\xc2\xa2"},
-    {"Utf8Letters", "Caf\xc3\xa9", "Caf\x82", "Caf\xc3\xa9", "Caf\xc3\xa9"},
-    // The screen has no euro sign; UTF-8 outputs keep it.
-    {"OutsideTheCodePage",
-     "\xe2\x82\xac"
-     "5",
-     "5",
-     "\xe2\x82\xac"
-     "5",
-     "\xe2\x82\xac"
-     "5"},
+    {"OverlongEscape", "\xc0\x9b", "\xe2\x94\x94\xc2\xa2", "\xe2\x94\x94\xc2\xa2",
+     "\xe2\x94\x94\xc2\xa2"},
+    // Every letter of one column is kept, in code page 437 or not.
+    {"Utf8Letters", "Caf\xc3\xa9", "Caf\xc3\xa9", "Caf\xc3\xa9", "Caf\xc3\xa9"},
+    {"FrenchLetters", "IMMOBILIÈRE DUPRÉ, L’ÉGLISE, CÔTE, À Â Ê Î Û",
+     "IMMOBILIÈRE DUPRÉ, L’ÉGLISE, CÔTE, À Â Ê Î Û", "IMMOBILIÈRE DUPRÉ, L’ÉGLISE, CÔTE, À Â Ê Î Û",
+     "IMMOBILIÈRE DUPRÉ, L’ÉGLISE, CÔTE, À Â Ê Î Û"},
+    {"PolishAndTurkishLetters", "Łódź żółw ıİşŞğĞ", "Łódź żółw ıİşŞğĞ", "Łódź żółw ıİşŞğĞ",
+     "Łódź żółw ıİşŞğĞ"},
+    {"QuotesDashesEuro", "“5 €” – ‘x’…", "“5 €” – ‘x’…", "“5 €” – ‘x’…", "“5 €” – ‘x’…"},
+    // A character of two columns or none shows as '?' on the screen; the UTF-8 outputs keep it.
+    {"WideCharacters", "a中文b\U0001F600", "a??b?", "a中文b\U0001F600", "a中文b\U0001F600"},
+    {"CombiningAndZeroWidth", "e\u0301x\u200By\u00ADz", "e?x?y?z", "e\u0301x\u200By\u00ADz",
+     "e\u0301x\u200By\u00ADz"},
     {"Plain", "J. SMITH, 12/24/26", "J. SMITH, 12/24/26", "J. SMITH, 12/24/26",
      "J. SMITH, 12/24/26"},
 };
@@ -86,7 +93,8 @@ TEST(OutsideText, EachFormDropsOrMarksEveryControlCharacterAndKeepsTheLetters) {
 // The length counts characters as passed on: dropped controls take no place, a mark one, and
 // a UTF-8 character is never cut inside.
 TEST(OutsideText, LongestCountsTheCharactersPassedOn) {
-  EXPECT_EQ(screenTextFrom("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\x82\x82");
+  EXPECT_EQ(screenTextFrom("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\xc3\xa9\xc3\xa9");
+  EXPECT_EQ(screenTextFrom("\u202E\u202Ea\u4E2Dbc", 2), "a?");
   EXPECT_EQ(utf8TextFrom("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\xc3\xa9\xc3\xa9");
   EXPECT_EQ(utf8TextFrom("\x1b\x1b"
                          "abc",

@@ -61,6 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
                       for (int i = 0; i < 80; ++i) line += "\xC3\x89";
                       return line + kCrLf + kCrLf + "CAF\xC3\x89" + kCrLf;
                     }()},
+        // Letters that code page 437 lacks go out as typed, in UTF-8, and the fit test counts
+        // them as characters: 70 written, the 10 letters (20 bytes) fit exactly.
+        PrinterCase{"LettersOutsideTheCodePageAreKeptAndCountedAsCharacters",
+                    [](ReportChannel& c) {
+                      c.writeLine("IMMOBILI\u00C8RE L\u2019\u00C9GLISE");
+                      c.writeText(repeat('x', 70));
+                      c.writeText("\u00C8\u00CA\u00C0\u00C2\u00D4\u00CE\u00DB\u0141\u0131\u015F");
+                      c.writeText("Z");
+                    },
+                    "IMMOBILI\xC3\x88RE L\xE2\x80\x99\xC3\x89GLISE" + kCrLf + repeat('x', 70) +
+                        "\xC3\x88\xC3\x8A\xC3\x80\xC3\x82\xC3\x94\xC3\x8E\xC3\x9B\xC5\x81\xC4"
+                        "\xB1\xC5\x9F" +
+                        kCrLf + "Z"},
         // The 81st character goes to a printed line of its own.
         PrinterCase{"LineOf81CharactersPrintsAsTwoLines",
                     [](ReportChannel& c) { c.writeLine(repeat('A', 80) + "B"); },
