@@ -2,6 +2,7 @@
 # A whole portfolio through the command line, beside awk, from the top of the repository:
 #
 #   bash bench/buyer_list_bench.sh [--buyers N]... [--runs R] [--cpu C] [--program PATH]
+#   bash bench/buyer_list_bench.sh --list N FILE
 #
 # Makes a CSV list of N buyers (1,000,000 and 100,000 by default; the same pseudo-random
 # buyers every time), then, pinned to one core with taskset, runs R times (5 by default) each
@@ -10,6 +11,7 @@
 # and reports the best elapsed time of each, buyers (and programme results) a second, the
 # ratio to awk and the peak resident memory (from /usr/bin/time). Builds build-bench/ (or
 # $PYRELKIN_BENCH_BUILD) with the ordinary Release build unless --program names a binary.
+# --list only writes the list of N buyers to FILE (bench/compare_commits.sh runs builds over it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,30 +19,20 @@ sizes=()
 runs=5
 cpu=0
 program=
+list_only=
 while (($#)); do
   case "$1" in
     --buyers) shift; sizes+=("${1:?--buyers needs a number}") ;;
     --runs) shift; runs=${1:?--runs needs a number} ;;
     --cpu) shift; cpu=${1:?--cpu needs a number} ;;
     --program) shift; program=${1:?--program needs a path} ;;
+    --list) list_only=${2:?--list needs a number and a file}; list_file=${3:?--list needs a file}
+            shift 2 ;;
     *) echo "usage: bench/buyer_list_bench.sh [--buyers N]... [--runs R] [--cpu C]" \
-            "[--program PATH]" >&2; exit 2 ;;
+            "[--program PATH] | --list N FILE" >&2; exit 2 ;;
   esac
   shift
 done
-((${#sizes[@]})) || sizes=(1000000 100000)
-[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-if [[ -z $program ]]; then
-  build=${PYRELKIN_BENCH_BUILD:-build-bench}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$build" --target pyrelkin >/dev/null
-  program=$build/pyrelkin
-fi
-program=$(realpath "$program")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Buyers of every kind the programmes see: salaries 25,000 to 200,000, 1 to 6 members, child
 # care, 15 or 30 years, 1 to 4 families, rates 5 to 8 % in eighths, all eight counties.
@@ -63,6 +55,24 @@ make_list() {
     }
   }'
 }
+
+if [[ -n $list_only ]]; then
+  make_list "$list_only" > "$list_file"
+  exit 0
+fi
+((${#sizes[@]})) || sizes=(1000000 100000)
+[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+
+if [[ -z $program ]]; then
+  build=${PYRELKIN_BENCH_BUILD:-build-bench}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$build" --target pyrelkin >/dev/null
+  program=$build/pyrelkin
+fi
+program=$(realpath "$program")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # The best of R runs: "elapsed-seconds peak-kilobytes".
 best_of() {
