@@ -3,6 +3,7 @@
 #include "app/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -170,6 +171,45 @@ std::string wrapped(std::string_view paragraph, std::size_t width) {
   return text + '\n';
 }
 
+// Where the parser puts what a subcommand's command line gives.
+struct SubcommandOptions {
+  BatchRun qualifyRun;
+  std::string qualifyFormat = "text";
+  std::string programme = "all";
+  BatchRun closingRun;
+  std::string closingFormat = "text";
+};
+
+CLI::App* addQualify(CLI::App& app, SubcommandOptions& options) {
+  CLI::App* qualify = app.add_subcommand(
+      std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
+  // The programmes' names from their table, in any case ("FHA" is fha).
+  std::vector<std::string> programmeNames;
+  std::string programmeHelp;
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    programmeNames.emplace_back(row.commandName);
+    programmeHelp += std::string(row.commandName) + ", ";
+  }
+  programmeNames.emplace_back(kAllProgrammes);
+  programmeHelp.replace(programmeHelp.size() - 2, 2, " or ");
+  programmeHelp += allOfThem();
+  qualify->add_option("--programme", options.programme, programmeHelp)
+      ->check(CLI::IsMember(programmeNames, CLI::ignore_case))
+      ->type_name("NAME")
+      ->default_str(std::string(kAllProgrammes));
+  addCommonOptions(*qualify, options.qualifyRun, options.qualifyFormat);
+  qualify->footer(helpFooter(qualifyExamples()));
+  return qualify;
+}
+
+CLI::App* addClosing(CLI::App& app, SubcommandOptions& options) {
+  CLI::App* closing = app.add_subcommand(std::string(kClosing),
+                                         "Each buyer's closing costs for the loan type given");
+  addCommonOptions(*closing, options.closingRun, options.closingFormat);
+  closing->footer(helpFooter(kClosingExamples));
+  return closing;
+}
+
 // The first argument of a subcommand's command line that looks like an option and is none of
 // its options, with a suggestion when it is the start of one ("--program": "--programme"). The
 // parser itself would take it for the buyer file's place and name the arguments after it.
@@ -296,34 +336,19 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   CLI::Option* buyer = app.add_option("--buyer", buyerFile);
   recover->excludes(buyer);
 
-  BatchRun qualifyRun;
-  std::string qualifyFormat = "text";
-  std::string programme = "all";
-  CLI::App* qualify = app.add_subcommand(
-      std::string(kQualify), "The mortgage each buyer qualifies for, programme by programme");
-  // The programmes' names from their table, in any case ("FHA" is fha).
-  std::vector<std::string> programmeNames;
-  std::string programmeHelp;
-  for (const LoanProgramme& row : kLoanProgrammes) {
-    programmeNames.emplace_back(row.commandName);
-    programmeHelp += std::string(row.commandName) + ", ";
+  // The subcommands, their options, checks and help texts, only for a command line that names
+  // one: without that name anywhere no argument can reach them, and an interactive start does
+  // without building them.
+  SubcommandOptions options;
+  const bool namesSubcommand = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+    return argument == kQualify || argument == kClosing;
+  });
+  CLI::App* qualify = nullptr;
+  CLI::App* closing = nullptr;
+  if (namesSubcommand) {
+    qualify = addQualify(app, options);
+    closing = addClosing(app, options);
   }
-  programmeNames.emplace_back(kAllProgrammes);
-  programmeHelp.replace(programmeHelp.size() - 2, 2, " or ");
-  programmeHelp += allOfThem();
-  qualify->add_option("--programme", programme, programmeHelp)
-      ->check(CLI::IsMember(programmeNames, CLI::ignore_case))
-      ->type_name("NAME")
-      ->default_str(std::string(kAllProgrammes));
-  addCommonOptions(*qualify, qualifyRun, qualifyFormat);
-  qualify->footer(helpFooter(qualifyExamples()));
-
-  BatchRun closingRun;
-  std::string closingFormat = "text";
-  CLI::App* closing = app.add_subcommand(std::string(kClosing),
-                                         "Each buyer's closing costs for the loan type given");
-  addCommonOptions(*closing, closingRun, closingFormat);
-  closing->footer(helpFooter(kClosingExamples));
 
   // A command line that starts with a subcommand is that subcommand's, and CLI11 words what it
   // cannot take; any other is the interactive program's.
@@ -380,20 +405,22 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   }
 
   if (qualify->parsed()) {
-    qualifyRun.format = formatNamed(qualifyFormat);
+    BatchRun& run = options.qualifyRun;
+    std::string& programme = options.programme;
+    run.format = formatNamed(options.qualifyFormat);
     // CLI11 matched the name in any case but hands it on as typed.
     for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool all = programme == kAllProgrammes;
     for (const LoanProgramme& row : kLoanProgrammes) {
       if ((all && row.menuLetter != 0) || programme == row.commandName) {
-        qualifyRun.programmes.push_back(row.type);
+        run.programmes.push_back(row.type);
       }
     }
-    qualifyRun.comparison = all && qualifyRun.format == OutputFormat::text;
-    return SubcommandRun{Subcommand::qualify, qualifyRun};
+    run.comparison = all && run.format == OutputFormat::text;
+    return SubcommandRun{Subcommand::qualify, run};
   }
-  closingRun.format = formatNamed(closingFormat);
-  return SubcommandRun{Subcommand::closing, closingRun};
+  options.closingRun.format = formatNamed(options.closingFormat);
+  return SubcommandRun{Subcommand::closing, options.closingRun};
 }
 
 }  // namespace pyrelkin

@@ -38,6 +38,13 @@ struct Answer {
   std::string err;
 };
 
+// A case's arguments as one line, to name it in a failure.
+std::string shown(const std::vector<const char*>& arguments) {
+  std::string line;
+  for (const char* argument : arguments) line += std::string(line.empty() ? "" : " ") + argument;
+  return line;
+}
+
 Answer answer(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "pyrelkin");
   MemoryStream out;
@@ -93,6 +100,12 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
       {{"--help", "--version"}, "pyrelkin: unrecognised argument: --version\n"},
       {{"--version", "x"}, "pyrelkin: unrecognised argument: x\n"},
       {{"x", "--help"}, "pyrelkin: unrecognised argument: x\n"},
+      {{"--help", "qualify"}, "pyrelkin: unrecognised argument: qualify\n"},
+      // --recover and --buyer: one of them, with its file; never a second file.
+      {{"--buyer"}, "pyrelkin: unrecognised argument: --buyer\n"},
+      {{"--recover", "a.json", "--buyer", "b.json"},
+       "pyrelkin: unrecognised argument: --recover\n"},
+      {{"--recover", "a.json", "b.json"}, "pyrelkin: unrecognised argument: --recover\n"},
       // Control bytes of an argument never reach the terminal: ESC ] 0 ; ... BEL, CR, DEL.
       {{"\x1b]0;owned\x07\r\x7f"}, "pyrelkin: unrecognised argument: ?]0;owned???\n"},
       // U+009B, a control sequence introducer of its own, in UTF-8; alone, not UTF-8, the byte
@@ -115,6 +128,40 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
   }
 }
 
+// The interactive program's own options start it with a file to take up; a subcommand's name
+// further on is a file's name when it stands where a file is due, and is read past otherwise.
+TEST(CommandLine, InteractiveOptionsStartTheProgramWithAFile) {
+  using TakeUp = StartInteractive::TakeUp;
+  struct Case {
+    std::vector<const char*> arguments;
+    TakeUp takeUp;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{"--recover"}, TakeUp::newestKept, ""},
+      {{"--recover", "kept.json"}, TakeUp::keptFile, "kept.json"},
+      {{"--recover=kept.json"}, TakeUp::keptFile, "kept.json"},
+      {{"--buyer", "buyer.json"}, TakeUp::officeFile, "buyer.json"},
+      {{"--buyer", "closing"}, TakeUp::officeFile, "closing"},
+      {{"--recover", "qualify"}, TakeUp::newestKept, ""},
+      {{"--recover", "kept.json", "closing"}, TakeUp::keptFile, "kept.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments));
+    std::vector<const char*> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "pyrelkin");
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* start = std::get_if<StartInteractive>(&request);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->takeUp, c.takeUp);
+    EXPECT_EQ(start->file, c.file);
+    EXPECT_EQ(out.text() + err.text(), "");
+  }
+}
+
 // The subcommands' command lines become their runs; a programme is named in any case.
 TEST(CommandLine, SubcommandsBecomeRuns) {
   struct Case {
@@ -133,6 +180,7 @@ TEST(CommandLine, SubcommandsBecomeRuns) {
        false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments));
     std::vector<const char*> arguments = c.arguments;
     arguments.insert(arguments.begin(), "pyrelkin");
     MemoryStream out;
@@ -140,10 +188,10 @@ TEST(CommandLine, SubcommandsBecomeRuns) {
     const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
                                                        arguments.data(), out.file(), err.file());
     const auto* asked = std::get_if<SubcommandRun>(&request);
-    ASSERT_NE(asked, nullptr) << c.arguments[2];
+    ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->subcommand, Subcommand::qualify);
-    EXPECT_EQ(asked->run.programmes, c.programmes) << c.arguments[2];
-    EXPECT_EQ(asked->run.comparison, c.comparison) << c.arguments[2];
+    EXPECT_EQ(asked->run.programmes, c.programmes);
+    EXPECT_EQ(asked->run.comparison, c.comparison);
     EXPECT_EQ(asked->run.file, "buyers.csv");
     EXPECT_EQ(out.text() + err.text(), "");
   }
