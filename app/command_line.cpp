@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -101,7 +102,7 @@ std::string qualifyExamples() {
 constexpr std::string_view kClosingExamples =
     "  pyrelkin closing buyer.json               the copy menu F prints\n"
     "  pyrelkin closing --format json < buyer.json\n"
-    "  pyrelkin closing --office /srv/office --format csv buyers.csv\n";
+    "  pyrelkin closing --office ~/office --format csv buyers.csv\n";
 
 void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
   command.set_help_flag("-h,--help", "Show this help and exit");
@@ -274,6 +275,20 @@ Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std:
 
 std::string programVersion() { return PYRELKIN_VERSION; }
 
+namespace {
+
+// The sample office folder is named where it is: a program that runs before its installation
+// (from the build folder) says that the folder comes with the installation.
+std::string sampleOfficeSentence() {
+  std::error_code error;
+  if (std::filesystem::is_directory(PYRELKIN_SAMPLE_OFFICE, error)) {
+    return "A sample office folder to copy is installed in";
+  }
+  return "After installation, a sample office folder to copy is in";
+}
+
+}  // namespace
+
 std::string usageText() {
   std::string programmes;
   for (const LoanProgramme& row : kLoanProgrammes) programmes += std::string(row.commandName) + '|';
@@ -293,7 +308,8 @@ std::string usageText() {
              "folder, which holds the data files " +
                  dataFileList() +
                  ", the documentation PYRELKIN.DOC, the form PYRFORM and the optional "
-                 "OFFICE.TXT. A sample office folder to copy is installed in",
+                 "OFFICE.TXT. " +
+                 sampleOfficeSentence(),
              79) +
          "  " PYRELKIN_SAMPLE_OFFICE
          "\n"
@@ -313,7 +329,10 @@ std::string usageText() {
              "The subcommands take buyers from a file in JSON or CSV (standard input for - "
              "or none) and write for each what the menus would print: qualify the mortgage "
              "under each programme asked for (" +
-                 allOfThem() + " by default), closing the closing costs. Each has its own --help.",
+                 allOfThem() +
+                 " by default), closing the closing costs. CSV cells, read and written, are "
+                 "separated by commas, or with --delimiter by ; or a tab. Each has its own "
+                 "--help.",
              78) +
          "\n"
          "Printing goes to the print spooler through lp; the documentation is shown\n"

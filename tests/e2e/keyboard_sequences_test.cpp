@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <string_view>
 
 #include "tests/e2e/harness/program_walk.hpp"
@@ -10,13 +12,19 @@
 namespace pyrelkin::e2e {
 namespace {
 
+struct UnknownSequence {
+  const char* name;
+  std::string_view bytes;
+};
+void PrintTo(const UnknownSequence& sequence, std::ostream* out) { *out << sequence.name; }
+
 class UnknownSequenceAtMenu : public ProgramTest,
-                              public ::testing::WithParamInterface<std::string_view> {};
+                              public ::testing::WithParamInterface<UnknownSequence> {};
 
 TEST_P(UnknownSequenceAtMenu, IsOneRefusedKeyAndTheMenuStays) {
   startAtMenu();
   const int bellsBefore = session_->bells();
-  session_->send(GetParam());
+  session_->send(GetParam().bytes);
   ASSERT_TRUE(session_->waitForBells(bellsBefore + 1)) << session_->screenText();
   session_->settle();
   // One beep, as for any key the PC keyboard cannot type; the menu waits on as it was.
@@ -30,8 +38,15 @@ TEST_P(UnknownSequenceAtMenu, IsOneRefusedKeyAndTheMenuStays) {
 
 // Each ends in a letter that is a menu choice (H ends the program, A to G start an activity).
 INSTANTIATE_TEST_SUITE_P(Sequences, UnknownSequenceAtMenu,
-                         ::testing::Values("\x1bh", "\x1b[999;999H", "\x1b[?1049h",
-                                           "\x1b]0;title\x07", "\x1b[1;5A", "\x1bP1$rb\x1b\\"));
+                         ::testing::Values(UnknownSequence{"AltH", "\x1bh"},
+                                           UnknownSequence{"CursorTo999And999", "\x1b[999;999H"},
+                                           UnknownSequence{"AlternateScreenOn", "\x1b[?1049h"},
+                                           UnknownSequence{"WindowTitle", "\x1b]0;title\x07"},
+                                           UnknownSequence{"CtrlUp", "\x1b[1;5A"},
+                                           UnknownSequence{"StatusRequest", "\x1bP1$rb\x1b\\"}),
+                         [](const ::testing::TestParamInfo<UnknownSequence>& c) {
+                           return std::string(c.param.name);
+                         });
 
 TEST(EscapeKeyAlone, IsStillTheEscapeKey) {
   // Escape on its own is a key the menu refuses like any other: one beep, and the program

@@ -247,6 +247,8 @@ struct WholeRun {
   std::string expected;
 };
 
+void PrintTo(const WholeRun& c, std::ostream* out) { *out << c.name; }
+
 class WholeRuns : public ::testing::TestWithParam<WholeRun> {};
 
 TEST_P(WholeRuns, GiveThePrintedCopies) {
@@ -335,6 +337,8 @@ struct Fault {
   std::string content;
   std::string message;  // after the file's name
 };
+
+void PrintTo(const Fault& c, std::ostream* out) { *out << c.name; }
 
 class Faults : public ::testing::TestWithParam<Fault> {};
 
@@ -702,6 +706,8 @@ struct ClosingFault {
   std::string to;
   std::string message;
 };
+
+void PrintTo(const ClosingFault& c, std::ostream* out) { *out << c.name; }
 
 class ClosingFaults : public ::testing::TestWithParam<ClosingFault> {};
 
