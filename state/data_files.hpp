@@ -37,6 +37,8 @@ enum class DataValue {
   lenderApplicationFee,
   documentPreparationFee,
   recordingFee,
+  // Not a value: the number of them.
+  count,
 };
 
 // How a file's values end: groups read one after another to the end of the file, the last
@@ -120,24 +122,42 @@ constexpr bool dataFilesAreWhole() {
 }
 static_assert(dataFilesAreWhole(), "kDataFiles: each file named, with values and its own places");
 
-// Whether the file's group holds the value.
-constexpr bool holdsValue(const DataFile& file, DataValue value) {
-  for (const DataValue held : file.values) {
-    if (held == value) return true;
+// Where each value lies in each file's group, worked out when the program is built, so that a
+// value is read by its meaning without a search (a run of a long buyer list reads its limits
+// for every buyer); kNotHeld where the file holds no such value.
+inline constexpr std::size_t kDataValueCount = static_cast<std::size_t>(DataValue::count);
+inline constexpr std::size_t kNotHeld = ~std::size_t{0};
+inline constexpr auto kValuePlaces = [] {
+  std::array<std::array<std::size_t, kDataValueCount>, kDataFileCount> places{};
+  for (std::size_t file = 0; file < kDataFileCount; ++file) {
+    places[file].fill(kNotHeld);
+    const std::span<const DataValue> values = kDataFiles[file].values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      places[file][static_cast<std::size_t>(values[i])] = i;
+    }
   }
-  return false;
+  return places;
+}();
+
+// Whether the file's group holds the value.
+constexpr bool holdsValue(std::size_t file, DataValue value) {
+  return kValuePlaces[file][static_cast<std::size_t>(value)] != kNotHeld;
+}
+constexpr bool holdsValue(const DataFile& file, DataValue value) {
+  return holdsValue(dataFileIndex(file.name), value);
 }
 
-// The value of row (1 to rows; any other the first row of nothing, 0) as read; 0 when the file
-// holds no such value or nothing has been read.
+// The value of row (1 to rows; any other the first row of nothing, 0) of the file kDataFiles[file]
+// as read; 0 when the file holds no such value or nothing has been read.
+inline float valueOf(std::size_t file, const DataValues& values, DataValue value, int row = 1) {
+  const DataFile& described = kDataFiles[file];
+  const std::size_t place = kValuePlaces[file][static_cast<std::size_t>(value)];
+  if (row < 1 || row > described.rows || place == kNotHeld) return 0;
+  const std::size_t at = static_cast<std::size_t>(row - 1) * described.values.size() + place;
+  return at < values.size() ? values[at] : 0;
+}
 inline float valueOf(const DataFile& file, const DataValues& values, DataValue value, int row = 1) {
-  if (row < 1 || row > file.rows) return 0;
-  for (std::size_t i = 0; i < file.values.size(); ++i) {
-    if (file.values[i] != value) continue;
-    const std::size_t at = static_cast<std::size_t>(row - 1) * file.values.size() + i;
-    return at < values.size() ? values[at] : 0;
-  }
-  return 0;
+  return valueOf(dataFileIndex(file.name), values, value, row);
 }
 
 }  // namespace pyrelkin

@@ -22,17 +22,17 @@ DataValue nth(DataValue first, int row) {
 ProgrammeLimits limitsOf(const LoanProgramme& programme, const ReferenceData& reference,
                          float familiesInHome, float familyMembers, std::optional<int> county) {
   ProgrammeLimits limits;
-  const std::size_t index = dataFileIndex(programme.limitsFile);
+  const std::size_t index = limitsFileOf(programme);
   if (index == kNoDataFile) return limits;
   const DataFile& file = kDataFiles[index];
   const DataValues& values = reference.files[index];
   // A file of county rows is read at the county's row.
   const int row = file.rows == 1 ? 1 : county.value_or(0);
-  auto value = [&](DataValue meaning) { return valueOf(file, values, meaning, row); };
+  auto value = [&](DataValue meaning) { return valueOf(index, values, meaning, row); };
 
-  if (holdsValue(file, DataValue::lowestRatio)) {
+  if (holdsValue(index, DataValue::lowestRatio)) {
     limits.ratios = {value(DataValue::lowestRatio), value(DataValue::highestRatio)};
-  } else if (holdsValue(file, DataValue::oneRatio)) {
+  } else if (holdsValue(index, DataValue::oneRatio)) {
     limits.ratios = {std::nullopt, value(DataValue::oneRatio)};
   }
   switch (programme.limit) {
@@ -48,7 +48,7 @@ ProgrammeLimits limitsOf(const LoanProgramme& programme, const ReferenceData& re
       break;
   }
   limits.noDownPaymentMaximum = value(DataValue::noDownPaymentMaximum);
-  if (holdsValue(file, DataValue::incomeLimit1)) {
+  if (holdsValue(index, DataValue::incomeLimit1)) {
     limits.incomeLimit =
         value(nth(DataValue::incomeLimit1, wholeCountRow(familyMembers, kIncomeLimitRows)));
   }

@@ -355,6 +355,20 @@ constexpr bool termsAreWhole() {
 static_assert(termsAreWhole(),
               "kLoanProgrammes: each row's terms in their order, each with its prompt and refusal");
 
+// The place in kDataFiles of each programme's limits file (kNoDataFile for none), found when
+// the program is built.
+inline constexpr auto kLimitsFiles = [] {
+  std::array<std::size_t, kLoanTypeCount> files{};
+  for (std::size_t i = 0; i < kLoanTypeCount; ++i) {
+    files[i] = dataFileIndex(kLoanProgrammes[i].limitsFile);
+  }
+  return files;
+}();
+
+constexpr std::size_t limitsFileOf(const LoanProgramme& programme) {
+  return kLimitsFiles[static_cast<std::size_t>(programme.type)];
+}
+
 inline const LoanProgramme& programmeOf(LoanType type) {
   return kLoanProgrammes[static_cast<std::size_t>(type)];
 }
