@@ -47,7 +47,7 @@ void askItem(Console& console, ProgramState& state, std::size_t index, Asking as
   }
 }
 
-// Chooses the item to correct: one key of the items' letters (A to G), the question repeated
+// Chooses the item to correct: one key of the items' letters (kBuyerItems), the question repeated
 // after a wrong key.
 char chooseItem(Console& console) {
   constexpr char kLast = kBuyerItems.back().letter;

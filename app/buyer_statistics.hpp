@@ -8,15 +8,16 @@
 
 namespace pyrelkin {
 
-// Options-menu choice A: the seven questions, the review with its corrections, and the derived
-// monthly figures. Returns when the agent declines further corrections.
+// Options-menu choice A: the buyer's items asked in turn (kBuyerItems), the review with its
+// corrections, and the derived monthly figures. Returns when the agent declines further
+// corrections.
 void enterBuyerStatistics(Console& console, ProgramState& state);
 
 // The review screen with the rental-income notice rule and the corrections question; returns
 // whether corrections are wanted.
 bool showBuyerReview(Console& console, ProgramState& state);
 
-// Asks the item with that letter ('A' to 'G') again, with its check.
+// Asks the item with that letter (one of kBuyerItems) again, with its check.
 void correctBuyerItem(Console& console, ProgramState& state, char letter);
 
 }  // namespace pyrelkin

@@ -140,7 +140,8 @@ constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two", 
 static_assert(kMenuProgrammeCount < kCountWords.size());
 std::string allOfThem() { return "all " + std::string(kCountWords[kMenuProgrammeCount]); }
 
-// The office's data files, listed: "VALIMITS.SEQ, ..., CFHARRAY.SEQ and CLOSINGS.SEQ".
+// The office's data files (kDataFiles), listed in their order: "VALIMITS.SEQ, FHALIMIT.SEQ, ...
+// and CLOSINGS.SEQ".
 std::string dataFileList() {
   std::string list;
   for (std::size_t i = 0; i < kDataFileCount; ++i) {

@@ -40,7 +40,18 @@ Buyer drawBuyer(std::mt19937& random) {
   return b;
 }
 
-bool listed(const BuyerField& field) { return field.group != FieldGroup::closing; }
+// The programme whose terms a field of a programme's group holds.
+const pyrelkin::LoanProgramme& programmeOf(const BuyerField& field) {
+  return pyrelkin::kLoanProgrammes[static_cast<std::size_t>(field.group) -
+                                   static_cast<std::size_t>(FieldGroup::firstProgramme)];
+}
+
+// The record's and the buyer's fields, and the terms of the programmes `--programme all` runs
+// (those of the options menu); not the closing costs.
+bool listed(const BuyerField& field) {
+  if (field.group == FieldGroup::record || field.group == FieldGroup::buyer) return true;
+  return field.group != FieldGroup::closing && programmeOf(field).menuLetter != 0;
+}
 
 // A programme's rate: the buyer's, a quarter lower where the programme has limits of its own
 // and another quarter for a county's.
@@ -62,11 +73,11 @@ std::string cell(const BuyerField& field, const Buyer& b, int number) {
     if (name == "annualTaxes") return std::to_string(b.taxes);
     if (name == "annualInsurance") return std::to_string(b.insurance);
     if (name == "paymentYears") return std::to_string(b.years);
-    return std::to_string(b.families);
+    if (name == "familiesInHome") return std::to_string(b.families);
+    // An item the list draws no value for.
+    return "0";
   }
-  const auto& programme =
-      pyrelkin::kLoanProgrammes[static_cast<std::size_t>(field.group) -
-                                static_cast<std::size_t>(FieldGroup::firstProgramme)];
+  const auto& programme = programmeOf(field);
   if (name == "county") return std::to_string(b.county);
   if (name == "monthlyDebt") return std::to_string(b.debt);
   if (name == "downPaymentPercent") return std::to_string(b.down);

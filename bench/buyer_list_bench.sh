@@ -86,7 +86,8 @@ for size in "${sizes[@]}"; do
                                           if ($c == "paymentYears") y = c }
               next }
     { i = $r / 1200; n = $y * 12; g = (1 + i) ^ n; p = 1000 * i * g / (g - 1) }' "$list")
-  # One result a buyer for each programme the list holds the terms of.
+  # One result a buyer for each programme the list holds the terms of (buyer_list writes those
+  # that --programme all runs).
   programmes=$(head -1 "$list" | tr , '\n' | grep -c '\.interestRate$')
   awk -v n="$size" -v ours="$ours" -v theirs="$theirs" -v kib="$ours_kib" -v p="$programmes" '
   BEGIN {

@@ -57,8 +57,9 @@ QualificationResult computeQualification(const QualificationInput& input) {
     r.allowedPayment = stored(ratioPayment(ratios.highest, buyer.annualSalary) - obligations);
   }
   r.mortgageInsurance = mortgageInsuranceOf(programme.insurance, terms);
-  r.principalAndInterest = stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) +
-                                                      buyer.monthlyTaxes + r.mortgageInsurance));
+  r.principalAndInterest =
+      stored(r.allowedPayment - (static_cast<double>(buyer.monthlyInsurance) + buyer.monthlyTaxes +
+                                 r.mortgageInsurance + otherHousingExpenses(buyer)));
   r.paymentFactor = paymentPerThousand(terms.interestRate, buyer.paymentYears);
   r.allowableMortgage = stored(1000.0 * r.principalAndInterest / r.paymentFactor);
   r.totalMonthlyExpenses = totalMonthlyExpenses(buyer, terms, r);
@@ -86,6 +87,7 @@ float totalMonthlyExpenses(const BuyerProfile& buyer, const LoanTerms& terms,
   total += result.mortgageInsurance;
   total += buyer.childCareMonthly;
   total += terms.monthlyDebt;
+  total += otherHousingExpenses(buyer);
   return stored(total);
 }
 

@@ -67,6 +67,11 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
                      buyer.childCareMonthly);
   }
   if (terms.monthlyDebt != 0) writePictureLine(channel, programme.debtPicture, terms.monthlyDebt);
+  for (const BuyerItem& item : kBuyerItems) {
+    if (!item.housingExpensePicture.empty() && buyer.*item.field != 0) {
+      writePictureLine(channel, item.housingExpensePicture, buyer.*item.field);
+    }
+  }
 
   writePictureLine(channel, "     TOTAL MONTHLY EXPENSES                              $$###,###.##",
                    result.totalMonthlyExpenses);

@@ -9,8 +9,8 @@
 
 namespace pyrelkin {
 
-// The buyer's statistics, lettered A to G on the entry and review screens (kBuyerItems), and
-// the three monthly figures derived from them when the review is left.
+// The buyer's statistics, lettered on the entry and review screens (kBuyerItems), and the
+// three monthly figures derived from them when the review is left.
 struct BuyerProfile {
   float annualSalary = 0;
   float familyMembers = 0;
@@ -45,6 +45,11 @@ struct BuyerItem {
   // At a correction from the review, the refusal's words when they differ from the entry's;
   // they then stand between two empty rows.
   std::string_view correctionRefusal = "";
+  // A monthly amount the home costs the buyer besides its taxes and insurance (an association
+  // fee, say): its line among the monthly expenses of the qualification report, shown when it
+  // is not 0. Such an item is taken from the payment allowed before principal and interest, and
+  // counted in the total monthly expenses (otherHousingExpenses). Empty for every other item.
+  std::string_view housingExpensePicture = "";
 };
 
 // clang-format off
@@ -95,6 +100,16 @@ constexpr bool buyerItemsAreWhole() {
   return true;
 }
 static_assert(buyerItemsAreWhole(), "kBuyerItems: lettered A, B, ... in order, each named");
+
+// The buyer's monthly housing expenses besides taxes and insurance: the items with a housing
+// expense line, summed in the table's order; 0 when there are none.
+constexpr double otherHousingExpenses(const BuyerProfile& buyer) {
+  double sum = 0;
+  for (const BuyerItem& item : kBuyerItems) {
+    if (!item.housingExpensePicture.empty()) sum += static_cast<double>(buyer.*item.field);
+  }
+  return sum;
+}
 
 // The entry's refusal of the item's value, or nothing when it is taken.
 constexpr std::optional<std::string_view> refusalOfBuyerItem(const BuyerItem& item, float value) {

@@ -12,8 +12,9 @@
 
 namespace pyrelkin {
 
-// The four loan programmes, in the order of their options-menu letters B to E. `count` is not a
-// programme: it sizes the table, so a programme added here without its row fails to build.
+// The loan programmes, in the order of their rows (those of the options menu first, in the
+// order of their letters B to E). `count` is not a programme: it sizes the table, so a
+// programme added here without its row fails to build.
 enum class LoanType { conv, va, fha, chfa, count };
 inline constexpr std::size_t kLoanTypeCount = static_cast<std::size_t>(LoanType::count);
 

@@ -43,7 +43,7 @@ struct KeptClosingItems {
 // activity at hand.
 struct ProgramState {
   BuyerProfile buyer;
-  // Which of the buyer's items A to G hold a figure typed (or taken up from a file), in the
+  // Which of the buyer's items hold a figure typed (or taken up from a file), in the
   // order of kBuyerItems; a figure not yet typed is not kept.
   std::array<bool, kBuyerItemCount> buyerItemsGiven{};
   // Whether the rental-income notice has been shown since a review last found exactly one

@@ -98,16 +98,20 @@ struct TestBuyer {
     b.familiesInHome = 1;
     return b;
   }();
-  std::array<LoanTerms, kLoanTypeCount> terms = {{
-      {.monthlyDebt = 200,
-       .downPaymentPercent = 10,
-       .lowestRatio = 28,
-       .highestRatio = 36,
-       .interestRate = 10},
-      {.monthlyDebt = 200, .interestRate = 9.5},
-      {.monthlyDebt = 200, .interestRate = 9.5},
-      {.monthlyDebt = 200, .interestRate = 9},
-  }};
+  // Every programme's terms, so that a programme added to the table has whole terms here too
+  // (a group in a file must be whole): a debt of 200 at 9.5 %, the conventional 10 % down with
+  // ratios 28 and 36 at 10 %, CHFA at 9 %.
+  std::array<LoanTerms, kLoanTypeCount> terms = [] {
+    std::array<LoanTerms, kLoanTypeCount> all{};
+    all.fill({.monthlyDebt = 200,
+              .downPaymentPercent = 10,
+              .lowestRatio = 28,
+              .highestRatio = 36,
+              .interestRate = 9.5});
+    all[static_cast<std::size_t>(LoanType::conv)].interestRate = 10;
+    all[static_cast<std::size_t>(LoanType::chfa)].interestRate = 9;
+    return all;
+  }();
   int chfaCounty = 2;
 };
 
