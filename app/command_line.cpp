@@ -3,6 +3,7 @@
 #include "app/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/record_source.hpp"
 #include "console/outside_text.hpp"
 #include "state/data_files.hpp"
 #include "state/loan_programme.hpp"
@@ -30,14 +32,24 @@ namespace {
 constexpr std::size_t kShownArgumentLength = 4096;
 
 // An argument as a message shows it: through the filter of outside text, its control
-// characters as '?', so that nothing typed on the command line acts on the terminal.
+// characters as '?' (a line feed too), so that nothing typed on the command line acts on the
+// terminal or breaks the message's line.
 std::string shownArgument(std::string_view text) {
   return utf8TextFrom(text, kShownArgumentLength, ControlCharacters::marked);
 }
 
-// What CLI11 says may quote the command line: each of its lines passes the filter of outside
-// text before it reaches a terminal. False when the stream could not take it.
-bool writeShown(std::FILE* stream, const std::string& text) {
+// A command line the program cannot take: one line saying what is wrong, then where help is;
+// status 2. command: "pyrelkin" or "pyrelkin qualify".
+Answered refusedLine(std::FILE* err, const std::string& command, std::string_view what) {
+  std::fprintf(err, "%s: %s\nTry '%s --help'.\n", command.c_str(), shownArgument(what).c_str(),
+               command.c_str());
+  std::fflush(err);
+  return {exit_status::kUsage};
+}
+
+// What CLI11's help says may quote the command line: each of its lines passes the filter of
+// outside text before it reaches a terminal.
+std::string shownLines(const std::string& text) {
   std::string shown;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -48,16 +60,16 @@ bool writeShown(std::FILE* stream, const std::string& text) {
     shown += '\n';
     rest.remove_prefix(end + 1);
   }
-  std::fputs(shown.c_str(), stream);
-  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  return shown;
 }
 
 // The status of an answer written on out: 0, or, when out could not take it (a full disk, a
-// closed descriptor), the error said on err and status 74, as the subcommands end then.
-int answerWritten(std::FILE* out, std::FILE* err) {
+// closed descriptor), the error said on err after the command's name and status 74, as the
+// subcommands end then.
+int answerWritten(std::FILE* out, std::FILE* err, const std::string& command = "pyrelkin") {
   errno = 0;
   if (std::fflush(out) == 0 && std::ferror(out) == 0) return exit_status::kDone;
-  std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
+  std::fprintf(err, "%s: standard output: %s\n", command.c_str(), std::strerror(errno));
   std::fflush(err);
   return exit_status::kOutputError;
 }
@@ -73,7 +85,7 @@ std::string helpFooter(std::string_view examples) {
       "  2   a command line it cannot take\n"
       "  65  a buyer file it cannot take: the message names the file, the line, the\n"
       "      field and the value\n"
-      "  66  an office data file or the buyer file missing or unreadable\n"
+      "  66  an office data file or a buyer file missing or unreadable\n"
       "  74  the output cannot be written\n"
       "\nThe fields of a buyer file and of the outputs, with their units: man pyrelkin\n";
   return footer;
@@ -114,19 +126,25 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->type_name("FORMAT")
       ->default_str("text");
   // A spreadsheet saved where the decimal sign is a comma separates its cells with ';'.
+  std::vector<std::string> delimiters;
+  for (const CsvDelimiter& d : kCsvDelimiters) delimiters.emplace_back(d.name);
   command
       .add_option_function<std::string>(
           "--delimiter",
-          [&run](const std::string& name) { run.delimiter = name == "tab" ? '\t' : name[0]; },
+          [&run](const std::string& name) {
+            for (const CsvDelimiter& d : kCsvDelimiters) {
+              if (d.name == name) run.delimiter = d.character;
+            }
+          },
           "Between CSV cells, read and written")
       ->transform(
           // A tab typed as itself or as \t is the word for it.
           [](std::string name) { return name == "\t" || name == "\\t" ? "tab" : name; }, "", "tab")
-      ->check(CLI::IsMember({",", ";", "tab"}).description(""))
+      ->check(CLI::IsMember(delimiters).description(""))
       ->type_name("{,|;|tab}")
       ->default_str(",");
-  command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
-      ->type_name("FILE|-")
+  command.add_option("FILE", run.files, "Buyer files in JSON or CSV, in order; - is stdin")
+      ->type_name("")
       ->default_str("-");
 }
 
@@ -224,10 +242,7 @@ Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std:
   const std::string_view first = argv[1];
   const bool alone = first == "--help" || first == "-h" || first == "--version";
   const std::string_view refused = alone ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", shownArgument(refused).c_str(),
-               usageText().c_str());
-  std::fflush(err);
-  return {2};
+  return refusedLine(err, "pyrelkin", "unrecognised argument: " + std::string(refused));
 }
 
 }  // namespace
@@ -244,8 +259,8 @@ std::string usageText() {
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
-         "                        [--format text|json|csv] [FILE|-]\n"
-         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
+         "                        [--format text|json|csv] [FILE...]\n"
+         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE...]\n"
          "\n" +
          wrapped(
              "Mortgage qualification and closing-cost estimates for real-estate offices, on "
@@ -270,8 +285,9 @@ std::string usageText() {
          "file a session. Choice H removes it; any other end leaves it and says where.\n"
          "\n" +
          wrapped(
-             "The subcommands take buyers from a file in JSON or CSV (standard input for - "
-             "or none) and write for each what the menus would print: qualify the mortgage "
+             "The subcommands take buyers from files in JSON or CSV, read in order as one list "
+             "(standard input for - or none), and write for each what the menus would print: "
+             "qualify the mortgage "
              "under each programme asked for (" +
                  allOfThem() + " by default), closing the closing costs. Each has its own --help.",
              78) +
@@ -332,12 +348,8 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   std::ostringstream said;
   std::ostringstream complained;
   // A subcommand's usage error: the command, what is wrong with which option, and where help is.
-  auto refused = [&](const std::string& what) {
-    const std::string command(first);
-    writeShown(err,
-               "pyrelkin " + command + ": " + what + "\nTry 'pyrelkin " + command + " --help'.\n");
-    return Answered{exit_status::kUsage};
-  };
+  const std::string commandName = "pyrelkin " + std::string(first);
+  auto refused = [&](const std::string& what) { return refusedLine(err, commandName, what); };
   if (subcommand) {
     const CLI::App* command = first == kQualify ? qualify : closing;
     if (const auto unknown = unknownOption(*command, argc, argv)) return refused(*unknown);
@@ -346,25 +358,11 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-      // The buyer file is one; what follows it is named.
-      std::string extra;
-      const CLI::App* command = first == kQualify ? qualify : closing;
-      for (const std::string& argument : command->remaining()) {
-        extra += " '" + shownArgument(argument) + "'";
-      }
-      return refused("one buyer file at most; not expected:" + extra);
-    }
     if (error.get_exit_code() != 0) return refused(error.what());
-    // --help or --version.
+    // --help or --version: written as the subcommand's answer.
     app.exit(error, said, complained);
-    errno = 0;
-    if (!writeShown(out, said.str())) {
-      // The help could not be written: said as a run's output error is, with its status.
-      std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
-      return Answered{exit_status::kOutputError};
-    }
-    return Answered{exit_status::kDone};
+    std::fputs(shownLines(said.str()).c_str(), out);
+    return Answered{answerWritten(out, err, commandName)};
   }
   if (!subcommand) {
     const std::size_t helps = app.count("--help");
@@ -379,6 +377,11 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     return answerAlone(argc, argv, helps, versions, true, out, err);
   }
 
+  // Standard input is read once: it cannot be two of the files.
+  const BatchRun& named = qualify->parsed() ? qualifyRun : closingRun;
+  if (std::count(named.files.begin(), named.files.end(), "-") > 1) {
+    return refused("'-' (standard input) is given more than once");
+  }
   if (qualify->parsed()) {
     qualifyRun.format = formatNamed(qualifyFormat);
     // CLI11 matched the name in any case but hands it on as typed.

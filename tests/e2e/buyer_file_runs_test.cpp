@@ -192,9 +192,11 @@ TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
   const PlainRun wrong = subcommand({"qualify", "--programme", "fha2", "buyer.json"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.standardOutput, "");
-  const PlainRun extra = subcommand({"closing", "buyer.json", "\x1b[31m"});
-  EXPECT_EQ(extra.status, 2);
-  EXPECT_EQ(extra.standardError.find('\x1b'), std::string::npos) << extra.standardError;
+  const PlainRun escape = subcommand({"closing", "--format", "\x1b[31m", "buyer.json"});
+  EXPECT_EQ(escape.status, 2);
+  EXPECT_EQ(escape.standardError,
+            "pyrelkin closing: --format: ?[31m not in {text,json,csv}\n"
+            "Try 'pyrelkin closing --help'.\n");
 
   // A buyer file that is not there.
   const PlainRun missing = subcommand({"closing", "nobody.json"});

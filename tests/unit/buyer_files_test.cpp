@@ -49,7 +49,7 @@ Outcome run(Command command, BatchRun batch, std::string_view content, bool with
   TemporaryFolder folder;
   if (withOffice) writeOffice(folder);
   batch.office = folder.path().string();
-  if (batch.file == "-") batch.file = folder.file("buyers").string();
+  if (batch.files == std::vector<std::string>{"-"}) batch.files = {folder.file("buyers").string()};
   writeFile(folder.file("buyers"), content);
   const std::string outPath = folder.file("out").string();
   const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -414,10 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"EmptyFile", "  \n", ": empty file"},
         Fault{"TooFewColumns", "id,annualSalary,familyMembers\nB,45000\n",
               ":2: too few columns: 2 where the header has 3"},
+        // A fault of syntax is placed at its line and column.
         Fault{"NotJson", "{\"annualSalary\":45000,}",
-              ":1: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+              ":1:23: not valid JSON: syntax error while parsing object key - unexpected '}'; "
               "expected string literal"},
-        Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1: the record is not closed"},
+        Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1:1: the record is not closed"},
         // A name read from the file never reaches the terminal with its control bytes.
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
     [](const auto& run) { return run.param.name; });
@@ -875,7 +876,7 @@ TEST(HostileText, ARefusedValueIsShownWithItsControlCharactersMarked) {
 // A folder named as the buyer file cannot be opened as one: status 66, as a missing file.
 TEST(BuyerFileFaults, AFolderForTheBuyerFileIsStatus66) {
   BatchRun batch = programmes(kAll);
-  batch.file = "/";
+  batch.files = {"/"};
   const Outcome outcome = run(Command::closing, batch, "");
   EXPECT_EQ(outcome.status, 66);
   EXPECT_EQ(outcome.err, "pyrelkin closing: /: Is a directory\n");
@@ -885,7 +886,7 @@ TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
     BatchRun batch = programmes(kAll);
-    batch.file = "/nonexistent/" + c.raw;
+    batch.files = {"/nonexistent/" + c.raw};
     const Outcome outcome = run(Command::qualify, batch, "");
     EXPECT_EQ(outcome.status, 66);
     EXPECT_EQ(outcome.err,
