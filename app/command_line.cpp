@@ -287,8 +287,7 @@ std::string usageText() {
          wrapped(
              "The subcommands take buyers from files in JSON or CSV, read in order as one list "
              "(standard input for - or none), and write for each what the menus would print: "
-             "qualify the mortgage "
-             "under each programme asked for (" +
+             "qualify the mortgage under each programme asked for (" +
                  allOfThem() + " by default), closing the closing costs. Each has its own --help.",
              78) +
          "\n"
