@@ -307,8 +307,9 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   app.add_flag("--version")->disable_flag_override();
   std::string recoverFile;
   std::string buyerFile;
-  CLI::Option* recover = app.add_option("--recover", recoverFile)->expected(0, 1);
-  CLI::Option* buyer = app.add_option("--buyer", buyerFile);
+  CLI::Option* recover =
+      app.add_option("--recover", recoverFile)->expected(0, 1)->type_name("FILE");
+  CLI::Option* buyer = app.add_option("--buyer", buyerFile)->type_name("FILE");
   recover->excludes(buyer);
 
   BatchRun qualifyRun;
@@ -356,7 +357,17 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
+    if (!subcommand) {
+      // What is wrong, named: the first argument left over ("qualfy", the second file of
+      // --recover), or the option whose file is missing or which excludes the other.
+      if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+        return refusedLine(err, "pyrelkin", "unrecognised argument: " + app.remaining().front());
+      }
+      if (recover->count() + buyer->count() > 0 || first == "--buyer") {
+        return refusedLine(err, "pyrelkin", error.what());
+      }
+      return answerAlone(argc, argv, 0, 0, false, out, err);
+    }
     if (error.get_exit_code() != 0) return refused(error.what());
     // --help or --version: written as the subcommand's answer.
     app.exit(error, said, complained);

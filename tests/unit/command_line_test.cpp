@@ -90,6 +90,10 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLine) {
       {{"qualfy", "buyer.json"}, "pyrelkin: unrecognised argument: qualfy\n"},
       {{"--frobnicate"}, "pyrelkin: unrecognised argument: --frobnicate\n"},
       {{"line\nfeed"}, "pyrelkin: unrecognised argument: line?feed\n"},
+      // The argument at fault, not the first: a second file for --recover, a missing one.
+      {{"--recover", "a.json", "b.json"}, "pyrelkin: unrecognised argument: b.json\n"},
+      {{"--buyer"}, "pyrelkin: --buyer: 1 required FILE missing\n"},
+      {{"--recover", "a.json", "--buyer", "b.json"}, "pyrelkin: --recover excludes --buyer\n"},
       {{"office"}, "pyrelkin: unrecognised argument: office\n"},
       {{""}, "pyrelkin: unrecognised argument: \n"},
       {{"--help=all"}, "pyrelkin: unrecognised argument: --help=all\n"},
