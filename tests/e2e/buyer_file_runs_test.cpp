@@ -153,6 +153,20 @@ TEST_F(BuyerFileRuns, AClosingRunReadsOnlyTheFilesItsBuyersNeed) {
             "2B00:0310\n");
 }
 
+// A file and standard input are one list of two buyers: each buyer's copy as one file gives it,
+// on its own page under its numbered line.
+TEST_F(BuyerFileRuns, AFileAndStandardInputAreOneList) {
+  const std::string copy = subcommand({"closing", "buyer.json"}).standardOutput;
+  SessionOptions options = office_.sessionOptions();
+  options.program = "/bin/sh";
+  options.arguments = {"-c", "exec \"$0\" closing buyer.json - < buyer.json",
+                       defaultProgram().string()};
+  const PlainRun both = runWithoutTerminal(options);
+  EXPECT_EQ(both.status, 0) << both.standardError;
+  EXPECT_EQ(both.standardOutput,
+            "BUYER 1: smith-2026-01\r\n" + copy + "\fBUYER 2: smith-2026-01\r\n" + copy);
+}
+
 // The manual page is written by hand: its lists of the programmes (the synopsis of
 // --programme, the records' programme field) must be the table's.
 TEST(ManualPage, ListsTheProgrammesOfTheTable) {
