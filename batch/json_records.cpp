@@ -16,16 +16,17 @@ constexpr std::size_t kLongestRecord = 1024 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Where a byte of a record's text lies in the file: the record starts at record.line, at
-// column (from 1) of that line.
+// The error of a fault at byte index of a record's text, placed at that byte's line and column
+// in the file: the record starts on line record.line, at column (from 1).
 InputError placedError(const FieldRecord& record, std::size_t column, std::string_view text,
                        std::size_t index, const std::string& message) {
   const std::string_view before = text.substr(0, index);
-  const std::size_t lineStart = before.rfind('\n');
-  if (lineStart == std::string_view::npos)
+  const std::size_t lastLineFeed = before.rfind('\n');
+  if (lastLineFeed == std::string_view::npos) {
     return InputError::at(record.line, column + index, message);
+  }
   const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  return InputError::at(record.line + lines, index - lineStart, message);
+  return InputError::at(record.line + lines, index - lastLineFeed, message);
 }
 
 // Turns the parser's events for one record into its fields: plain values at the top and one
@@ -220,20 +221,25 @@ class JsonRecords final : public RecordSource {
 
   // Takes the bytes of the rest given, counting the lines and columns they pass.
   void take(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (c == '\n') {
-        ++line_;
-        column_ = 1;
-      } else {
-        ++column_;
-      }
+    const std::size_t lastLineFeed = bytes.rfind('\n');
+    if (lastLineFeed == std::string_view::npos) {
+      column_ += bytes.size();
+    } else {
+      line_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      column_ = bytes.size() - lastLineFeed;
     }
     input_.take(bytes.size());
   }
   void takeOne() { take(input_.rest().substr(0, 1)); }
 
   void skipBlanks() {
-    for (int c = peek(); c >= 0 && isBlank(static_cast<char>(c)); c = peek()) takeOne();
+    for (;;) {
+      const std::string_view rest = input_.rest();
+      std::size_t blanks = 0;
+      while (blanks < rest.size() && isBlank(rest[blanks])) ++blanks;
+      take(rest.substr(0, blanks));
+      if (blanks < rest.size() || !input_.more()) return;
+    }
   }
 
   // A fault at the byte to be read next.
