@@ -227,6 +227,35 @@ OutputFormat formatNamed(const std::string& name) {
   return OutputFormat::text;
 }
 
+// Whether a word is at most two letters added, dropped or changed away from another: a
+// subcommand's name mistyped ("qualfy").
+bool nearly(std::string_view typed, std::string_view word) {
+  // The edit distance, one row of its table at a time.
+  std::vector<std::size_t> row(word.size() + 1);
+  for (std::size_t j = 0; j <= word.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= typed.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= word.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] =
+          std::min({above + 1, row[j - 1] + 1, diagonal + (typed[i - 1] == word[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[word.size()] <= 2;
+}
+
+// The refusal of an argument the interactive program does not take, with the subcommand it
+// looks like a mistyping of.
+Answered refusedArgument(std::FILE* err, std::string_view argument) {
+  std::string said = "unrecognised argument: " + std::string(argument);
+  for (const std::string_view name : {kQualify, kClosing}) {
+    if (nearly(argument, name)) said += " (did you mean " + std::string(name) + "?)";
+  }
+  return refusedLine(err, "pyrelkin", said);
+}
+
 // The interactive program's answer: its usage or version for "--help", "-h" or "--version"
 // alone, else the refusal that names the first argument not understood alone.
 Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std::size_t versions,
@@ -242,7 +271,7 @@ Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std:
   const std::string_view first = argv[1];
   const bool alone = first == "--help" || first == "-h" || first == "--version";
   const std::string_view refused = alone ? argv[2] : first;
-  return refusedLine(err, "pyrelkin", "unrecognised argument: " + std::string(refused));
+  return refusedArgument(err, refused);
 }
 
 }  // namespace
@@ -361,7 +390,7 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
       // What is wrong, named: the first argument left over ("qualfy", the second file of
       // --recover), or the option whose file is missing or which excludes the other.
       if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
-        return refusedLine(err, "pyrelkin", "unrecognised argument: " + app.remaining().front());
+        return refusedArgument(err, app.remaining().front());
       }
       if (recover->count() + buyer->count() > 0 || first == "--buyer") {
         return refusedLine(err, "pyrelkin", error.what());

@@ -87,7 +87,10 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLine) {
   };
   const Case cases[] = {
       {{"-H"}, "pyrelkin: unrecognised argument: -H\n"},
-      {{"qualfy", "buyer.json"}, "pyrelkin: unrecognised argument: qualfy\n"},
+      {{"qualfy", "buyer.json"},
+       "pyrelkin: unrecognised argument: qualfy (did you mean qualify?)\n"},
+      {{"clsoing"}, "pyrelkin: unrecognised argument: clsoing (did you mean closing?)\n"},
+      {{"Qualify"}, "pyrelkin: unrecognised argument: Qualify (did you mean qualify?)\n"},
       {{"--frobnicate"}, "pyrelkin: unrecognised argument: --frobnicate\n"},
       {{"line\nfeed"}, "pyrelkin: unrecognised argument: line?feed\n"},
       // The argument at fault, not the first: a second file for --recover, a missing one.
