@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/record_source.hpp"
 #include "console/outside_text.hpp"
 #include "state/data_files.hpp"
 #include "state/loan_programme.hpp"
@@ -32,14 +33,24 @@ namespace {
 constexpr std::size_t kShownArgumentLength = 4096;
 
 // An argument as a message shows it: through the filter of outside text, its control
-// characters as '?', so that nothing typed on the command line acts on the terminal.
+// characters as '?' (a line feed too), so that nothing typed on the command line acts on the
+// terminal or breaks the message's line.
 std::string shownArgument(std::string_view text) {
   return utf8TextFrom(text, kShownArgumentLength, ControlCharacters::marked);
 }
 
-// What CLI11 says may quote the command line: each of its lines passes the filter of outside
-// text before it reaches a terminal. False when the stream could not take it.
-bool writeShown(std::FILE* stream, const std::string& text) {
+// A command line the program cannot take: one line saying what is wrong, then where help is;
+// status 2. command: "pyrelkin" or "pyrelkin qualify".
+Answered refusedLine(std::FILE* err, const std::string& command, std::string_view what) {
+  std::fprintf(err, "%s: %s\nTry '%s --help'.\n", command.c_str(), shownArgument(what).c_str(),
+               command.c_str());
+  std::fflush(err);
+  return {exit_status::kUsage};
+}
+
+// What CLI11's help says may quote the command line: each of its lines passes the filter of
+// outside text before it reaches a terminal.
+std::string shownLines(const std::string& text) {
   std::string shown;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -50,16 +61,16 @@ bool writeShown(std::FILE* stream, const std::string& text) {
     shown += '\n';
     rest.remove_prefix(end + 1);
   }
-  std::fputs(shown.c_str(), stream);
-  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  return shown;
 }
 
 // The status of an answer written on out: 0, or, when out could not take it (a full disk, a
-// closed descriptor), the error said on err and status 74, as the subcommands end then.
-int answerWritten(std::FILE* out, std::FILE* err) {
+// closed descriptor), the error said on err after the command's name and status 74, as the
+// subcommands end then.
+int answerWritten(std::FILE* out, std::FILE* err, const std::string& command = "pyrelkin") {
   errno = 0;
   if (std::fflush(out) == 0 && std::ferror(out) == 0) return exit_status::kDone;
-  std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
+  std::fprintf(err, "%s: standard output: %s\n", command.c_str(), std::strerror(errno));
   std::fflush(err);
   return exit_status::kOutputError;
 }
@@ -75,7 +86,7 @@ std::string helpFooter(std::string_view examples) {
       "  2   a command line it cannot take\n"
       "  65  a buyer file it cannot take: the message names the file, the line, the\n"
       "      field and the value\n"
-      "  66  an office data file or the buyer file missing or unreadable\n"
+      "  66  an office data file or a buyer file missing or unreadable\n"
       "  74  the output cannot be written\n"
       "\nThe fields of a buyer file and of the outputs, with their units: man pyrelkin\n";
   return footer;
@@ -116,19 +127,25 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->type_name("FORMAT")
       ->default_str("text");
   // A spreadsheet saved where the decimal sign is a comma separates its cells with ';'.
+  std::vector<std::string> delimiters;
+  for (const CsvDelimiter& d : kCsvDelimiters) delimiters.emplace_back(d.name);
   command
       .add_option_function<std::string>(
           "--delimiter",
-          [&run](const std::string& name) { run.delimiter = name == "tab" ? '\t' : name[0]; },
+          [&run](const std::string& name) {
+            for (const CsvDelimiter& d : kCsvDelimiters) {
+              if (d.name == name) run.delimiter = d.character;
+            }
+          },
           "Between CSV cells, read and written")
       ->transform(
           // A tab typed as itself or as \t is the word for it.
           [](std::string name) { return name == "\t" || name == "\\t" ? "tab" : name; }, "", "tab")
-      ->check(CLI::IsMember({",", ";", "tab"}).description(""))
+      ->check(CLI::IsMember(delimiters).description(""))
       ->type_name("{,|;|tab}")
       ->default_str(",");
-  command.add_option("file", run.file, "Buyer file in JSON or CSV; - is standard input")
-      ->type_name("FILE|-")
+  command.add_option("FILE", run.files, "Buyer files in JSON or CSV, in order; - is stdin")
+      ->type_name("")
       ->default_str("-");
 }
 
@@ -251,6 +268,38 @@ OutputFormat formatNamed(const std::string& name) {
   return OutputFormat::text;
 }
 
+// Whether a word is at most two letters added, dropped or changed away from another: a
+// subcommand's name mistyped ("qualfy").
+bool nearly(std::string_view typed, std::string_view word) {
+  // The edit distance, one row of its table at a time.
+  std::vector<std::size_t> row(word.size() + 1);
+  for (std::size_t j = 0; j <= word.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= typed.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= word.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] =
+          std::min({above + 1, row[j - 1] + 1, diagonal + (typed[i - 1] == word[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[word.size()] <= 2;
+}
+
+// The refusal of an argument the interactive program does not take, with the subcommand it
+// looks like a mistyping of.
+Answered refusedArgument(std::FILE* err, std::string_view argument) {
+  std::string said = "unrecognised argument: " + std::string(argument);
+  for (const std::string_view name : {kQualify, kClosing}) {
+    // The name itself, out of its place ("--help qualify"), is no mistyping of it.
+    if (argument != name && nearly(argument, name)) {
+      said += " (did you mean " + std::string(name) + "?)";
+    }
+  }
+  return refusedLine(err, "pyrelkin", said);
+}
+
 // The interactive program's answer: its usage or version for "--help", "-h" or "--version"
 // alone, else the refusal that names the first argument not understood alone.
 Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std::size_t versions,
@@ -266,10 +315,7 @@ Answered answerAlone(int argc, const char* const argv[], std::size_t helps, std:
   const std::string_view first = argv[1];
   const bool alone = first == "--help" || first == "-h" || first == "--version";
   const std::string_view refused = alone ? argv[2] : first;
-  std::fprintf(err, "pyrelkin: unrecognised argument: %s\n\n%s", shownArgument(refused).c_str(),
-               usageText().c_str());
-  std::fflush(err);
-  return {2};
+  return refusedArgument(err, refused);
 }
 
 }  // namespace
@@ -300,8 +346,8 @@ std::string usageText() {
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
-         "                        [--format text|json|csv] [FILE|-]\n"
-         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE|-]\n"
+         "                        [--format text|json|csv] [FILE...]\n"
+         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE...]\n"
          "\n" +
          wrapped(
              "Mortgage qualification and closing-cost estimates for real-estate offices, on "
@@ -327,9 +373,9 @@ std::string usageText() {
          "file a session. Choice H removes it; any other end leaves it and says where.\n"
          "\n" +
          wrapped(
-             "The subcommands take buyers from a file in JSON or CSV (standard input for - "
-             "or none) and write for each what the menus would print: qualify the mortgage "
-             "under each programme asked for (" +
+             "The subcommands take buyers from files in JSON or CSV, read in order as one list "
+             "(standard input for - or none), and write for each what the menus would print: "
+             "qualify the mortgage under each programme asked for (" +
                  allOfThem() +
                  " by default), closing the closing costs. CSV cells, read and written, are "
                  "separated by commas, or with --delimiter by ; or a tab. Each has its own "
@@ -352,8 +398,9 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   app.add_flag("--version")->disable_flag_override();
   std::string recoverFile;
   std::string buyerFile;
-  CLI::Option* recover = app.add_option("--recover", recoverFile)->expected(0, 1);
-  CLI::Option* buyer = app.add_option("--buyer", buyerFile);
+  CLI::Option* recover =
+      app.add_option("--recover", recoverFile)->expected(0, 1)->type_name("FILE");
+  CLI::Option* buyer = app.add_option("--buyer", buyerFile)->type_name("FILE");
   recover->excludes(buyer);
 
   // The subcommands, their options, checks and help texts, only for a command line that names
@@ -377,12 +424,8 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   std::ostringstream said;
   std::ostringstream complained;
   // A subcommand's usage error: the command, what is wrong with which option, and where help is.
-  auto refused = [&](const std::string& what) {
-    const std::string command(first);
-    writeShown(err,
-               "pyrelkin " + command + ": " + what + "\nTry 'pyrelkin " + command + " --help'.\n");
-    return Answered{exit_status::kUsage};
-  };
+  const std::string commandName = "pyrelkin " + std::string(first);
+  auto refused = [&](const std::string& what) { return refusedLine(err, commandName, what); };
   if (subcommand) {
     const CLI::App* command = first == kQualify ? qualify : closing;
     if (const auto unknown = unknownOption(*command, argc, argv)) return refused(*unknown);
@@ -390,26 +433,22 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    if (!subcommand) return answerAlone(argc, argv, 0, 0, false, out, err);
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-      // The buyer file is one; what follows it is named.
-      std::string extra;
-      const CLI::App* command = first == kQualify ? qualify : closing;
-      for (const std::string& argument : command->remaining()) {
-        extra += " '" + shownArgument(argument) + "'";
+    if (!subcommand) {
+      // What is wrong, named: the first argument left over ("qualfy", the second file of
+      // --recover), or the option whose file is missing or which excludes the other.
+      if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+        return refusedArgument(err, app.remaining().front());
       }
-      return refused("one buyer file at most; not expected:" + extra);
+      if (recover->count() + buyer->count() > 0 || first == "--buyer") {
+        return refusedLine(err, "pyrelkin", error.what());
+      }
+      return answerAlone(argc, argv, 0, 0, false, out, err);
     }
     if (error.get_exit_code() != 0) return refused(error.what());
-    // --help or --version.
+    // --help or --version: written as the subcommand's answer.
     app.exit(error, said, complained);
-    errno = 0;
-    if (!writeShown(out, said.str())) {
-      // The help could not be written: said as a run's output error is, with its status.
-      std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
-      return Answered{exit_status::kOutputError};
-    }
-    return Answered{exit_status::kDone};
+    std::fputs(shownLines(said.str()).c_str(), out);
+    return Answered{answerWritten(out, err, commandName)};
   }
   if (!subcommand) {
     const std::size_t helps = app.count("--help");
@@ -424,6 +463,11 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     return answerAlone(argc, argv, helps, versions, true, out, err);
   }
 
+  // Standard input is read once: it cannot be two of the files.
+  const BatchRun& named = qualify->parsed() ? options.qualifyRun : options.closingRun;
+  if (std::count(named.files.begin(), named.files.end(), "-") > 1) {
+    return refused("'-' (standard input) is given more than once");
+  }
   if (qualify->parsed()) {
     BatchRun& run = options.qualifyRun;
     std::string& programme = options.programme;

@@ -25,12 +25,12 @@ using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRu
 // Reads the whole command line with one parser before the terminal is touched. "--recover"
 // alone or with a file, or "--buyer FILE", alone, start the interactive program with that
 // file taken up. "--help" and
-// "--version" alone print their text on out and give status 0; a command line whose first
-// argument is not a subcommand and that is not one of those two alone prints one line naming
-// the first argument not understood alone, and the usage, on err and gives status 2. The
-// argument is shown with its control bytes replaced, so nothing typed on the command line
-// reaches the terminal as an escape sequence. A subcommand's command line it cannot take is
-// told on err as the parser words it (its own --help on out), status 2 (0 after --help).
+// "--version" alone print their text on out and give status 0. A command line it cannot take
+// is told on err in one line that names what is wrong (for the interactive program the
+// argument not understood, for a subcommand as the parser words it), then "Try 'pyrelkin
+// --help'." (or the subcommand's), status 2. What is quoted is shown with its control bytes
+// replaced, so nothing typed on the command line reaches the terminal as an escape sequence
+// or breaks the line. A subcommand's --help and --version answer on out, status 0.
 CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE* out,
                                    std::FILE* err);
 

@@ -1,17 +1,12 @@
-// The subcommands' runs: the office's files once, then the buyers of the file one by one,
+// The subcommands' runs: the office's files once, then the buyers of the files one by one,
 // each written out before the next is read.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "batch/buyer_files.hpp"
 #include "batch/input_error.hpp"
-#include "batch/record_source.hpp"
 #include "batch/subcommands.hpp"
 #include "console/stop/program_stop.hpp"
 #include "reference/program_module.hpp"
@@ -19,38 +14,6 @@
 namespace pyrelkin {
 
 namespace {
-
-// The input as messages name it.
-std::string shownFileName(const BatchRun& run) {
-  return run.file == "-" ? std::string("stdin") : shownText(run.file, 4096);
-}
-
-// "pyrelkin qualify: leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS THAN
-// 1.00": the command, the place, the field, the value as read and the entry screen's words.
-void tellInputError(std::FILE* err, std::string_view command, const BatchRun& run,
-                    const InputError& error) {
-  const std::string message = inputErrorText(shownFileName(run), error);
-  std::fprintf(err, "pyrelkin %.*s: %s\n", static_cast<int>(command.size()), command.data(),
-               message.c_str());
-}
-
-// The buyer file's descriptor, or -1 after telling why it cannot be opened (a folder cannot
-// be read as a file either).
-int openInput(std::string_view command, const BatchRun& run, int standardInput, std::FILE* err) {
-  if (run.file == "-") return standardInput;
-  const int descriptor = ::open(run.file.c_str(), O_RDONLY | O_CLOEXEC);
-  int error = errno;
-  struct stat status {};
-  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(descriptor);
-    error = EISDIR;
-  } else if (descriptor >= 0) {
-    return descriptor;
-  }
-  std::fprintf(err, "pyrelkin %.*s: %s: %s\n", static_cast<int>(command.size()), command.data(),
-               shownFileName(run).c_str(), std::strerror(error));
-  return -1;
-}
 
 // What every run does around its buyers: the office, the input, the statuses.
 template <typename EachBuyer>
@@ -72,27 +35,33 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
   } catch (const OfficeFileError& failed) {
     return tellOfficeError(failed);
   }
-  const int descriptor = openInput(command, run, input, err);
-  if (descriptor < 0) return exit_status::kNoInput;
 
   OutputStream out(output);
   int status = exit_status::kDone;
+  BuyerFiles files(run.files, input, run.delimiter);
   try {
     try {
-      InputBuffer buffer(descriptor);
-      const std::unique_ptr<RecordSource> records = openRecordSource(buffer, run.delimiter);
       FieldRecord record;
       BuyerRecord buyer;
       eachBuyer(office, out, [&]() -> const BuyerRecord* {
-        if (!records->next(record)) return nullptr;
+        if (!files.next(record)) return nullptr;
         takeBuyerRecord(record, needed, buyer);
         return &buyer;
       });
     } catch (const InputError& error) {
-      // What was written so far is whole records; it goes out before the message.
+      // What was written so far is whole records; it goes out before the message:
+      // "pyrelkin qualify: leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS
+      // THAN 1.00", the file, the place, the field, the value as read and the entry screen's
+      // words.
       out.flush();
-      tellInputError(err, command, run, error);
+      std::fprintf(err, "pyrelkin %.*s: %s\n", commandLength, command.data(),
+                   inputErrorText(files.shownName(), error).c_str());
       status = exit_status::kDataError;
+    } catch (const BuyerFileError& failed) {
+      out.flush();
+      std::fprintf(err, "pyrelkin %.*s: %s: %s\n", commandLength, command.data(),
+                   failed.file.c_str(), std::strerror(failed.error));
+      status = exit_status::kNoInput;
     } catch (const OfficeFileError& failed) {
       // A limits file first needed by this buyer.
       out.flush();
@@ -104,7 +73,6 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
                  error.what());
     status = exit_status::kOutputError;
   }
-  if (descriptor != input) ::close(descriptor);
   return status;
 }
 

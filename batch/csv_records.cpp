@@ -64,13 +64,36 @@ class CsvRecords final : public RecordSource {
     for (std::size_t i = 0; i < cellCount_; ++i) {
       const std::string_view name = cells_[i].text();
       const auto field = buyerFieldNamed(name);
-      if (!field) throw InputError(rowLine_, shownText(name, kShownNameLength), "unknown field");
+      if (!field) {
+        throw InputError(rowLine_, shownText(name, kShownNameLength),
+                         "unknown field" + delimiterHint());
+      }
       if (seen[*field])
         throw InputError(rowLine_, shownText(name, kShownNameLength), "given twice");
       seen[*field] = true;
       columns_.push_back(*field);
       columnGroups_.push_back(static_cast<std::size_t>(kBuyerFields[*field].group));
     }
+  }
+
+  // A header row of one cell that another delimiter would split was written for that one: a
+  // hint naming it, after "unknown field".
+  std::string delimiterHint() const {
+    if (cellCount_ != 1) return "";
+    std::string_view inForce = "";
+    for (const CsvDelimiter& d : kCsvDelimiters) {
+      if (d.character == delimiter_) inForce = d.said;
+    }
+    for (const CsvDelimiter& d : kCsvDelimiters) {
+      if (d.character == delimiter_ || cells_[0].text().find(d.character) == std::string::npos) {
+        continue;
+      }
+      const std::string typed =
+          d.name.size() == 1 ? "'" + std::string(d.name) + "'" : std::string(d.name);
+      return ": the header row splits on " + std::string(d.said) + ", not on " +
+             std::string(inForce) + ": try --delimiter " + typed;
+    }
+    return "";
   }
 
   // The next row's cells into cells_; false at the end of the file.

@@ -1,6 +1,7 @@
 // Buyer files in JSON: each top-level value (or each element of a top-level array) is one
 // record, cut out of the stream by its brackets and then parsed on its own, so that a list of
 // any length is read one record at a time.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "batch/input_error.hpp"
@@ -15,13 +16,26 @@ constexpr std::size_t kLongestRecord = 1024 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Names as they may be shown: control bytes become '?', and a long name is cut.
+// The error of a fault at byte index of a record's text, placed at that byte's line and column
+// in the file: the record starts on line record.line, at column (from 1).
+InputError placedError(const FieldRecord& record, std::size_t column, std::string_view text,
+                       std::size_t index, const std::string& message) {
+  const std::string_view before = text.substr(0, index);
+  const std::size_t lastLineFeed = before.rfind('\n');
+  if (lastLineFeed == std::string_view::npos) {
+    return InputError::at(record.line, column + index, message);
+  }
+  const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  return InputError::at(record.line + lines, index - lastLineFeed, message);
+}
 
 // Turns the parser's events for one record into its fields: plain values at the top and one
 // level down in the objects named after a group.
 class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
  public:
-  RecordEvents(FieldRecord& record) : record_(record) {}
+  // text: the record's text, which starts at column of its first line.
+  RecordEvents(FieldRecord& record, std::string_view text, std::size_t column)
+      : record_(record), text_(text), column_(column) {}
 
   bool null() override { return value(ValueKind::null, "", 0); }
   bool boolean(bool b) override { return value(ValueKind::boolean, b ? "true" : "false", 0); }
@@ -90,17 +104,21 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
     }
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
     // The library's message names the place in the record's text; its type prefix is dropped.
     std::string what = e.what();
     if (const auto colon = what.find("] "); colon != std::string::npos) what.erase(0, colon + 2);
-    // Its place counts within the record; the record's own line is given instead.
+    // Its place counts within the record; the place in the file is given instead.
     if (what.rfind("parse error", 0) == 0) {
       if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     }
+    // position counts the bytes read, the one the parser stopped at included.
+    const std::size_t index = std::min(position > 0 ? position - 1 : 0, text_.size());
     // The message quotes the bytes it stopped at as they were (a DEL, an escape, bytes that are
     // not UTF-8): they pass the filter of outside text before they reach the terminal.
-    throw InputError(record_.line, "", "not valid JSON: " + shownText(what, what.size()));
+    throw placedError(record_, column_, text_, index,
+                      "not valid JSON: " + shownText(what, what.size()));
   }
 
  private:
@@ -149,6 +167,8 @@ class RecordEvents : public nlohmann::json_sax<nlohmann::json> {
   bool notAnObject() { throw InputError(record_.line, "", "a buyer record must be a JSON object"); }
 
   FieldRecord& record_;
+  std::string_view text_;
+  std::size_t column_;
   int depth_ = 0;
   int skipping_ = 0;  // nesting inside a compound value that is not read
   std::string topKey_;
@@ -167,11 +187,11 @@ class JsonRecords final : public RecordSource {
       skipBlanks();
       const int c = peek();
       if (c == ']') {
-        input_.take(1);
+        takeOne();
         return endArray();
       }
       if (c != ',') fail("a comma or ']' is expected after a record");
-      input_.take(1);
+      takeOne();
     }
     skipBlanks();
     if (peek() < 0) {
@@ -180,14 +200,15 @@ class JsonRecords final : public RecordSource {
       return false;
     }
     if (inArray_ && count_ == 0 && peek() == ']') {
-      input_.take(1);
+      takeOne();
       return endArray();
     }
     record.clear();
     record.line = line_;
+    const std::size_t column = column_;
     cutRecord();
     ++count_;
-    RecordEvents events(record);
+    RecordEvents events(record, text_, column);
     nlohmann::json::sax_parse(text_, &events);
     return true;
   }
@@ -198,21 +219,40 @@ class JsonRecords final : public RecordSource {
     return static_cast<unsigned char>(input_.rest().front());
   }
 
+  // Takes the bytes of the rest given, counting the lines and columns they pass.
+  void take(std::string_view bytes) {
+    const std::size_t lastLineFeed = bytes.rfind('\n');
+    if (lastLineFeed == std::string_view::npos) {
+      column_ += bytes.size();
+    } else {
+      line_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      column_ = bytes.size() - lastLineFeed;
+    }
+    input_.take(bytes.size());
+  }
+  void takeOne() { take(input_.rest().substr(0, 1)); }
+
   void skipBlanks() {
-    for (int c = peek(); c >= 0 && isBlank(static_cast<char>(c)); c = peek()) {
-      if (c == '\n') ++line_;
-      input_.take(1);
+    for (;;) {
+      const std::string_view rest = input_.rest();
+      std::size_t blanks = 0;
+      while (blanks < rest.size() && isBlank(rest[blanks])) ++blanks;
+      take(rest.substr(0, blanks));
+      if (blanks < rest.size() || !input_.more()) return;
     }
   }
 
-  [[noreturn]] void fail(const std::string& message) { throw InputError(line_, "", message); }
+  // A fault at the byte to be read next.
+  [[noreturn]] void fail(const std::string& message) {
+    throw InputError::at(line_, column_, message);
+  }
 
   void start() {
     started_ = true;
     skipBlanks();
     if (peek() == '[') {
       inArray_ = true;
-      input_.take(1);
+      takeOne();
     }
   }
 
@@ -227,7 +267,8 @@ class JsonRecords final : public RecordSource {
   // or, for a plain value, to the next blank, comma or bracket.
   void cutRecord() {
     text_.clear();
-    const std::size_t start = line_;
+    const std::size_t line = line_;
+    const std::size_t column = column_;
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -237,7 +278,7 @@ class JsonRecords final : public RecordSource {
       if (rest.empty()) {
         if (!input_.more()) {
           if (depth > 0 || inString) {
-            throw InputError(start, "", "the record is not closed");
+            throw InputError::at(line, column, "the record is not closed");
           }
           return;
         }
@@ -246,7 +287,6 @@ class JsonRecords final : public RecordSource {
       std::size_t i = 0;
       for (; i < rest.size(); ++i) {
         const char c = rest[i];
-        if (c == '\n') ++line_;
         if (inString) {
           if (escaped) {
             escaped = false;
@@ -258,9 +298,8 @@ class JsonRecords final : public RecordSource {
           continue;
         }
         if (!bracketed && (isBlank(c) || c == ',' || c == ']' || c == '}')) {
-          if (c == '\n') --line_;
           text_.append(rest.substr(0, i));
-          input_.take(i);
+          take(rest.substr(0, i));
           return;
         }
         if (c == '"') {
@@ -270,14 +309,16 @@ class JsonRecords final : public RecordSource {
         } else if (c == '}' || c == ']') {
           if (--depth == 0) {
             text_.append(rest.substr(0, i + 1));
-            input_.take(i + 1);
+            take(rest.substr(0, i + 1));
             return;
           }
         }
       }
       text_.append(rest);
-      input_.take(rest.size());
-      if (text_.size() > kLongestRecord) fail("the record is longer than a megabyte");
+      take(rest);
+      if (text_.size() > kLongestRecord) {
+        throw InputError(line_, "", "the record is longer than a megabyte");
+      }
     }
   }
 
@@ -286,7 +327,8 @@ class JsonRecords final : public RecordSource {
   bool finished_ = false;
   bool inArray_ = false;
   std::size_t count_ = 0;
-  std::size_t line_ = 1;
+  std::size_t line_ = 1;    // of the byte to be read next
+  std::size_t column_ = 1;  // of that byte in its line
   std::string text_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "batch/buyer_fields.hpp"
 #include "batch/input_buffer.hpp"
@@ -15,6 +17,19 @@ class RecordSource {
   // cannot be read (its syntax, an unknown field, a row of the wrong length).
   virtual bool next(FieldRecord& record) = 0;
 };
+
+// The characters that may separate the cells of a CSV file, each with the name --delimiter
+// takes for it and the words a message says it in.
+struct CsvDelimiter {
+  char character;
+  std::string_view name;
+  std::string_view said;
+};
+inline constexpr std::array<CsvDelimiter, 3> kCsvDelimiters = {{
+    {',', ",", "','"},
+    {';', ";", "';'"},
+    {'\t', "tab", "tabs"},
+}};
 
 // JSON (one object, an array of objects, or objects one after another as JSON lines) when the
 // first thing in the file is "{" or "[", otherwise CSV with a header row, its cells separated

@@ -25,11 +25,11 @@ struct BatchRun {
   std::vector<LoanType> programmes;  // qualify: the programmes asked for, in their order
   bool comparison = false;           // qualify --programme all --format text
   OutputFormat format = OutputFormat::text;
-  char delimiter = ',';    // between CSV cells, read and written: ',', ';' or a tab
-  std::string file = "-";  // "-": standard input
+  char delimiter = ',';                    // between CSV cells, read and written: ',', ';' or a tab
+  std::vector<std::string> files = {"-"};  // read in order as one list; "-": standard input
 };
 
-// `qualify` and `closing`: the buyers of the file, one after another, each with the same rules
+// `qualify` and `closing`: the buyers of the files, one after another, each with the same rules
 // and the same computations as the menus. Messages go to err. Returns the exit status.
 int runQualify(const BatchRun& run, int input, int output, std::FILE* err);
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err);

@@ -153,6 +153,20 @@ TEST_F(BuyerFileRuns, AClosingRunReadsOnlyTheFilesItsBuyersNeed) {
             "2B00:0310\n");
 }
 
+// A file and standard input are one list of two buyers: each buyer's copy as one file gives it,
+// on its own page under its numbered line.
+TEST_F(BuyerFileRuns, AFileAndStandardInputAreOneList) {
+  const std::string copy = subcommand({"closing", "buyer.json"}).standardOutput;
+  SessionOptions options = office_.sessionOptions();
+  options.program = "/bin/sh";
+  options.arguments = {"-c", "exec \"$0\" closing buyer.json - < buyer.json",
+                       defaultProgram().string()};
+  const PlainRun both = runWithoutTerminal(options);
+  EXPECT_EQ(both.status, 0) << both.standardError;
+  EXPECT_EQ(both.standardOutput,
+            "BUYER 1: smith-2026-01\r\n" + copy + "\fBUYER 2: smith-2026-01\r\n" + copy);
+}
+
 // The manual page is written by hand: its lists of the programmes (the synopsis of
 // --programme, the records' programme field) must be the table's.
 TEST(ManualPage, ListsTheProgrammesOfTheTable) {
@@ -192,9 +206,11 @@ TEST_F(BuyerFileRuns, CommandLineHelpAndUsageErrors) {
   const PlainRun wrong = subcommand({"qualify", "--programme", "fha2", "buyer.json"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.standardOutput, "");
-  const PlainRun extra = subcommand({"closing", "buyer.json", "\x1b[31m"});
-  EXPECT_EQ(extra.status, 2);
-  EXPECT_EQ(extra.standardError.find('\x1b'), std::string::npos) << extra.standardError;
+  const PlainRun escape = subcommand({"closing", "--format", "\x1b[31m", "buyer.json"});
+  EXPECT_EQ(escape.status, 2);
+  EXPECT_EQ(escape.standardError,
+            "pyrelkin closing: --format: ?[31m not in {text,json,csv}\n"
+            "Try 'pyrelkin closing --help'.\n");
 
   // A buyer file that is not there.
   const PlainRun missing = subcommand({"closing", "nobody.json"});

@@ -30,19 +30,16 @@ TEST(CommandLineE2E, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(version.standardError, "");
 }
 
-TEST(CommandLineE2E, AnyOtherArgumentIsStatusTwoWithTheUsageOnStandardError) {
+TEST(CommandLineE2E, AnyOtherArgumentIsStatusTwoWithOneLineOnStandardError) {
   const PlainRun refused = runWith({"--verbose"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.standardOutput, "");
-  EXPECT_EQ(refused.standardError.rfind(
-                "pyrelkin: unrecognised argument: --verbose\n\nUsage: pyrelkin", 0),
-            0u)
-      << refused.standardError;
+  EXPECT_EQ(refused.standardError,
+            "pyrelkin: unrecognised argument: --verbose\nTry 'pyrelkin --help'.\n");
 }
 
 // Help and version text that cannot be written (standard output on /dev/full) is an output
-// error: said on standard error, status 74, in both programs (the subcommands' help is their
-// own program's).
+// error: said on standard error after the command's name, status 74, in both programs.
 TEST(CommandLineE2E, AnswersIntoAFullDeviceAreStatus74) {
   const std::vector<std::vector<std::string>> asked = {
       {"--help"}, {"--version"}, {"qualify", "--help"}, {"closing", "--help"}};
@@ -55,7 +52,9 @@ TEST(CommandLineE2E, AnswersIntoAFullDeviceAreStatus74) {
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     const PlainRun run = runWithoutTerminal(options);
     EXPECT_EQ(run.status, 74);
-    EXPECT_EQ(run.standardError, "pyrelkin: standard output: No space left on device\n");
+    const std::string command = arguments.size() == 2 ? " " + arguments.front() : "";
+    EXPECT_EQ(run.standardError,
+              "pyrelkin" + command + ": standard output: No space left on device\n");
   }
 }
 

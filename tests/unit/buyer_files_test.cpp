@@ -45,26 +45,48 @@ struct Outcome {
 
 enum class Command { qualify, closing };
 
-Outcome run(Command command, BatchRun batch, std::string_view content, bool withOffice = true) {
+// A buyer file of a run, by its name in the run's folder.
+struct BuyerFile {
+  std::string name;
+  std::string content;
+};
+
+// The run over the files batch.files names: those given here by their name in the run's
+// folder, "-" as standard input with the content given, any other as it stands.
+Outcome runFiles(Command command, BatchRun batch, const std::vector<BuyerFile>& files,
+                 std::string_view standardInput = "", bool withOffice = true) {
   TemporaryFolder folder;
   if (withOffice) writeOffice(folder);
   batch.office = folder.path().string();
-  if (batch.file == "-") batch.file = folder.file("buyers").string();
-  writeFile(folder.file("buyers"), content);
+  for (const BuyerFile& file : files) {
+    writeFile(folder.file(file.name), file.content);
+    for (std::string& named : batch.files) {
+      if (named == file.name) named = folder.file(file.name).string();
+    }
+  }
+  int input[2];
+  EXPECT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  EXPECT_EQ(::write(input[1], standardInput.data(), standardInput.size()),
+            static_cast<ssize_t>(standardInput.size()));
+  ::close(input[1]);
   const std::string outPath = folder.file("out").string();
   const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   char* errText = nullptr;
   std::size_t errSize = 0;
   std::FILE* err = open_memstream(&errText, &errSize);
   Outcome outcome;
-  outcome.status = command == Command::qualify ? runQualify(batch, -1, out, err)
-                                               : runClosing(batch, -1, out, err);
+  outcome.status = command == Command::qualify ? runQualify(batch, input[0], out, err)
+                                               : runClosing(batch, input[0], out, err);
   std::fclose(err);
+  ::close(input[0]);
   outcome.err.assign(errText, errSize);
   std::free(errText);
   // The temporary folder's names, as the messages below expect them.
-  for (const auto& [path, name] : {std::pair{folder.file("buyers").string(), "buyers"},
-                                   std::pair{folder.path().string(), "OFFICE"}}) {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const BuyerFile& file : files)
+    names.emplace_back(folder.file(file.name).string(), file.name);
+  names.emplace_back(folder.path().string(), "OFFICE");
+  for (const auto& [path, name] : names) {
     for (auto at = outcome.err.find(path); at != std::string::npos; at = outcome.err.find(path)) {
       outcome.err.replace(at, path.size(), name);
     }
@@ -72,6 +94,12 @@ Outcome run(Command command, BatchRun batch, std::string_view content, bool with
   ::close(out);
   outcome.out = readFile(outPath);
   return outcome;
+}
+
+// The run over one file, "buyers", unless batch names others.
+Outcome run(Command command, BatchRun batch, std::string_view content, bool withOffice = true) {
+  if (batch.files == std::vector<std::string>{"-"}) batch.files = {"buyers"};
+  return runFiles(command, batch, {{"buyers", std::string(content)}}, "", withOffice);
 }
 
 BatchRun programmes(std::vector<LoanType> types, OutputFormat format = OutputFormat::text) {
@@ -422,10 +450,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"EmptyFile", "  \n", ": empty file"},
         Fault{"TooFewColumns", "id,annualSalary,familyMembers\nB,45000\n",
               ":2: too few columns: 2 where the header has 3"},
+        // A fault of syntax is placed at its line and column.
         Fault{"NotJson", "{\"annualSalary\":45000,}",
-              ":1: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+              ":1:23: not valid JSON: syntax error while parsing object key - unexpected '}'; "
               "expected string literal"},
-        Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1: the record is not closed"},
+        Fault{"RecordNotClosed", "{\"annualSalary\":45000,\n", ":1:1: the record is not closed"},
         // A name read from the file never reaches the terminal with its control bytes.
         Fault{"ControlBytesInAName", "id,x\x1b[2J\n", ":1: x?[2J: unknown field"}),
     [](const auto& run) { return run.param.name; });
@@ -526,6 +555,107 @@ TEST(BuyerFileFaults, OnlyWholeRecordsComeBeforeTheStop) {
   EXPECT_EQ(text.err,
             "pyrelkin qualify: buyers:3: chfa.interestRate: \"0\": INTEREST RATE CANNOT BE LESS "
             "THAN 1.00\n");
+}
+
+// A fault of JSON syntax is named at its own line and column, not at its record's start: here
+// the second record starts on line 3 and lacks a comma on line 5 (the parser stops at the end
+// of the string it did not expect); a record that starts inside a line counts its columns from
+// there.
+TEST(BuyerFileFaults, AJsonSyntaxFaultIsPlacedAtItsLineAndColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[\n" + jsonBuyer() +
+           ",\n{\"id\":\"B2\",\n   \"annualSalary\": 45000\n   \"familyMembers\": 4}\n]",
+       "buyers:5:18: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      {"\n  [ {\"annualSalary\":45000,}]",
+       "buyers:2:27: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+       "expected string literal"},
+      {"[" + jsonBuyer() + "\n   " + jsonBuyer() + "]",
+       "buyers:2:4: a comma or ']' is expected after a record"},
+  };
+  for (const auto& [content, message] : cases) {
+    const Outcome outcome = run(Command::qualify, programmes({LoanType::conv}), content);
+    EXPECT_EQ(outcome.status, 65);
+    EXPECT_EQ(outcome.err, "pyrelkin qualify: " + message + "\n");
+  }
+}
+
+// A header row of one cell that another delimiter would split says which --delimiter reads it.
+TEST(BuyerFileFaults, AHeaderSplitByAnotherDelimiterNamesIt) {
+  struct Case {
+    char delimiter;
+    std::string header;
+    std::string message;  // after "unknown field"
+  };
+  const Case cases[] = {
+      {',', "id;annualSalary;familyMembers\n",
+       "id;annualSalary;familyMembers: unknown field: the header row splits on ';', not on ',': "
+       "try --delimiter ';'"},
+      {',', "id\tannualSalary\n",
+       "id?annualSalary: unknown field: the header row splits on tabs, not on ',': try "
+       "--delimiter tab"},
+      {';', "id,annualSalary\n",
+       "id,annualSalary: unknown field: the header row splits on ',', not on ';': try "
+       "--delimiter ','"},
+      // One unknown name alone: no other delimiter to name.
+      {',', "anualSalary\n", "anualSalary: unknown field"},
+  };
+  for (const Case& c : cases) {
+    BatchRun batch = programmes({LoanType::conv});
+    batch.delimiter = c.delimiter;
+    const Outcome outcome = run(Command::qualify, batch, c.header + "B1;45000\n");
+    EXPECT_EQ(outcome.status, 65);
+    EXPECT_EQ(outcome.err, "pyrelkin qualify: buyers:1: " + c.message + "\n");
+  }
+}
+
+// Several files, standard input among them, are one list in their order: each is JSON or CSV
+// on its own, the pages and their numbers go on from one file to the next, a CSV output has
+// one header, and a fault stops the run naming its own file after the records before it.
+TEST(SeveralFiles, AreReadInOrderAsOneList) {
+  const std::vector<BuyerFile> files = {
+      {"a.json", "[" + jsonBuyer({{"id", "\"A1\""}}) + ",\n" + jsonBuyer({{"id", "\"A2\""}}) + "]"},
+      {"b.csv", csvHeader() + csvRow({{"id", "B1"}})},
+      {"bad.csv", csvHeader() + csvRow({{"id", "C1"}}) + csvRow({{"annualSalary", "0"}})},
+  };
+  const std::string standardInput = jsonBuyer({{"id", "\"S1\""}});
+  auto qualify = [&](std::vector<std::string> names, OutputFormat format = OutputFormat::text) {
+    BatchRun batch = programmes({LoanType::fha}, format);
+    batch.files = std::move(names);
+    return runFiles(Command::qualify, batch, files, standardInput);
+  };
+
+  const Outcome text = qualify({"a.json", "-", "b.csv"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "BUYER 1: A1\r\n" + kFhaCopy + "\fBUYER 2: A2\r\n" + kFhaCopy +
+                          "\fBUYER 3: S1\r\n" + kFhaCopy + "\fBUYER 4: B1\r\n" + kFhaCopy);
+
+  // One buyer in each of two files is a list of two.
+  const Outcome csv = qualify({"b.csv", "-"}, OutputFormat::csv);
+  const std::string row = "fha,1162.5,1412.5,1162.5,40,932.5,8.41,110879.91,430,90000,true,\n";
+  EXPECT_EQ(csv.out,
+            "id,programme,lowRatioPayment,highRatioPayment,allowedPayment,mortgageInsurance,"
+            "principalAndInterest,paymentFactor,allowableMortgage,totalMonthlyExpenses,"
+            "qualifyingAmount,aboveLimit,refusal\nB1," +
+                row + "S1," + row);
+
+  const Outcome bad = qualify({"b.csv", "bad.csv", "a.json"});
+  EXPECT_EQ(bad.status, 65);
+  EXPECT_EQ(bad.out, "BUYER 1: B1\r\n" + kFhaCopy + "\fBUYER 2: C1\r\n" + kFhaCopy);
+  EXPECT_EQ(bad.err,
+            "pyrelkin qualify: bad.csv:3: annualSalary: \"0\": ANNUAL SALARY CANNOT BE 0\n");
+
+  const Outcome missing = qualify({"b.csv", "nobody.csv", "a.json"});
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_EQ(missing.out, kFhaCopy);
+  EXPECT_EQ(missing.err, "pyrelkin qualify: nobody.csv: No such file or directory\n");
+
+  BatchRun batch = programmes({LoanType::fha});
+  batch.files = {"b.csv", "-"};
+  const Outcome notClosed = runFiles(Command::qualify, batch, files, "\n {");
+  EXPECT_EQ(notClosed.status, 65);
+  EXPECT_EQ(notClosed.out, kFhaCopy);
+  EXPECT_EQ(notClosed.err, "pyrelkin qualify: stdin:2:2: the record is not closed\n");
 }
 
 TEST(BuyerFileFaults, AMissingOfficeFileIsStatus66BeforeAnyOutput) {
@@ -885,7 +1015,7 @@ TEST(HostileText, ARefusedValueIsShownWithItsControlCharactersMarked) {
 // A folder named as the buyer file cannot be opened as one: status 66, as a missing file.
 TEST(BuyerFileFaults, AFolderForTheBuyerFileIsStatus66) {
   BatchRun batch = programmes(kAll);
-  batch.file = "/";
+  batch.files = {"/"};
   const Outcome outcome = run(Command::closing, batch, "");
   EXPECT_EQ(outcome.status, 66);
   EXPECT_EQ(outcome.err, "pyrelkin closing: /: Is a directory\n");
@@ -895,7 +1025,7 @@ TEST(HostileText, TheFilesNameIsShownWithItsControlCharactersMarked) {
   for (const HostileText& c : kHostileTexts) {
     SCOPED_TRACE(c.name);
     BatchRun batch = programmes(kAll);
-    batch.file = "/nonexistent/" + c.raw;
+    batch.files = {"/nonexistent/" + c.raw};
     const Outcome outcome = run(Command::qualify, batch, "");
     EXPECT_EQ(outcome.status, 66);
     EXPECT_EQ(outcome.err,

@@ -86,13 +86,24 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
-TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
+// One line names what is wrong, and one where help is; the usage itself is not repeated.
+TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLine) {
   struct Case {
     std::vector<const char*> arguments;
     const char* firstLine;
   };
   const Case cases[] = {
       {{"-H"}, "pyrelkin: unrecognised argument: -H\n"},
+      {{"qualfy", "buyer.json"},
+       "pyrelkin: unrecognised argument: qualfy (did you mean qualify?)\n"},
+      {{"clsoing"}, "pyrelkin: unrecognised argument: clsoing (did you mean closing?)\n"},
+      {{"Qualify"}, "pyrelkin: unrecognised argument: Qualify (did you mean qualify?)\n"},
+      {{"--frobnicate"}, "pyrelkin: unrecognised argument: --frobnicate\n"},
+      {{"line\nfeed"}, "pyrelkin: unrecognised argument: line?feed\n"},
+      // The argument at fault, not the first: a second file for --recover, a missing one.
+      {{"--recover", "a.json", "b.json"}, "pyrelkin: unrecognised argument: b.json\n"},
+      {{"--buyer"}, "pyrelkin: --buyer: 1 required FILE missing\n"},
+      {{"--recover", "a.json", "--buyer", "b.json"}, "pyrelkin: --recover excludes --buyer\n"},
       {{"office"}, "pyrelkin: unrecognised argument: office\n"},
       {{""}, "pyrelkin: unrecognised argument: \n"},
       {{"--help=all"}, "pyrelkin: unrecognised argument: --help=all\n"},
@@ -101,11 +112,6 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
       {{"--version", "x"}, "pyrelkin: unrecognised argument: x\n"},
       {{"x", "--help"}, "pyrelkin: unrecognised argument: x\n"},
       {{"--help", "qualify"}, "pyrelkin: unrecognised argument: qualify\n"},
-      // --recover and --buyer: one of them, with its file; never a second file.
-      {{"--buyer"}, "pyrelkin: unrecognised argument: --buyer\n"},
-      {{"--recover", "a.json", "--buyer", "b.json"},
-       "pyrelkin: unrecognised argument: --recover\n"},
-      {{"--recover", "a.json", "b.json"}, "pyrelkin: unrecognised argument: --recover\n"},
       // Control bytes of an argument never reach the terminal: ESC ] 0 ; ... BEL, CR, DEL.
       {{"\x1b]0;owned\x07\r\x7f"}, "pyrelkin: unrecognised argument: ?]0;owned???\n"},
       // U+009B, a control sequence introducer of its own, in UTF-8; alone, not UTF-8, the byte
@@ -122,9 +128,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsageOnStandardError) {
     const Answer result = answer(c.arguments);
     EXPECT_EQ(result.status, 2) << c.firstLine;
     EXPECT_EQ(result.out, "") << c.firstLine;
-    const std::string expected =
-        std::string(c.firstLine) + "\nUsage: pyrelkin [-h | --help | --version]\n";
-    EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+    EXPECT_EQ(result.err, std::string(c.firstLine) + "Try 'pyrelkin --help'.\n");
   }
 }
 
@@ -192,8 +196,29 @@ TEST(CommandLine, SubcommandsBecomeRuns) {
     EXPECT_EQ(asked->subcommand, Subcommand::qualify);
     EXPECT_EQ(asked->run.programmes, c.programmes);
     EXPECT_EQ(asked->run.comparison, c.comparison);
-    EXPECT_EQ(asked->run.file, "buyers.csv");
+    EXPECT_EQ(asked->run.files, std::vector<std::string>{"buyers.csv"});
     EXPECT_EQ(out.text() + err.text(), "");
+  }
+}
+
+// The buyer files in the order given, standard input among them or alone when none is named.
+TEST(CommandLine, TheBuyerFilesAreTakenInTheirOrder) {
+  const std::pair<std::vector<const char*>, std::vector<std::string>> cases[] = {
+      {{"closing"}, {"-"}},
+      {{"closing", "b.csv", "-", "a.json"}, {"b.csv", "-", "a.json"}},
+      {{"closing", "a.json", "--format", "csv", "b.csv"}, {"a.json", "b.csv"}},
+      {{"closing", "--", "-x.csv", "a.json"}, {"-x.csv", "a.json"}},
+  };
+  for (const auto& [given, files] : cases) {
+    std::vector<const char*> arguments = given;
+    arguments.insert(arguments.begin(), "pyrelkin");
+    MemoryStream out;
+    MemoryStream err;
+    const CommandLineRequest request = readCommandLine(static_cast<int>(arguments.size()),
+                                                       arguments.data(), out.file(), err.file());
+    const auto* asked = std::get_if<SubcommandRun>(&request);
+    ASSERT_NE(asked, nullptr) << err.text();
+    EXPECT_EQ(asked->run.files, files);
   }
 }
 
@@ -216,9 +241,15 @@ TEST(CommandLine, SubcommandUsageErrorsNameWhatIsWrong) {
       {{"qualify", "--programme", "fha2"},
        "pyrelkin qualify: --programme: fha2 not in {conv,va,fha,chfa,all}\n"
        "Try 'pyrelkin qualify --help'.\n"},
-      {{"closing", "a.csv", "b.csv", "\x1b[2J"},
-       "pyrelkin closing: one buyer file at most; not expected: 'b.csv' '?[2J'\n"
+      {{"closing", "a.csv", "-", "b.csv", "-"},
+       "pyrelkin closing: '-' (standard input) is given more than once\n"
        "Try 'pyrelkin closing --help'.\n"},
+      // A value quoted in the message keeps the message on its line.
+      {{"closing", "--delimiter", "\n", "a.csv"},
+       "pyrelkin closing: --delimiter: ? not in {,,;,tab}\nTry 'pyrelkin closing --help'.\n"},
+      {{"qualify", "--format", "csv\r\n\x1b[2J"},
+       "pyrelkin qualify: --format: csv???[2J not in {text,json,csv}\n"
+       "Try 'pyrelkin qualify --help'.\n"},
   };
   for (const Case& c : cases) {
     const Answer result = answer(c.arguments);
@@ -278,7 +309,8 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatus74) {
     const auto* answered = std::get_if<Answered>(&request);
     ASSERT_NE(answered, nullptr);
     EXPECT_EQ(answered->status, 74);
-    EXPECT_EQ(err.text(), "pyrelkin: standard output: No space left on device\n");
+    const std::string command = arguments.size() == 3 ? std::string(" ") + arguments[1] : "";
+    EXPECT_EQ(err.text(), "pyrelkin" + command + ": standard output: No space left on device\n");
     std::fclose(full);
   }
 }
