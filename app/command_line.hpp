@@ -20,11 +20,14 @@ std::string usageText();
 struct Answered {
   int status;
 };
-using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRun>;
+// --kept: the list of the kept files (listKeptFiles).
+struct KeptListing {};
+using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRun, KeptListing>;
 
 // Reads the whole command line with one parser before the terminal is touched. "--recover"
 // alone or with a file, or "--buyer FILE", alone, start the interactive program with that
-// file taken up. "--help" and
+// file taken up; "--keep-nothing", alone or with one of them, starts it keeping no file.
+// "--kept" alone asks for the list of the kept files. "--help" and
 // "--version" alone print their text on out and give status 0; a command line whose first
 // argument is not a subcommand and that is not one of those two alone prints one line naming
 // the first argument not understood alone, and the usage, on err and gives status 2. The
