@@ -221,9 +221,12 @@ void removeAgedSessionFiles(const std::string& folder, std::time_t now) {
 
 int listKeptFiles(std::FILE* out, std::FILE* err) {
   const std::string folder = keptSessionsFolder();
-  if (!folder.empty()) removeAgedSessionFiles(folder, std::time(nullptr));
-  const std::vector<KeptSession> sessions =
-      folder.empty() ? std::vector<KeptSession>() : keptSessions(folder);
+  if (folder.empty()) {
+    std::fprintf(err, "pyrelkin: no kept folder (neither XDG_STATE_HOME nor HOME is set)\n");
+    return exit_status::kDone;
+  }
+  removeAgedSessionFiles(folder, std::time(nullptr));
+  const std::vector<KeptSession> sessions = keptSessions(folder);
   if (sessions.empty()) {
     std::fprintf(err, "pyrelkin: no kept figures in %s\n", pyrelkin::shownPath(folder).c_str());
     return exit_status::kDone;
