@@ -342,7 +342,8 @@ std::string usageText() {
   programmes += kAllProgrammes;
   // Every line within 80 columns.
   return "Usage: pyrelkin [-h | --help | --version]\n"
-         "       pyrelkin [--recover [FILE] | --buyer FILE]\n"
+         "       pyrelkin [--recover [FILE] | --buyer FILE] [--keep-nothing]\n"
+         "       pyrelkin --kept\n"
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
@@ -364,13 +365,17 @@ std::string usageText() {
          "  -h, --help       show this text and exit\n"
          "  --version        show the version and exit\n"
          "  --recover [FILE] start with the figures an earlier session kept: FILE, or\n"
-         "                   the kept file changed last in $XDG_STATE_HOME/pyrelkin\n"
-         "                   (~/.local/state/pyrelkin when unset)\n"
+         "                   the newest kept file that holds figures, in the kept folder\n"
+         "                   $XDG_STATE_HOME/pyrelkin (~/.local/state/pyrelkin when unset)\n"
          "  --buyer FILE     start with the buyer of an office's buyer file (JSON), and\n"
          "                   keep what is typed in that file\n"
+         "  --keep-nothing   write no file of what is typed (as PYRELKIN_KEEP=none)\n"
+         "  --kept           list the kept files, newest first, and exit\n"
          "\n"
-         "What is typed is kept as it is typed, as a buyer file in the kept folder, one\n"
-         "file a session. Choice H removes it; any other end leaves it and says where.\n"
+         "What is typed is kept as it is typed (the buyer's income among it), as a buyer\n"
+         "file readable by its owner only in the kept folder, one file a session. Choice H\n"
+         "removes it; any other end leaves it and says where. Files whose last change is\n"
+         "more than 30 days old are removed at start.\n"
          "\n" +
          wrapped(
              "The subcommands take buyers from files in JSON or CSV, read in order as one list "
@@ -402,6 +407,8 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
       app.add_option("--recover", recoverFile)->expected(0, 1)->type_name("FILE");
   CLI::Option* buyer = app.add_option("--buyer", buyerFile)->type_name("FILE");
   recover->excludes(buyer);
+  CLI::Option* keepNothing = app.add_flag("--keep-nothing")->disable_flag_override();
+  CLI::Option* kept = app.add_flag("--kept")->disable_flag_override();
 
   // The subcommands, their options, checks and help texts, only for a command line that names
   // one: without that name anywhere no argument can reach them, and an interactive start does
@@ -453,12 +460,24 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   if (!subcommand) {
     const std::size_t helps = app.count("--help");
     const std::size_t versions = app.count("--version");
-    if (helps == 0 && versions == 0 && recover->count() == 1) {
-      if (recoverFile.empty()) return StartInteractive{StartInteractive::TakeUp::newestKept, {}};
-      return StartInteractive{StartInteractive::TakeUp::keptFile, recoverFile};
-    }
-    if (helps == 0 && versions == 0 && buyer->count() == 1) {
-      return StartInteractive{StartInteractive::TakeUp::officeFile, buyerFile};
+    const bool asksNothingElse = helps == 0 && versions == 0 && kept->count() == 0;
+    const bool keepsNothing = keepNothing->count() == 1;
+    if (kept->count() == 1 && argc == 2) return KeptListing{};
+    if (asksNothingElse && keepNothing->count() <= 1) {
+      StartInteractive start;
+      start.keepNothing = keepsNothing;
+      if (recover->count() == 1) {
+        start.takeUp = recoverFile.empty() ? StartInteractive::TakeUp::newestKept
+                                           : StartInteractive::TakeUp::keptFile;
+        start.file = recoverFile;
+        return start;
+      }
+      if (buyer->count() == 1) {
+        start.takeUp = StartInteractive::TakeUp::officeFile;
+        start.file = buyerFile;
+        return start;
+      }
+      if (keepsNothing && argc == 2) return start;
     }
     return answerAlone(argc, argv, helps, versions, true, out, err);
   }

@@ -21,12 +21,16 @@ int main(int argc, char* argv[]) {
   if (const auto* asked = std::get_if<SubcommandRun>(&request)) {
     return runSubcommand(*asked, STDIN_FILENO, STDOUT_FILENO, stderr);
   }
+  if (std::holds_alternative<KeptListing>(request)) return listKeptFiles(stdout, stderr);
   // A file to take up is read before the terminal is touched.
   ProgramState state;
-  auto keeping = startKeeping(std::get<StartInteractive>(request), state, stderr);
+  StartInteractive start = std::get<StartInteractive>(request);
+  start.command = startedCommand(argv[0]);
+  auto keeping = startKeeping(start, state, stderr);
   if (const int* refused = std::get_if<int>(&keeping)) return *refused;
-  SessionKeeper& keeper = *std::get<std::unique_ptr<SessionKeeper>>(keeping);
-  state.keeping = &keeper;
+  // None when the office keeps nothing: nothing is written, and nothing said at the end.
+  const std::unique_ptr<SessionKeeper>& keeper = std::get<std::unique_ptr<SessionKeeper>>(keeping);
+  state.keeping = keeper.get();
   const int status = runOnRealTerminal(
       shellSurroundingsFromEnvironment(),
       [&state](Console& console, ReportChannel& channel, const ShellSurroundings& shell) {
@@ -34,7 +38,7 @@ int main(int argc, char* argv[]) {
         runOptionsMenu(console, channel, state, shell);
       });
   // The terminal has been given back: where the figures are, or why they could not be kept.
-  const std::string line = keeper.endLine();
+  const std::string line = keeper ? keeper->endLine() : std::string();
   if (!line.empty()) {
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "app/stop_cause.hpp"
 #include "console/devices/printer.hpp"
 #include "console/host/running_children.hpp"
 #include "console/stop/program_stop.hpp"
@@ -51,14 +53,22 @@ int runOnRealTerminal(ShellSurroundings shell, const TerminalActivity& activity)
   }
 
   int status = 1;
+  // What stopped the program, said once the terminal is given back.
+  std::string stopCause;
   try {
     Console console(*terminal);
     TerminalKeyWatch keys(*terminal);
     shell.keys = &keys;
     SpoolerPrinter printer({"lp", "-s"}, systemProcessStarter(), &keys, shell.spoolerLimit);
     ReportChannel channel(console, printer);
-    status =
-        runGuarded(console, channel, [&](Console& c, ReportChannel& r) { activity(c, r, shell); });
+    status = runGuarded(console, channel, [&](Console& c, ReportChannel& r) {
+      try {
+        activity(c, r, shell);
+      } catch (const ProgramError& error) {
+        stopCause = stopCauseLine(error);
+        throw;
+      }
+    });
   } catch (const TerminalGone&) {
     // Nothing more can be shown; what can be given back is given back below, and no child is
     // left running without its terminal.
@@ -66,6 +76,10 @@ int runOnRealTerminal(ShellSurroundings shell, const TerminalActivity& activity)
     status = 1;
   }
   terminal.reset();
+  if (!stopCause.empty()) {
+    std::fputs(stopCause.c_str(), stderr);
+    std::fflush(stderr);
+  }
   return status;
 }
 

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/kept_buyer.hpp"
 #include "batch/input_error.hpp"
@@ -46,12 +49,66 @@ std::string shownPath(const std::string& path) {
   return utf8TextFrom(shown, kShownPathLength, ControlCharacters::marked);
 }
 
-// The kept session most recently changed in folder: its name, or empty when there is none.
-std::string newestKept(const std::string& folder) {
+// A kept file holds figures when its JSON object has any field besides its id: a file of
+// "{}", or of an id alone, holds nothing to take up.
+bool keptFileHoldsFigures(const nlohmann::json& object) {
+  for (const auto& [field, value] : object.items()) {
+    if (field != "id") return true;
+  }
+  return false;
+}
+
+// What --kept, --recover alone and the line after choice H know of one kept file.
+struct KeptSession {
+  std::string name;
+  timespec changed{};
+  bool readable = false;  // one JSON object
+  bool figures = false;
+  std::string id;      // as shown on the terminal
+  std::string salary;  // as the file holds it
+};
+
+constexpr std::size_t kLongestKeptFile = std::size_t{1} << 20;
+constexpr std::size_t kShownIdLength = 60;
+
+// A kept file's text: its first MiB (a buyer file is a few hundred bytes).
+std::string keptText(int folder, const char* name) {
+  const int descriptor = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return {};
+  std::string text;
+  char chunk[4096];
+  ssize_t count = 0;
+  while (text.size() < kLongestKeptFile &&
+         ((count = ::read(descriptor, chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR))) {
+    if (count > 0) text.append(chunk, static_cast<std::size_t>(count));
+  }
+  ::close(descriptor);
+  return text;
+}
+
+KeptSession keptSession(int folder, const char* name, timespec changed) {
+  KeptSession session;
+  session.name = name;
+  session.changed = changed;
+  const nlohmann::json object = nlohmann::json::parse(keptText(folder, name), nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return session;
+  session.readable = true;
+  session.figures = keptFileHoldsFigures(object);
+  const auto id = object.find("id");
+  if (id != object.end() && id->is_string()) {
+    session.id = utf8TextFrom(id->get<std::string>(), kShownIdLength, ControlCharacters::marked);
+  }
+  const auto salary = object.find("annualSalary");
+  if (salary != object.end() && salary->is_number()) session.salary = salary->dump();
+  return session;
+}
+
+// The kept files of folder (regular files named *.json, not hidden), newest first: by their
+// last change; of two at the same moment, the later name (the later start).
+std::vector<KeptSession> keptSessions(const std::string& folder) {
+  std::vector<KeptSession> sessions;
   DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return {};
-  std::string newest;
-  timespec newestTime{};
+  if (directory == nullptr) return sessions;
   while (const dirent* entry = ::readdir(directory)) {
     const std::string_view name = entry->d_name;
     if (name.empty() || name.front() == '.' || name.size() <= kSuffix.size() ||
@@ -62,19 +119,59 @@ std::string newestKept(const std::string& folder) {
     if (::fstatat(::dirfd(directory), entry->d_name, &seen, 0) != 0 || !S_ISREG(seen.st_mode)) {
       continue;
     }
-    const timespec changed = seen.st_mtim;
-    // The latest change; of two at the same moment, the later name (the later start).
-    const bool later = newest.empty() || changed.tv_sec > newestTime.tv_sec ||
-                       (changed.tv_sec == newestTime.tv_sec &&
-                        (changed.tv_nsec > newestTime.tv_nsec ||
-                         (changed.tv_nsec == newestTime.tv_nsec && name > newest)));
-    if (later) {
-      newest = name;
-      newestTime = changed;
-    }
+    sessions.push_back(keptSession(::dirfd(directory), entry->d_name, seen.st_mtim));
   }
   ::closedir(directory);
-  return newest;
+  std::sort(sessions.begin(), sessions.end(), [](const KeptSession& a, const KeptSession& b) {
+    if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
+    if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+    return a.name > b.name;
+  });
+  return sessions;
+}
+
+// The kept files of folder that hold figures, newest first, leaving out the one named except.
+std::vector<KeptSession> keptFigures(const std::string& folder, std::string_view except = {}) {
+  std::vector<KeptSession> sessions = keptSessions(folder);
+  std::erase_if(sessions, [&](const KeptSession& s) { return !s.figures || s.name == except; });
+  return sessions;
+}
+
+// The newest kept file that holds figures: its name, or empty when there is none.
+std::string newestKept(const std::string& folder) {
+  const std::vector<KeptSession> sessions = keptFigures(folder);
+  return sessions.empty() ? std::string() : sessions.front().name;
+}
+
+// After choice H, the line that names what earlier sessions kept in the folder (this
+// session's own file left out), with the commands that take it up and list it; empty when
+// they kept nothing.
+std::string earlierSessionsLine(const std::string& folder, std::string_view own,
+                                const std::string& command) {
+  if (folder.empty()) return {};
+  const std::vector<KeptSession> earlier = keptFigures(folder, own);
+  if (earlier.empty()) return {};
+  if (earlier.size() == 1) {
+    return "pyrelkin: the figures of an earlier session are kept in " +
+           shownPath(folder + "/" + earlier.front().name) + "; " + command +
+           " --recover takes them up again\n";
+  }
+  return "pyrelkin: the figures of " + std::to_string(earlier.size()) +
+         " earlier sessions are kept in " + shownPath(folder) + " (the newest in " +
+         utf8TextFrom(earlier.front().name, kShownPathLength, ControlCharacters::marked) + "); " +
+         command + " --recover takes up the newest, " + command + " --kept lists them\n";
+}
+
+// Whether text is count digits.
+bool digits(std::string_view text, std::size_t count) {
+  return text.size() == count &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A character the shell takes as it stands in a word.
+bool shellPlain(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
 }
 
 KeptFile fileAt(const std::string& path) {
@@ -87,6 +184,78 @@ KeptFile fileAt(const std::string& path) {
 
 }  // namespace
 
+std::string startedCommand(const char* argv0) {
+  if (argv0 == nullptr || *argv0 == '\0') return "pyrelkin";
+  const std::string shown = utf8TextFrom(argv0, kShownPathLength, ControlCharacters::marked);
+  if (std::all_of(shown.begin(), shown.end(), shellPlain)) return shown;
+  std::string quoted = "'";
+  for (const char c : shown) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool isSessionFileName(std::string_view name) {
+  // 2026-12-25-093112-4711.json
+  if (name.size() <= 18 + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  const std::string_view pid = name.substr(18, name.size() - 18 - kSuffix.size());
+  return digits(name.substr(0, 4), 4) && name[4] == '-' && digits(name.substr(5, 2), 2) &&
+         name[7] == '-' && digits(name.substr(8, 2), 2) && name[10] == '-' &&
+         digits(name.substr(11, 6), 6) && name[17] == '-' && !pid.empty() &&
+         digits(pid, pid.size());
+}
+
+void removeAgedSessionFiles(const std::string& folder, std::time_t now) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const std::time_t oldest = now - kKeptSessionDays * 24 * 60 * 60;
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!isSessionFileName(entry->d_name)) continue;
+    struct stat seen {};
+    if (::fstatat(::dirfd(directory), entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(seen.st_mode) || seen.st_mtim.tv_sec >= oldest) {
+      continue;
+    }
+    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
+int listKeptFiles(std::FILE* out, std::FILE* err) {
+  const std::string folder = keptSessionsFolder();
+  if (folder.empty()) {
+    std::fprintf(err, "pyrelkin: no kept folder (neither XDG_STATE_HOME nor HOME is set)\n");
+    return exit_status::kDone;
+  }
+  removeAgedSessionFiles(folder, std::time(nullptr));
+  const std::vector<KeptSession> sessions = keptSessions(folder);
+  if (sessions.empty()) {
+    std::fprintf(err, "pyrelkin: no kept figures in %s\n", pyrelkin::shownPath(folder).c_str());
+    return exit_status::kDone;
+  }
+  for (const KeptSession& session : sessions) {
+    std::tm local{};
+    ::localtime_r(&session.changed.tv_sec, &local);
+    char changed[32];
+    std::strftime(changed, sizeof changed, "%Y-%m-%d %H:%M:%S", &local);
+    std::string what;
+    if (!session.readable) {
+      what = "not a buyer file";
+    } else if (!session.figures) {
+      what = "no figures";
+    } else {
+      if (!session.id.empty()) what = "id " + session.id;
+      if (!session.salary.empty())
+        what += (what.empty() ? "" : ", ") + ("salary " + session.salary);
+      if (what.empty()) what = "no salary yet";
+    }
+    std::fprintf(out, "%s  %s  %s\n", changed,
+                 pyrelkin::shownPath(folder + "/" + session.name).c_str(), what.c_str());
+  }
+  errno = 0;
+  if (std::fflush(out) == 0 && std::ferror(out) == 0) return exit_status::kDone;
+  std::fprintf(err, "pyrelkin: standard output: %s\n", std::strerror(errno));
+  return exit_status::kOutputError;
+}
+
 std::string keptSessionsFolder() {
   std::string base = environment("XDG_STATE_HOME");
   if (base.empty() || base.front() != '/') {
@@ -97,7 +266,7 @@ std::string keptSessionsFolder() {
   return base + "/pyrelkin";
 }
 
-KeptFile newSessionFile(const std::string& folder) {
+KeptFile newSessionFile(const std::string& folder, const std::string& command) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
@@ -106,7 +275,8 @@ KeptFile newSessionFile(const std::string& folder) {
   KeptFile file;
   file.folder = folder;
   file.name = std::string(started) + "-" + std::to_string(::getpid()) + std::string(kSuffix);
-  file.takeUpCommand = "pyrelkin --recover";
+  file.command = command;
+  file.takeUpCommand = command + " --recover";
   return file;
 }
 
@@ -146,6 +316,9 @@ void SessionKeeper::sessionEnded() {
     ::unlink(path.c_str());
     onDisk_ = false;
   }
+  const std::string folder = keptSessionsFolder();
+  earlierSessions_ = earlierSessionsLine(
+      folder, file_.folder == folder ? file_.name : std::string(), file_.command);
   prepareEndMessage();
 }
 
@@ -161,20 +334,33 @@ std::string SessionKeeper::endLine() const {
     }
     return "pyrelkin: nothing typed could be kept: " + fault_ + "\n";
   }
-  if (ended_ || !onDisk_) return {};
+  if (ended_) return earlierSessions_;
+  if (!onDisk_) return {};
   return "pyrelkin: the figures typed are kept in " + shownPath() + "; " + file_.takeUpCommand +
          " takes them up again\n";
 }
 
-void SessionKeeper::prepareEndMessage() const { terminal_restore::setEndMessage(endLine()); }
+void SessionKeeper::prepareEndMessage() { terminal_restore::setEndMessage(endLine()); }
 
 std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartInteractive& start,
                                                                ProgramState& state,
                                                                std::FILE* err) {
   using TakeUp = StartInteractive::TakeUp;
+  const char* keep = std::getenv("PYRELKIN_KEEP");
+  const std::string_view keepAsked = keep != nullptr ? keep : "";
+  if (!keepAsked.empty() && keepAsked != "none") {
+    std::fprintf(err,
+                 "pyrelkin: PYRELKIN_KEEP=%s: not understood; PYRELKIN_KEEP=none keeps nothing\n",
+                 utf8TextFrom(keepAsked, kShownPathLength, ControlCharacters::marked).c_str());
+    return exit_status::kUsage;
+  }
+  const bool keepNothing = start.keepNothing || keepAsked == "none";
   const std::string folder = keptSessionsFolder();
+  if (!folder.empty()) removeAgedSessionFiles(folder, std::time(nullptr));
   if (start.takeUp == TakeUp::nothing) {
-    return std::make_unique<SessionKeeper>(newSessionFile(folder), std::string(), false);
+    if (keepNothing) return std::unique_ptr<SessionKeeper>();
+    return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::string(),
+                                           false);
   }
   std::string path = start.file;
   if (start.takeUp == TakeUp::newestKept) {
@@ -205,15 +391,18 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   struct stat seen {};
   if (::fstat(descriptor, &seen) == 0) file.mode = seen.st_mode & 07777;
   ::close(descriptor);
+  if (keepNothing) return std::unique_ptr<SessionKeeper>();
+  file.command = start.command;
   if (start.takeUp == TakeUp::officeFile) {
     file.office = true;
-    file.takeUpCommand = "pyrelkin --buyer " + shown;
+    file.takeUpCommand = start.command + " --buyer " + shown;
   } else {
     // The session's own file from now on: made readable by its owner only as it changes.
     file.mode = 0600;
     const bool inFolder =
         start.takeUp == TakeUp::newestKept || std::filesystem::path(path).parent_path() == folder;
-    file.takeUpCommand = inFolder ? "pyrelkin --recover" : "pyrelkin --recover " + shown;
+    file.takeUpCommand =
+        start.command + (inFolder ? std::string(" --recover") : " --recover " + shown);
   }
   return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true);
 }

@@ -3,9 +3,11 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "state/program_state.hpp"
@@ -18,7 +20,16 @@ struct StartInteractive {
   enum class TakeUp { nothing, newestKept, keptFile, officeFile };
   TakeUp takeUp = TakeUp::nothing;
   std::string file;  // keptFile and officeFile
+  // --keep-nothing: the session writes no file (a file taken up is read, never written).
+  bool keepNothing = false;
+  // The program as it was started, as the lines on standard error name it (startedCommand).
+  std::string command = "pyrelkin";
 };
+
+// How the lines on standard error name the program: argv[0] as it was typed (build/pyrelkin,
+// or pyrelkin when it was found on PATH by that name), its control characters shown as '?',
+// in single quotes when the shell would read it otherwise; "pyrelkin" when there is none.
+std::string startedCommand(const char* argv0);
 
 // The file the state is kept in and whose it is.
 struct KeptFile {
@@ -27,7 +38,9 @@ struct KeptFile {
   // An office's buyer file (--buyer): choice H leaves it, and its permissions stay as they were.
   bool office = false;
   std::optional<mode_t> mode;
-  // How the line on standard error says to take it up again.
+  // The program as it was started, and how the line on standard error says to take the file
+  // up again.
+  std::string command = "pyrelkin";
   std::string takeUpCommand;
 };
 
@@ -35,9 +48,27 @@ struct KeptFile {
 // XDG_STATE_HOME is unset, empty or not an absolute path. Empty when neither it nor HOME is set.
 std::string keptSessionsFolder();
 
+// How long the file of an ended session is kept after its last change: older ones are removed
+// when the program starts (removeAgedSessionFiles).
+inline constexpr std::time_t kKeptSessionDays = 30;
+
+// Removes from folder the files of sessions whose last change is more than kKeptSessionDays
+// before now: only regular files named as a session's own file is named
+// (2026-12-25-093112-4711.json, isSessionFileName), nothing else in the folder.
+void removeAgedSessionFiles(const std::string& folder, std::time_t now);
+
+// Whether name is a session file's name: YYYY-MM-DD-HHMMSS-PID.json.
+bool isSessionFileName(std::string_view name);
+
+// `pyrelkin --kept`: the kept files of the folder, newest first, one line each on out with the
+// time of its last change, its path and the buyer's id or salary (or that it holds no
+// figures); files older than the kept age are removed first. Status 0, or 74 when out cannot
+// take the lines.
+int listKeptFiles(std::FILE* out, std::FILE* err);
+
 // The file of a new session under folder, named after the time it started and its process id
 // (2026-12-25-093112-4711.json), so that two sessions never share one.
-KeptFile newSessionFile(const std::string& folder);
+KeptFile newSessionFile(const std::string& folder, const std::string& command);
 
 // Keeps the state in its file as it changes, each change written whole (replaceFileAtomically);
 // a file that cannot be written never stops the program. It prepares, after each change, the
@@ -55,13 +86,14 @@ class SessionKeeper : public StateKeeping {
   // Choice H: a session's own file is removed; an office's stays.
   void sessionEnded() override;
 
-  // The line for standard error once the terminal has been given back, with its line end;
-  // empty when there is nothing to say (nothing typed yet, or after choice H).
+  // The line for standard error once the terminal has been given back, with its line end:
+  // where this session's figures are kept; after choice H, where earlier sessions' figures
+  // are and the commands that take them up and list them; empty when there is nothing to say.
   std::string endLine() const;
 
  private:
   std::string shownPath() const;
-  void prepareEndMessage() const;
+  void prepareEndMessage();
 
   KeptFile file_;
   std::string id_;
@@ -69,11 +101,16 @@ class SessionKeeper : public StateKeeping {
   bool ended_ = false;
   // Why the last change could not be kept (empty once a later one was).
   std::string fault_;
+  // After choice H: the line that names the figures earlier sessions kept (or empty).
+  std::string earlierSessions_;
 };
 
 // The keeper of a session as the command line asks for it, the file taken up into state
-// first; or, for a file that cannot be taken up, the exit status (65) after a message on err
-// that names the file, the field and the value. Nothing is written then.
+// first, the aged session files removed before; none when nothing is to be kept
+// (--keep-nothing, or PYRELKIN_KEEP=none in the environment). Or, for a file that cannot be
+// taken up, the exit status (65) after a message on err that names the file, the field and
+// the value, and nothing is written; for a PYRELKIN_KEEP that is neither none nor empty, status
+// 2 with a message.
 std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartInteractive& start,
                                                                ProgramState& state, std::FILE* err);
 

@@ -8,11 +8,11 @@ namespace pyrelkin {
 namespace {
 
 ReferenceFilePlaces placesOf(const DataFile& file) {
-  auto at = [&](int step) {
-    return ErrorPlace{places::kReferenceFilesSegment,
-                      static_cast<std::uint16_t>(file.stopPlaces + step)};
+  auto at = [&](DataFileStop stop) {
+    return ErrorPlace{places::kReferenceFilesSegment, stopPlace(file, stop)};
   };
-  return {at(0x0), at(0x4), at(0x8), at(0xC)};
+  return {at(DataFileStop::notFound), at(DataFileStop::unreadable), at(DataFileStop::pastEnd),
+          at(DataFileStop::overflow)};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "console/decimal_conversion.hpp"
 #include "console/devices/file_lookup.hpp"
@@ -21,6 +23,14 @@ constexpr long long kExponentCap = 1'000'000'000;
 
 bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// A path from the root, "." and ".." taken out, for a message that names it; as it is when the
+// working folder cannot be known.
+std::string wholePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error);
+  return error ? path : whole.lexically_normal().string();
+}
 
 }  // namespace
 
@@ -110,11 +120,14 @@ void ReferenceFileReader::open(std::string_view name, const ReferenceFilePlaces&
   ended_ = false;
 
   const auto path = findOfficeFile(name, folder);
-  if (!path) throw ProgramError("File not found", places_.notFound);
+  path_ = wholePath(path ? *path : folder + "/" + std::string(name));
+  if (!path) throw ProgramError("File not found", places_.notFound, {}, path_);
   const int descriptor = openRegularFile(*path);
   if (descriptor < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw ProgramError("File not found", places_.notFound);
-    throw ProgramError("Disk-media error", places_.unreadable);
+    if (errno == ENOENT || errno == ENOTDIR) {
+      throw ProgramError("File not found", places_.notFound, {}, path_);
+    }
+    throw ProgramError("Disk-media error", places_.unreadable, {}, path_);
   }
   descriptor_ = descriptor;
 }
@@ -136,7 +149,7 @@ bool ReferenceFileReader::fill() {
   do {
     count = ::read(descriptor_, chunk, sizeof chunk);
   } while (count < 0 && errno == EINTR);
-  if (count < 0) throw ProgramError("Disk-media error", places_.unreadable);
+  if (count < 0) throw ProgramError("Disk-media error", places_.unreadable, {}, path_);
   if (count == 0) {
     ended_ = true;
     return false;
@@ -167,7 +180,7 @@ bool ReferenceFileReader::atEnd() { return peek() == kEnd; }
 
 float ReferenceFileReader::readNumber() {
   while (peek() == ' ') get();
-  if (peek() == kEnd) throw ProgramError("Input past end of file", places_.pastEnd);
+  if (peek() == kEnd) throw ProgramError("Input past end of file", places_.pastEnd, {}, path_);
 
   std::string text;
   for (int c = peek(); c != kEnd && c != ',' && c != ' ' && !isLineEnd(c); c = peek()) {
@@ -187,7 +200,7 @@ float ReferenceFileReader::readNumber() {
   }
 
   const std::optional<float> value = referenceValue(text);
-  if (!value) throw ProgramError("Overflow", places_.overflow);
+  if (!value) throw ProgramError("Overflow", places_.overflow, {}, path_);
   return *value;
 }
 

@@ -38,7 +38,7 @@ class ReferenceFileReader {
 
   // Opens name in folder (a name that differs only in letter case is found too). Only a regular
   // file is taken: anything else (a folder, a FIFO, a device) counts as not found, and is never
-  // waited on.
+  // waited on. Its errors carry the file's whole path (ProgramError::path).
   void open(std::string_view name, const ReferenceFilePlaces& places,
             const std::string& folder = ".");
   // True when nothing but the end of the file remains; spaces and line ends still count as
@@ -60,6 +60,8 @@ class ReferenceFileReader {
   std::size_t position_ = 0;
   bool ended_ = false;  // the physical end or a Ctrl-Z has been met
   ReferenceFilePlaces places_{};
+  // The file as the program looked for it, whole, for the errors it raises.
+  std::string path_;
 };
 
 }  // namespace pyrelkin

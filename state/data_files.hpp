@@ -53,11 +53,25 @@ struct DataFile {
   // The rows of a file read to exactRows (one per county for a county table); 1 otherwise.
   int rows;
   FileEnd end;
-  // The file's block of stop places in the reference files' module: +0 not found, +4
-  // unreadable, +8 a value read past the end, +C a value too large. Never renumber a block:
-  // users quote these numbers.
+  // The file's block of stop places in the reference files' module, a place for each
+  // DataFileStop. Never renumber a block: users quote these numbers.
   std::uint16_t stopPlaces;
 };
+
+// What stopped the program at each place of a data file's block: its offset in the block.
+enum class DataFileStop : std::uint16_t {
+  notFound = 0x0,    // "File not found"
+  unreadable = 0x4,  // "Disk-media error"
+  pastEnd = 0x8,     // "Input past end of file": a value read past the end
+  overflow = 0xC,    // "Overflow": a value too large
+};
+inline constexpr DataFileStop kDataFileStops[] = {DataFileStop::notFound, DataFileStop::unreadable,
+                                                  DataFileStop::pastEnd, DataFileStop::overflow};
+
+// The place of a stop in a file's block.
+constexpr std::uint16_t stopPlace(const DataFile& file, DataFileStop stop) {
+  return static_cast<std::uint16_t>(file.stopPlaces + static_cast<std::uint16_t>(stop));
+}
 
 // A file's values as read, in file order: one group, or every row of a file of rows.
 using DataValues = std::vector<float>;

@@ -16,6 +16,13 @@ inline constexpr ErrorPlace kShellStart{0x1A00, 0x0060};
 // The spooler's verdict on a print job (its exit status), wherever it was learned.
 inline constexpr ErrorPlace kPrinterJob{0x1A00, 0x0070};
 
+// Every place above that an error is raised at, for the list of stop addresses the manual
+// gives (a new place is added here too). kPrinterClose keeps its number but is raised nowhere:
+// a job's end is told at kPrinterJob.
+inline constexpr ErrorPlace kDevicePlaces[] = {kChannelOpenScreen, kChannelOpenPrinter,
+                                               kPrinterStart,      kPrinterWrite,
+                                               kShellStart,        kPrinterJob};
+
 // The office's data files raise their errors in the reference files' module; each file's
 // block of offsets is part of its description (state/data_files.hpp: DataFile::stopPlaces).
 inline constexpr std::uint16_t kReferenceFilesSegment = 0x2B00;

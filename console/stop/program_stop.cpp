@@ -16,13 +16,6 @@ using namespace std::chrono_literals;
 // then thrown away.
 constexpr std::chrono::milliseconds kStopPause = 500ms;
 
-std::string placeText(ErrorPlace place) {
-  char text[10];
-  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(place.segment),
-                static_cast<unsigned>(place.offset));
-  return text;
-}
-
 // From "Hit any key to return to system" on, the fatal stop and the break end alike. The
 // texts are written at the cursor over whatever the screen shows; nothing is cleared.
 [[noreturn]] void waitAndEnd(Console& console, ReportChannel& channel) {
@@ -39,9 +32,16 @@ std::string placeText(ErrorPlace place) {
 
 }  // namespace
 
+std::string stopAddress(ErrorPlace place) {
+  char text[10];
+  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(place.segment),
+                static_cast<unsigned>(place.offset));
+  return text;
+}
+
 std::string stopMessage(const ProgramError& error, std::string_view module) {
   return std::string(error.what()) + " in module " + std::string(module) + " at address " +
-         placeText(error.place());
+         stopAddress(error.place());
 }
 
 void endProgram(ReportChannel& channel) {

@@ -19,6 +19,9 @@ class ReportChannel;
 [[noreturn]] void fatalStop(Console& console, ReportChannel& channel, const ProgramError& error,
                             std::string_view module);
 
+// A place as the stop screen shows it: "2B00:0110".
+std::string stopAddress(ErrorPlace place);
+
 // The line the stop screen shows for an error: its message, the module the program names
 // itself by and the place ("File not found in module NAME at address 2B00:0110").
 std::string stopMessage(const ProgramError& error, std::string_view module);

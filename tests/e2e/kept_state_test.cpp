@@ -75,7 +75,7 @@ class KeptState : public ProgramTest {
 };
 
 TEST_F(KeptState, AnEndingSignalKeepsTheBuyerAndTheTermsAndSaysWhere) {
-  startAtMenu();
+  startAtMenu(startedByName(office_));
   PtySession& s = *session_;
   ASSERT_TRUE(enteredBuyer(s, "1"));
   ASSERT_TRUE(enteredConventionalTerms(s));

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "tests/e2e/harness/pty_session.hpp"
@@ -25,6 +27,17 @@ inline constexpr std::string_view kLimitsTitle =
 inline SessionOptions withStandInPager(const OfficeFolder& office) {
   SessionOptions options = office.sessionOptions();
   options.environment.emplace_back("PAGER", (office.binDir() / "pager").string());
+  return options;
+}
+
+// Session options that start the program as a shell that finds it on PATH does, by the name
+// pyrelkin (a link in bin/ to the real one): the lines that name the command then say
+// "pyrelkin".
+inline SessionOptions startedByName(const OfficeFolder& office) {
+  SessionOptions options = office.sessionOptions();
+  std::error_code error;
+  std::filesystem::create_symlink(defaultProgram(), office.binDir() / "pyrelkin", error);
+  options.program = "pyrelkin";
   return options;
 }
 
