@@ -233,7 +233,7 @@ inline constexpr std::array<LoanProgramme, kLoanTypeCount> kLoanProgrammes = {{
 // Whether the programme's entry asks the term.
 constexpr bool asksTerm(const LoanProgramme& row, const LoanTerm& term) {
   for (const AskedTerm& asked : row.terms) {
-    if (asked.term == &term) return true;
+    if (sameTerm(*asked.term, term)) return true;
   }
   return false;
 }
@@ -332,18 +332,18 @@ std::string withMenuProgrammeNames(std::string_view text);
 // refusal; the two ratios asked exactly when the ratio rule enters them with the terms.
 constexpr bool termsAreWhole() {
   for (const LoanProgramme& row : kLoanProgrammes) {
-    if (row.terms.empty() || row.terms.back().term != &kInterestRateTerm) return false;
+    if (row.terms.empty() || !sameTerm(*row.terms.back().term, kInterestRateTerm)) return false;
     if (!asksTerm(row, kMonthlyDebtTerm)) return false;
     for (std::size_t i = 0; i < row.terms.size(); ++i) {
       const AskedTerm& asked = row.terms[i];
-      if (asked.term == &kCountyTerm) {
+      if (sameTerm(*asked.term, kCountyTerm)) {
         if (i != 0) return false;
       } else if (asked.prompt.empty()) {
         return false;
       }
       if ((asked.term->rule == TermRule::atLeastOne) == asked.refusal.empty()) return false;
       for (std::size_t j = 0; j < i; ++j) {
-        if (row.terms[j].term == asked.term) return false;
+        if (sameTerm(*row.terms[j].term, *asked.term)) return false;
       }
     }
     const bool entered = row.ratios == RatioSource::enteredWithTerms;

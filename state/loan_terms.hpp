@@ -40,6 +40,10 @@ inline constexpr LoanTerm kHighestRatioTerm{"highestRatio", &LoanTerms::highestR
 inline constexpr LoanTerm kInterestRateTerm{"interestRate", &LoanTerms::interestRate,
                                             TermRule::interestRate};
 
+// Whether two terms are the same one, by name: the terms are told apart when the program is
+// built, and the build with the address sanitizer cannot compare their addresses there.
+constexpr bool sameTerm(const LoanTerm& a, const LoanTerm& b) { return a.name == b.name; }
+
 // A term as one programme asks it: its prompt and, for a term of 1 or more, the refusal of a
 // smaller value in the programme's words. The county has neither: its screen asks it.
 struct AskedTerm {
