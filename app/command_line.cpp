@@ -390,6 +390,7 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
       }
     }
     qualifyRun.comparison = all && qualifyRun.format == OutputFormat::text;
+    qualifyRun.defaultSet = all;
     return SubcommandRun{Subcommand::qualify, qualifyRun};
   }
   closingRun.format = formatNamed(closingFormat);

@@ -56,7 +56,7 @@ class SessionKeeper : public StateKeeping {
   void sessionEnded() override;
 
   // The line for standard error once the terminal has been given back, with its line end;
-  // empty when there is nothing to say (nothing typed yet, or after choice H).
+  // empty when there is nothing to say (no figure kept by this session, or after choice H).
   std::string endLine() const;
 
  private:
@@ -66,6 +66,8 @@ class SessionKeeper : public StateKeeping {
   KeptFile file_;
   std::string id_;
   bool onDisk_;
+  // Whether this session has written the file (a file taken up is on disk before).
+  bool keptHere_ = false;
   bool ended_ = false;
   // Why the last change could not be kept (empty once a later one was).
   std::string fault_;

@@ -40,7 +40,9 @@ Buyer drawBuyer(std::mt19937& random) {
   return b;
 }
 
-bool listed(const BuyerField& field) { return field.group != FieldGroup::closing; }
+bool listed(const BuyerField& field) {
+  return field.group != FieldGroup::closing && field.kind != pyrelkin::FieldKind::unfinished;
+}
 
 // A programme's rate: the buyer's, a quarter lower where the programme has limits of its own
 // and another quarter for a county's.

@@ -25,6 +25,7 @@ void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
   state.lastClosing = KeptClosingItems{
       inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::priceCap ? limits.chfaCounty
                                                                                  : std::nullopt};
+  state.closingInEntry.reset();
   keepState(state);
 }
 

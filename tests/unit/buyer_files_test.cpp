@@ -119,11 +119,15 @@ struct Change {
 };
 using Changes = std::vector<Change>;
 
-// The fields of the buyer and of the programmes' terms, in the field table's order.
+// The fields of the buyer and of the programmes' terms, in the field table's order (without the
+// marks of an unfinished entry).
 std::vector<std::size_t> buyerAndTermsFields() {
   std::vector<std::size_t> fields;
   for (std::size_t f = 0; f < kBuyerFields.size(); ++f) {
-    if (kBuyerFields[f].group != FieldGroup::closing) fields.push_back(f);
+    if (kBuyerFields[f].group != FieldGroup::closing &&
+        kBuyerFields[f].kind != FieldKind::unfinished) {
+      fields.push_back(f);
+    }
   }
   return fields;
 }
