@@ -14,6 +14,8 @@
 #include "batch/record_source.hpp"
 #include "closing/closing_cost_checks.hpp"
 #include "console/entry/entry_readers.hpp"
+#include "console/entry/line_editor.hpp"
+#include "console/outside_text.hpp"
 #include "console/terminal/code_page.hpp"
 #include "console/text.hpp"
 #include "state/entry_rules.hpp"
@@ -292,6 +294,17 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
   }
   BuyerRecord taken;
   takeBuyerRecord(record, needed, taken);
+  // A text is taken up as it was typed, with the blanks around it that a quoted answer keeps
+  // (the subcommands read it without them).
+  for (std::size_t i = 0; i < record.count; ++i) {
+    const FieldValue& value = record.values[i];
+    if (value.field < kClosingFirst || value.field >= kClosingFirst + kClosingItems.size())
+      continue;
+    const ClosingItem& item = kClosingItems[value.field - kClosingFirst];
+    if (item.kind == FieldKind::text && given[value.field]) {
+      taken.closing.inputs.*item.text = screenTextFrom(value.text(), LineEditor::kMaxLength);
+    }
+  }
 
   ProgramState upTaken;
   for (std::size_t i = 0; i < kBuyerItemCount; ++i) {
