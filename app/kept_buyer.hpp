@@ -11,9 +11,11 @@ namespace pyrelkin {
 // The program's state as a buyer file, the one format the subcommands read: one JSON object
 // with the id (when there is one), the buyer's items typed so far, each programme's object
 // with the county chosen and the terms of its last run, and the items of the last closing-cost
-// run computed. A figure not yet typed is left out. Figures are written as the singles the
-// program holds (whole figures as whole numbers), so they read back to the same values; texts
-// as typed, in UTF-8.
+// run computed; a run or an estimate under way in their place with the terms or items accepted
+// so far and "unfinished": true. A figure not yet typed is left out, and so is a term the
+// buyer's figures now refuse (its run is then unfinished), so that the file is always taken up.
+// Figures are written as the singles the program holds (whole figures as whole numbers), so
+// they read back to the same values; texts as typed, in UTF-8.
 std::string keptBuyerText(const ProgramState& state, std::string_view id);
 
 // Whether the state holds a figure typed (a buyer's item, a programme's term, a closing-cost

@@ -23,8 +23,8 @@ using OfficeLines = std::array<std::string, kOfficeLineCount>;
 struct ProgramState;
 
 // Where the state is kept while the program runs, told of every change worth keeping: a
-// buyer's item accepted, a county chosen, a programme's terms entered, a closing-cost run
-// computed. Choice H tells it that the session ended as it should.
+// buyer's item, a programme's term or a closing-cost item accepted, a county chosen, a
+// closing-cost run computed. Choice H tells it that the session ended as it should.
 class StateKeeping {
  public:
   virtual ~StateKeeping() = default;
