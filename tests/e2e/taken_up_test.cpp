@@ -15,9 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One step of a walk from the options menu: a menu letter, or an entry line with the keys typed
-// at it. An item's line (a buyer's item, a term, a closing-cost item) shows its kept figure when
-// taken up; a question's (Y or N) never does.
+// One step of a walk from the options menu: a menu letter, a choice key once its prompt shows,
+// or an entry line with the keys typed at it. An item's line (a buyer's item, a term, a
+// closing-cost item) shows its kept figure when taken up; a question's (Y or N) never does.
 struct Step {
   char letter = 0;
   std::string_view prompt = {};
@@ -26,6 +26,7 @@ struct Step {
 };
 
 Step menu(char letter) { return Step{letter}; }
+Step chosen(std::string_view prompt, char key) { return Step{key, prompt}; }
 Step question(std::string_view prompt, std::string_view keys) {
   return Step{0, prompt, keys, false};
 }
@@ -50,6 +51,13 @@ const std::vector<Step> kConvRun = {
     {0, "    CONV. LOWEST QUALIFICATION RATIO (IN %)?", "28"},
     {0, "    CONV. HIGHEST QUALIFICATION RATIO (IN %)?", "36"},
     {0, "    CONV. INTEREST RATE (IN %)?", "7.5"},
+};
+
+const std::vector<Step> kChfaRun = {
+    menu('e'),
+    chosen("  CHOOSE THE NUMBER OF YOUR COUNTY", '2'),
+    {0, "    MONTHLY DEBT THAT EXCEEDS 6 MONTHS (CFHA)?", "200"},
+    {0, "    CFHA INTEREST RATE (IN %)?", "9"},
 };
 
 const std::vector<Step> kFhaRun = {
@@ -120,7 +128,8 @@ class TakenUp : public ProgramTest, public ::testing::WithParamInterface<Interru
     for (std::size_t i = from; i < to; ++i) {
       const Step& step = steps[i];
       if (step.letter != 0) {
-        if (auto menuShown = atOptionsMenu(s); !menuShown) return menuShown;
+        auto ready = step.prompt.empty() ? atOptionsMenu(s) : shows(s, step.prompt);
+        if (!ready) return ready;
         s.send(std::string(1, step.letter));
         continue;
       }
@@ -218,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The FHA debt typed, its rate not yet.
         Interruption{"HalfTheFhaTerms", joined({kBuyer, kFhaRun}), 11, 9, End::closedTerminal,
                      TakeUp::newest, kQualificationReport},
+        // The county chosen and the CHFA debt typed: the county is chosen again by its key.
+        Interruption{"HalfTheChfaTerms", joined({kBuyer, kChfaRun}), 12, 9, End::sighup,
+                     TakeUp::named, kQualificationReport},
         Interruption{"ThreeConvTerms", joined({kBuyer, kConvRun}), 13, 9, End::sighup,
                      TakeUp::asOfficeFile, kQualificationReport},
         // Five closing-cost items, the oil heat answer among them, before the buyer's figures.
