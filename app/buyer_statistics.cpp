@@ -31,15 +31,18 @@ void refuse(Console& console, const BuyerItem& item, std::string_view refusal, A
 }
 
 // Each figure accepted is kept at once: the buyer's statistics are the state's from the
-// first item on.
+// first item on. A figure taken up from a file starts the item's first line until it is
+// accepted.
 void askItem(Console& console, ProgramState& state, std::size_t index, Asking asking) {
   const BuyerItem& item = kBuyerItems[index];
-  for (;;) {
-    const float value = promptNumber(console, item.prompt);
+  std::string& shownAgain = state.shownAgain.buyer[index];
+  for (std::string_view typed = shownAgain;; typed = {}) {
+    const float value = promptNumber(console, item.prompt, typed);
     const auto refusal = refusalOfBuyerItem(item, value);
     if (!refusal) {
       state.buyer.*item.field = value;
       state.buyerItemsGiven[index] = true;
+      shownAgain.clear();
       keepState(state);
       return;
     }

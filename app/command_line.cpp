@@ -500,6 +500,7 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
       }
     }
     run.comparison = all && run.format == OutputFormat::text;
+    run.defaultSet = all;
     return SubcommandRun{Subcommand::qualify, run};
   }
   options.closingRun.format = formatNamed(options.closingFormat);

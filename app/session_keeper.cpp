@@ -288,6 +288,8 @@ SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk)
 SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
 
 void SessionKeeper::keep(const ProgramState& state) {
+  // No file is made before the first figure: a session with nothing typed leaves nothing.
+  if (!onDisk_ && !holdsFigures(state)) return;
   int failed = 0;
   std::string where = file_.folder;
   if (file_.folder.empty()) {
@@ -302,6 +304,7 @@ void SessionKeeper::keep(const ProgramState& state) {
   }
   if (failed == 0) {
     onDisk_ = true;
+    keptHere_ = true;
     fault_.clear();
   } else {
     fault_ = pyrelkin::shownPath(where) + ": " + std::strerror(failed);
@@ -335,7 +338,8 @@ std::string SessionKeeper::endLine() const {
     return "pyrelkin: nothing typed could be kept: " + fault_ + "\n";
   }
   if (ended_) return earlierSessions_;
-  if (!onDisk_) return {};
+  // A file taken up is named once this session has kept its own figures in it.
+  if (!keptHere_) return {};
   return "pyrelkin: the figures typed are kept in " + shownPath() + "; " + file_.takeUpCommand +
          " takes them up again\n";
 }

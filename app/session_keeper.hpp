@@ -87,8 +87,9 @@ class SessionKeeper : public StateKeeping {
   void sessionEnded() override;
 
   // The line for standard error once the terminal has been given back, with its line end:
-  // where this session's figures are kept; after choice H, where earlier sessions' figures
-  // are and the commands that take them up and list them; empty when there is nothing to say.
+  // where this session's figures are kept (only once it kept some itself); after choice H,
+  // where earlier sessions' figures are and the commands that take them up and list them;
+  // empty when there is nothing to say.
   std::string endLine() const;
 
  private:
@@ -98,6 +99,8 @@ class SessionKeeper : public StateKeeping {
   KeptFile file_;
   std::string id_;
   bool onDisk_;
+  // Whether this session has written the file (a file taken up is on disk before).
+  bool keptHere_ = false;
   bool ended_ = false;
   // Why the last change could not be kept (empty once a later one was).
   std::string fault_;

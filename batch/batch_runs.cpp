@@ -80,8 +80,11 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
 
 int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
   NeededGroups needed{};
-  needed[static_cast<std::size_t>(FieldGroup::buyer)] = true;
-  for (const LoanType type : run.programmes) needed[static_cast<std::size_t>(groupOf(type))] = true;
+  needed[static_cast<std::size_t>(FieldGroup::buyer)] = Need::whole;
+  for (const LoanType type : run.programmes) {
+    needed[static_cast<std::size_t>(groupOf(type))] =
+        run.defaultSet ? Need::whenComplete : Need::whole;
+  }
   return runBuyers(kQualify, run, needed, false, input, output, err,
                    [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
                      const ReferenceData& reference = office.reference();
@@ -100,7 +103,7 @@ int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
 
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
   NeededGroups needed{};
-  needed[static_cast<std::size_t>(FieldGroup::closing)] = true;
+  needed[static_cast<std::size_t>(FieldGroup::closing)] = Need::whole;
   return runBuyers(kClosing, run, needed, true, input, output, err,
                    [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
                      const auto writer = closingWriter(run.format, out, run.delimiter);

@@ -53,7 +53,9 @@ constexpr std::array<std::string_view, kFieldGroupCount> groupNames() {
 
 // The fields come from the items' tables: the record's id, the buyer's items (kBuyerItems),
 // each programme's terms in the order its entry asks them (the row's terms), the closing-cost
-// items (kClosingItems).
+// items (kClosingItems). Each programme's group and the closing costs' end with the mark of an
+// entry not finished ("unfinished": true): the terms or items accepted so far of a run that was
+// not completed, or an estimate not yet computed.
 template <typename Add>
 constexpr void forTermsOf(const LoanProgramme& row, Add add) {
   const FieldGroup group = groupOf(row.type);
@@ -63,16 +65,22 @@ constexpr void forTermsOf(const LoanProgramme& row, Add add) {
   }
 }
 
+inline constexpr std::string_view kUnfinishedName = "unfinished";
+
 template <typename Add>
 constexpr void forEachField(Add add) {
   add(BuyerField{FieldGroup::record, "id", FieldKind::id});
   for (const BuyerItem& item : kBuyerItems) {
     add(BuyerField{FieldGroup::buyer, item.name, FieldKind::number});
   }
-  for (const LoanProgramme& row : kLoanProgrammes) forTermsOf(row, add);
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    forTermsOf(row, add);
+    add(BuyerField{groupOf(row.type), kUnfinishedName, FieldKind::unfinished});
+  }
   for (const ClosingItem& item : kClosingItems) {
     add(BuyerField{FieldGroup::closing, item.name, item.kind});
   }
+  add(BuyerField{FieldGroup::closing, kUnfinishedName, FieldKind::unfinished});
 }
 
 constexpr std::size_t fieldCount() {
@@ -113,6 +121,16 @@ constexpr std::size_t firstFieldOf(FieldGroup group) {
   std::size_t i = 0;
   while (i < kBuyerFields.size() && kBuyerFields[i].group != group) ++i;
   return i;
+}
+
+// The field of a group's mark of an entry not finished (kBuyerFieldCount for a group without).
+constexpr std::size_t unfinishedFieldOf(FieldGroup group) {
+  std::size_t i = firstFieldOf(group);
+  while (i < kBuyerFields.size() && kBuyerFields[i].group == group &&
+         kBuyerFields[i].kind != FieldKind::unfinished) {
+    ++i;
+  }
+  return i < kBuyerFields.size() && kBuyerFields[i].group == group ? i : kBuyerFields.size();
 }
 
 // How a value was written in the file.

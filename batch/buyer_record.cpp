@@ -278,10 +278,44 @@ class RecordReader {
           break;
         }
         case FieldKind::id:
+        case FieldKind::unfinished:
           break;
       }
     }
     buyer_.hasClosing = true;
+  }
+
+  // Whether the group's mark says its entry was not finished: true or false (an empty cell,
+  // or none, is false).
+  bool markedUnfinished(FieldGroup group) const {
+    const std::size_t field = unfinishedFieldOf(group);
+    if (field == kBuyerFieldCount || leftOut(field)) return false;
+    const FieldValue& value = *given_[field];
+    if (value.kind == ValueKind::boolean) return value.text() == "true";
+    if (value.kind == ValueKind::cell || value.kind == ValueKind::text) {
+      const std::string text = upperCase(trimmed(value.text()));
+      if (text == "TRUE" || text == "FALSE") return text == "TRUE";
+      fail(field, "true or false is expected");
+    }
+    fail(field, "wrong type: true or false is expected, not " + std::string(kindName(value.kind)));
+  }
+
+  // What keeps a group the record holds from being taken whole: the first of its fields a file
+  // must give that is left out, or its mark of an entry not finished; empty when it is whole.
+  // The closing costs' county is asked for CHFA alone, and is looked at when they are taken.
+  std::string unfinishedPart(FieldGroup group) const {
+    for (std::size_t f = firstFieldOf(group);
+         f < kBuyerFieldCount && kBuyerFields[f].group == group; ++f) {
+      const BuyerField& field = kBuyerFields[f];
+      if (field.kind == FieldKind::unfinished ||
+          (field.kind == FieldKind::county && group == G::closing)) {
+        continue;
+      }
+      if (group == G::buyer && kBuyerItems[f - slot::kBuyerFirst].optionalInFiles) continue;
+      if (leftOut(f)) return dottedName(field) + ": missing";
+    }
+    if (markedUnfinished(group)) return std::string(groupName(group)) + ": unfinished";
+    return {};
   }
 
   void takeId() {
@@ -308,29 +342,42 @@ class RecordReader {
 
 void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, BuyerRecord& buyer) {
   RecordReader reader(record, buyer);
-  auto read = [&](FieldGroup group) {
-    const auto index = static_cast<std::size_t>(group);
-    return needed[index] || record.groupsHeld[index];
-  };
   reader.takeId();
   buyer.hasBuyer = false;
   buyer.hasTerms.fill(false);
   buyer.hasClosing = false;
-  // A programme (or the closing costs) asked for whose object is missing is named as a whole,
-  // in its turn.
-  auto missing = [&](FieldGroup group) {
+  // Each group in its turn: one asked for whose object is missing is named as a whole; one in
+  // part is taken only when the run needs it whole (its first missing field is then the fault).
+  auto take = [&](FieldGroup group, auto&& read) {
     const auto index = static_cast<std::size_t>(group);
-    if (needed[index] && !record.groupsHeld[index]) {
-      throw InputError(record.line, std::string(groupName(group)), "missing");
+    const Need need = needed[index];
+    buyer.unfinished[index].clear();
+    if (!record.groupsHeld[index]) {
+      if (need != Need::notNeeded) {
+        throw InputError(record.line, std::string(groupName(group)), "missing");
+      }
+      return;
+    }
+    if (need == Need::whole) {
+      read();
+      if (reader.markedUnfinished(group)) {
+        throw InputError(record.line, std::string(groupName(group)),
+                         "unfinished: its entry was not completed");
+      }
+      return;
+    }
+    std::string part = reader.unfinishedPart(group);
+    if (part.empty()) {
+      read();
+    } else if (need == Need::whenComplete) {
+      buyer.unfinished[index] = std::move(part);
     }
   };
-  if (read(G::buyer)) reader.takeBuyer();
+  take(G::buyer, [&] { reader.takeBuyer(); });
   for (const LoanProgramme& row : kLoanProgrammes) {
-    missing(groupOf(row.type));
-    if (read(groupOf(row.type))) reader.takeTerms(row.type);
+    take(groupOf(row.type), [&] { reader.takeTerms(row.type); });
   }
-  missing(G::closing);
-  if (read(G::closing)) reader.takeClosing();
+  take(G::closing, [&] { reader.takeClosing(); });
 }
 
 }  // namespace pyrelkin

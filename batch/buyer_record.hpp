@@ -33,10 +33,23 @@ struct BuyerRecord {
   std::array<ProgrammeTerms, kLoanTypeCount> terms;
   bool hasClosing = false;
   ClosingItems closing;
+  // By group, what keeps a group the run takes when complete from being taken: its first field
+  // missing ("chfa.monthlyDebt: missing") or its entry not finished ("chfa: unfinished").
+  std::array<std::string, kFieldGroupCount> unfinished;
 };
 
-// The groups a run needs.
-using NeededGroups = std::array<bool, kFieldGroupCount>;
+// How a run needs a group of the record.
+enum class Need : unsigned char {
+  // Not at all: taken when the record holds it whole; held in part, or marked unfinished, it is
+  // left as it stands.
+  notNeeded,
+  // Whole: a group missing, held in part or marked unfinished is a fault of the record.
+  whole,
+  // When complete: it must be there; held in part or marked unfinished, it is not taken and the
+  // record's `unfinished` says why.
+  whenComplete,
+};
+using NeededGroups = std::array<Need, kFieldGroupCount>;
 
 // Checks a record's values with the entry screens' rules and takes them into buyer. Throws
 // InputError at the first fault, in the order of kBuyerFields: a field given twice, a missing

@@ -41,6 +41,11 @@ void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& 
   const ProgrammeTerms& terms = buyer.terms[static_cast<std::size_t>(type)];
   outcome.type = type;
   outcome.refusal.clear();
+  // Terms kept of a run that was not finished compute nothing; the record says what is missing.
+  if (!buyer.hasTerms[static_cast<std::size_t>(type)]) {
+    outcome.refusal = buyer.unfinished[static_cast<std::size_t>(groupOf(type))];
+    return;
+  }
 
   const ProgrammeLimits limits = limitsForRun(programme, reference, buyer.buyer, terms.county);
   if (const auto refusal = firstRunRefusal(programme, buyer.buyer, limits)) {

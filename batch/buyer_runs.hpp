@@ -54,8 +54,8 @@ struct QualificationOutcome {
 
 // The run the options menu would make for the buyer's figures and the programme's terms, with
 // the same refusals in the same order: a term that admits no rate, more than four families
-// (FHA, CHFA), a salary above the county's income limit (CHFA). Needs buyer.hasBuyer and the
-// programme's terms.
+// (FHA, CHFA), a salary above the county's income limit (CHFA). Needs buyer.hasBuyer; without
+// the programme's terms (unfinished) the run is refused with what is missing.
 void qualifyBuyer(const BuyerRecord& buyer, LoanType type, const ReferenceData& reference,
                   QualificationOutcome& outcome);
 

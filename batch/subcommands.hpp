@@ -24,6 +24,9 @@ struct BatchRun {
   std::string office = ".";
   std::vector<LoanType> programmes;  // qualify: the programmes asked for, in their order
   bool comparison = false;           // qualify --programme all --format text
+  // qualify --programme all: a programme whose terms are unfinished is a refused record of the
+  // buyer; a programme named alone must have them whole.
+  bool defaultSet = false;
   OutputFormat format = OutputFormat::text;
   char delimiter = ',';                    // between CSV cells, read and written: ',', ';' or a tab
   std::vector<std::string> files = {"-"};  // read in order as one list; "-": standard input

@@ -49,6 +49,7 @@ const pyrelkin::LoanProgramme& programmeOf(const BuyerField& field) {
 // The record's and the buyer's fields, and the terms of the programmes `--programme all` runs
 // (those of the options menu); not the closing costs.
 bool listed(const BuyerField& field) {
+  if (field.kind == pyrelkin::FieldKind::unfinished) return false;
   if (field.group == FieldGroup::record || field.group == FieldGroup::buyer) return true;
   return field.group != FieldGroup::closing && programmeOf(field).menuLetter != 0;
 }

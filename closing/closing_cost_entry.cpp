@@ -17,11 +17,40 @@ namespace {
 constexpr std::string_view kHeadingIndent = "                           ";  // 27 blanks
 constexpr std::string_view kOilHeatQuestion = "  DOES THE HOME USE OIL HEAT ?";
 
-// The mortgage type as typed (either case), asked until it names a programme.
-LoanType askMortgageType(Console& console, std::string_view prompt) {
-  for (;;) {
-    if (const auto type = loanTypeNamed(upperCase(promptText(console, prompt)))) return *type;
+// The mortgage type as typed (either case), asked until it names a programme; typed starts the
+// first line.
+LoanType askMortgageType(Console& console, std::string_view prompt, std::string_view typed) {
+  for (;; typed = {}) {
+    if (const auto type = loanTypeNamed(upperCase(promptText(console, prompt, typed)))) {
+      return *type;
+    }
     console.beep();
+  }
+}
+
+std::size_t placeOf(const ClosingItem& item) {
+  return static_cast<std::size_t>(&item - kClosingItems.data());
+}
+
+// One item's value, from one set of items to another.
+void copyItem(const ClosingItem& item, const ClosingCostInputs& from, ClosingCostInputs& to) {
+  switch (item.kind) {
+    case FieldKind::loanType:
+      to.mortgageType = from.mortgageType;
+      break;
+    case FieldKind::heating:
+      to.heatingSystem = from.heatingSystem;
+      break;
+    case FieldKind::text:
+      to.*item.text = from.*item.text;
+      break;
+    case FieldKind::number:
+      to.*item.number = from.*item.number;
+      break;
+    case FieldKind::id:
+    case FieldKind::county:
+    case FieldKind::unfinished:
+      break;
   }
 }
 
@@ -66,6 +95,33 @@ void ClosingCostEntry::readLimitsOfType() {
   }
 }
 
+std::string_view ClosingCostEntry::shownAgain(const ClosingItem& item) const {
+  if (state_ == nullptr) return {};
+  return state_->shownAgain.closing[placeOf(item)];
+}
+
+void ClosingCostEntry::keepItem(const ClosingItem& item) {
+  if (state_ == nullptr) return;
+  std::optional<ClosingInEntry>& kept = state_->closingInEntry;
+  if (!kept) {
+    // The items taken up and not yet accepted again stay kept until they are.
+    kept = ClosingInEntry{state_->lastClosing.value_or(KeptClosingItems{}), {}};
+    for (std::size_t i = 0; i < kClosingItems.size(); ++i) {
+      kept->given[i] = !state_->shownAgain.closing[i].empty();
+    }
+  }
+  const std::size_t place = placeOf(item);
+  copyItem(item, inputs_, kept->items.inputs);
+  kept->given[place] = true;
+  state_->shownAgain.closing[place].clear();
+  if (item.kind == FieldKind::loanType) {
+    const std::size_t county = closingItemIndexOf(FieldKind::county);
+    kept->given[county] = priceLimitedByCounty() && limits_.chfaCounty.has_value();
+    kept->items.county = kept->given[county] ? limits_.chfaCounty : std::nullopt;
+  }
+  keepState(*state_);
+}
+
 std::string_view ClosingCostEntry::countyName() const { return chfaCountyName(limits_.chfaCounty); }
 
 bool ClosingCostEntry::enterClosingCostData() {
@@ -100,22 +156,28 @@ bool ClosingCostEntry::enterClosingCostData() {
 
 void ClosingCostEntry::askItem(const ClosingItem& item, std::string_view prompt) {
   if (item.kind == FieldKind::text) {
-    inputs_.*item.text = promptText(console_, prompt);
-    return;
+    inputs_.*item.text = promptText(console_, prompt, shownAgain(item));
+  } else {
+    inputs_.*item.number = askNumberUntil(
+        console_, prompt,
+        [&](float value) {
+          const auto refusal = refusalAtEntry(item, value, inputs_);
+          if (refusal) refuseValue(console_, *refusal);
+          return refusal.has_value();
+        },
+        shownAgain(item));
   }
-  inputs_.*item.number = askNumberUntil(console_, prompt, [&](float value) {
-    const auto refusal = refusalAtEntry(item, value, inputs_);
-    if (refusal) refuseValue(console_, *refusal);
-    return refusal.has_value();
-  });
+  keepItem(item);
 }
 
 void ClosingCostEntry::askAtEntry(const ClosingItem& item) { askItem(item, item.entryPrompt); }
 
 void ClosingCostEntry::askMortgageTypeAtEntry() {
+  const ClosingItem& item = closingItem('A');
   inputs_.mortgageType =
-      askMortgageType(console_, withMenuProgrammeNames(closingItem('A').entryPrompt));
+      askMortgageType(console_, withMenuProgrammeNames(item.entryPrompt), shownAgain(item));
   readLimitsOfType();
+  keepItem(item);
   if (priceLimitedByCounty()) {
     console_.clearScreen();
     console_.printLine();
@@ -138,32 +200,39 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 
 void ClosingCostEntry::askOilHeat() {
   console_.printLine(kOilHeatQuestion);
-  inputs_.heatingSystem = askYesNo(console_, closingItem('E').entryPrompt, false)
+  const ClosingItem& item = closingItem('E');
+  inputs_.heatingSystem = askYesNo(console_, item.entryPrompt, false, shownAgain(item))
                               ? HeatingSystem::oilHeat
                               : HeatingSystem::noOilHeat;
+  keepItem(item);
 }
 
 void ClosingCostEntry::correctMortgageYears() {
   const float rate = inputs_.interestRate;
-  inputs_.paymentYears =
-      askNumberUntil(console_, closingItem('H').correctionPrompt, [&](float years) {
-        const auto refusal = refusalOfYearsAtCorrection(years, rate);
-        if (refusal) refuseValue(console_, *refusal);
-        return refusal.has_value();
-      });
+  const ClosingItem& item = closingItem('H');
+  inputs_.paymentYears = askNumberUntil(console_, item.correctionPrompt, [&](float years) {
+    const auto refusal = refusalOfYearsAtCorrection(years, rate);
+    if (refusal) refuseValue(console_, *refusal);
+    return refusal.has_value();
+  });
+  keepItem(item);
 }
 
 void ClosingCostEntry::askFamiliesQuestion() {
   // Here the message comes first and the empty row after it.
   const ClosingItem& families = closingItem('M');
-  inputs_.familiesInHome = askNumberUntil(console_, families.entryPrompt, [&](float value) {
-    const auto refusal = refusalAtEntry(families, value, inputs_);
-    if (!refusal) return false;
-    console_.beep();
-    console_.printLine(*refusal);
-    console_.printLine();
-    return true;
-  });
+  inputs_.familiesInHome = askNumberUntil(
+      console_, families.entryPrompt,
+      [&](float value) {
+        const auto refusal = refusalAtEntry(families, value, inputs_);
+        if (!refusal) return false;
+        console_.beep();
+        console_.printLine(*refusal);
+        console_.printLine();
+        return true;
+      },
+      shownAgain(families));
+  keepItem(families);
 }
 
 bool ClosingCostEntry::reviewClosingCostInputs() {
@@ -196,6 +265,7 @@ bool ClosingCostEntry::reviewClosingCostInputs() {
         break;
       case FieldKind::id:
       case FieldKind::county:
+      case FieldKind::unfinished:
         break;
     }
   }
@@ -274,12 +344,14 @@ void ClosingCostEntry::correctSalesPrice() {
     return false;
   });
   if (!noPriceCanPass) inputs_.salesPrice = price;
+  keepItem(closingItem('B'));
 }
 
 void ClosingCostEntry::correctMortgageType() {
   inputs_.mortgageType =
-      askMortgageType(console_, withMenuProgrammeNames(closingItem('A').correctionPrompt));
+      askMortgageType(console_, withMenuProgrammeNames(closingItem('A').correctionPrompt), {});
   readLimitsOfType();
+  keepItem(closingItem('A'));
   if (priceLimitedByCounty() && inputs_.salesPrice > chfaLimit()) {
     // A price above the new county's limit must be corrected before anything else.
     console_.beep();
@@ -313,6 +385,7 @@ void ClosingCostEntry::correctFamilies() {
   const auto none = refusalOfMinimum(item.minimum, families);
   if (!none) {
     inputs_.familiesInHome = families;
+    keepItem(item);
     return;
   }
   // A refused number goes on with the families question of the first entry.

@@ -7,6 +7,7 @@
 #include "console/screen/console.hpp"
 #include "state/closing_records.hpp"
 #include "state/loan_programme.hpp"
+#include "state/program_state.hpp"
 #include "state/reference_records.hpp"
 
 namespace pyrelkin {
@@ -17,12 +18,18 @@ namespace pyrelkin {
 using ProgrammeLimitsReader = std::function<FreshLimits(Console&, LoanType)>;
 
 // One closing-cost entry with its review and corrections. The thirteen items go into inputs(),
-// the limits item A reads into limits(); the entry writes nothing else.
+// the limits item A reads into limits(). With a state, each item accepted is also kept there at
+// once (closingInEntry), and an item taken up from a file starts its line until it is accepted;
+// the entry writes nothing else.
 class ClosingCostEntry {
  public:
   // limits: the limits last read when the entry starts, which those item A reads replace.
-  ClosingCostEntry(Console& console, LimitsRead limits, ProgrammeLimitsReader readLimits)
-      : console_(console), limits_(std::move(limits)), readLimits_(std::move(readLimits)) {}
+  ClosingCostEntry(Console& console, LimitsRead limits, ProgrammeLimitsReader readLimits,
+                   ProgramState* state = nullptr)
+      : console_(console),
+        limits_(std::move(limits)),
+        readLimits_(std::move(readLimits)),
+        state_(state) {}
 
   // Asks the thirteen items A to M. Returns false when a CHFA price above the county's limit
   // ended the run (the refusal has been shown and a key pressed).
@@ -43,6 +50,10 @@ class ClosingCostEntry {
   std::string_view countyName() const;
   // Item A's read of the limits of the type just entered.
   void readLimitsOfType();
+  // The item's figure taken up from a file, as its line shows it typed (empty: none).
+  std::string_view shownAgain(const ClosingItem& item) const;
+  // The item just accepted, kept with the entry's items so far (with item A, CHFA's county).
+  void keepItem(const ClosingItem& item);
 
   // A number or text item with the prompt given and the first entry's checks, then with its
   // first entry's prompt.
@@ -66,6 +77,7 @@ class ClosingCostEntry {
   Console& console_;
   LimitsRead limits_;
   ProgrammeLimitsReader readLimits_;
+  ProgramState* state_;
   ClosingCostInputs inputs_;
   // The chosen county's sales price limit, taken each time CHFA is chosen at item A.
   float chfaLimit_ = 0;

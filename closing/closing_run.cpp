@@ -9,7 +9,8 @@ namespace pyrelkin {
 
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
                      const ProgrammeLimitsReader& readLimits) {
-  ClosingCostEntry entry(console, LimitsRead{state.reference, state.chfaCounty}, readLimits);
+  ClosingCostEntry entry(console, LimitsRead{state.reference, state.chfaCounty}, readLimits,
+                         &state);
   runClosingCosts(console, channel, state, entry);
 }
 

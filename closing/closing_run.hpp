@@ -9,9 +9,9 @@ namespace pyrelkin {
 
 // Options-menu choice F, after the fixed closing costs are loaded into the state: the
 // closing-cost entry, its review and corrections, the computation, and the report. Item A
-// reads the limits of the type entered through readLimits. Once the figures are computed the
-// run writes the state, once (storeClosingRunInState); a run that ended at the entry leaves it
-// as it was.
+// reads the limits of the type entered through readLimits. The entry keeps each item as it is
+// accepted (closingInEntry); once the figures are computed the run writes the state, once
+// (storeClosingRunInState); a run that ended at the entry leaves the rest of it as it was.
 void runClosingCosts(Console& console, ReportChannel& channel, ProgramState& state,
                      const ProgrammeLimitsReader& readLimits);
 

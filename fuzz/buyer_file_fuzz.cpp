@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   NeededGroups needed{};
-  needed[static_cast<std::size_t>(FieldGroup::buyer)] = true;
+  needed[static_cast<std::size_t>(FieldGroup::buyer)] = Need::whole;
   try {
     InputBuffer input(file);
     const auto records = openRecordSource(input);

@@ -25,17 +25,43 @@ std::nullopt_t refuseRun(Console& console, std::string_view message, std::string
   return std::nullopt;
 }
 
+// A term accepted, kept at once with the run's terms so far. The run's kept terms start as
+// those taken up from a file and not yet accepted again, so none of them is lost before it is.
+void keepTerm(ProgramState& state, LoanType type, std::size_t place, float LoanTerms::*field,
+              float value) {
+  const auto index = static_cast<std::size_t>(type);
+  std::optional<TermsInEntry>& kept = state.termsInEntry[index];
+  if (!kept) {
+    kept = TermsInEntry{state.lastTerms[index].value_or(LoanTerms{}), {}};
+    for (std::size_t i = 0; i < kMostTermsAsked; ++i) {
+      kept->given[i] = !state.shownAgain.terms[index][i].empty();
+    }
+  }
+  kept->terms.*field = value;
+  kept->given[place] = true;
+  state.shownAgain.terms[index][place].clear();
+  keepState(state);
+}
+
 // The terms of the programme's row, in its order, each asked until its rule takes it (the
-// interest rate against the buyer's term). The county was chosen with the limits.
-LoanTerms askTerms(Console& console, const LoanProgramme& programme, float paymentYears) {
+// interest rate against the buyer's term), each starting with its figure taken up from a file
+// until that is accepted. The county was chosen with the limits.
+LoanTerms askTerms(Console& console, ProgramState& state, const LoanProgramme& programme) {
+  const float paymentYears = state.buyer.paymentYears;
+  const auto index = static_cast<std::size_t>(programme.type);
   LoanTerms terms;
-  for (const AskedTerm& asked : programme.terms) {
+  for (std::size_t place = 0; place < programme.terms.size(); ++place) {
+    const AskedTerm& asked = programme.terms[place];
     if (asked.term->field == nullptr) continue;
-    terms.*asked.term->field = askNumberUntil(console, asked.prompt, [&](float value) {
-      const auto refusal = refusalOfTerm(asked, value, paymentYears);
-      if (refusal) refuseValue(console, *refusal);
-      return refusal.has_value();
-    });
+    terms.*asked.term->field = askNumberUntil(
+        console, asked.prompt,
+        [&](float value) {
+          const auto refusal = refusalOfTerm(asked, value, paymentYears);
+          if (refusal) refuseValue(console, *refusal);
+          return refusal.has_value();
+        },
+        state.shownAgain.terms[index][place]);
+    keepTerm(state, programme.type, place, asked.term->field, terms.*asked.term->field);
   }
   return terms;
 }
@@ -72,7 +98,7 @@ std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState&
   input.type = type;
   input.buyer = state.buyer;
   input.limits = limits;
-  input.terms = askTerms(console, programme, state.buyer.paymentYears);
+  input.terms = askTerms(console, state, programme);
   return input;
 }
 

@@ -14,7 +14,8 @@ namespace pyrelkin {
 // reported). Every entry refuses a run started before the buyer statistics were entered (no
 // payment years, so no payment factor could be formed); a programme for at most four families
 // refuses more, and the CHFA entry a salary above the county's income limit.
-// The refusals and their order are firstRunRefusal's. The entries change nothing of the state.
+// The refusals and their order are firstRunRefusal's. Each term accepted is kept at once
+// (termsInEntry) and no longer shown again; the entries change nothing else of the state.
 std::optional<QualificationInput> enterLoanTerms(Console& console, ProgramState& state,
                                                  LoanType type);
 

@@ -55,6 +55,7 @@ void runQualification(Console& console, ReportChannel& channel, ProgramState& st
   if (!input) return;
   // The terms are kept before the report, whose printed copy may stop the program.
   state.lastTerms[static_cast<std::size_t>(type)] = input->terms;
+  state.termsInEntry[static_cast<std::size_t>(type)].reset();
   keepState(state);
   const QualificationResult result = computeQualification(*input);
   runQualificationReport(console, channel, state.officeLines, *input, result);

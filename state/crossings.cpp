@@ -18,13 +18,17 @@ void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
   state.reference = limits.reference;
   state.chfaCounty = limits.chfaCounty;
   storeClosingItemsInBuyer(state.buyer, inputs, estimate);
-  // The buyer's items the run crossed into are given now.
+  // The buyer's items the run crossed into are given now, and a figure of theirs taken up from
+  // a file is no longer the one to show again.
   for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
-    if (crossedByClosingRun(kBuyerItems[i].field)) state.buyerItemsGiven[i] = true;
+    if (!crossedByClosingRun(kBuyerItems[i].field)) continue;
+    state.buyerItemsGiven[i] = true;
+    state.shownAgain.buyer[i].clear();
   }
   state.lastClosing = KeptClosingItems{
       inputs, programmeOf(inputs.mortgageType).limit == ProgrammeLimit::priceCap ? limits.chfaCounty
                                                                                  : std::nullopt};
+  state.closingInEntry.reset();
   keepState(state);
 }
 

@@ -20,10 +20,11 @@ namespace pyrelkin {
 void storeClosingItemsInBuyer(BuyerProfile& buyer, const ClosingCostInputs& inputs,
                               const ClosingCostEstimate& estimate);
 
-// The end of a computed closing-cost run, the one place it writes the state: the limits its
-// entry read (item A reads its type's file each time a type is entered) become the last limits
-// read, its county the county chosen, and its items the buyer's (storeClosingItemsInBuyer) and
-// the last closing-cost items; the state is then kept (keepState).
+// The end of a computed closing-cost run, where it writes the state (its entry keeps only its
+// items as they are accepted): the limits its entry read (item A reads its type's file each
+// time a type is entered) become the last limits read, its county the county chosen, and its
+// items the buyer's (storeClosingItemsInBuyer) and the last closing-cost items, in place of the
+// entry under way; the state is then kept (keepState).
 void storeClosingRunInState(ProgramState& state, const LimitsRead& limits,
                             const ClosingCostInputs& inputs, const ClosingCostEstimate& estimate);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ using OfficeLines = std::array<std::string, kOfficeLineCount>;
 struct ProgramState;
 
 // Where the state is kept while the program runs, told of every change worth keeping: a
-// buyer's item accepted, a county chosen, a programme's terms entered, a closing-cost run
-// computed. Choice H tells it that the session ended as it should.
+// buyer's item, a programme's term or a closing-cost item accepted, a county chosen, a
+// closing-cost run computed. Choice H tells it that the session ended as it should.
 class StateKeeping {
  public:
   virtual ~StateKeeping() = default;
@@ -35,6 +36,36 @@ class StateKeeping {
 struct KeptClosingItems {
   ClosingCostInputs inputs;
   std::optional<int> county;
+};
+
+// The most terms a programme's entry asks.
+constexpr std::size_t mostTermsAsked() {
+  std::size_t most = 0;
+  for (const LoanProgramme& row : kLoanProgrammes) most = std::max(most, row.terms.size());
+  return most;
+}
+inline constexpr std::size_t kMostTermsAsked = mostTermsAsked();
+
+// A programme's run whose terms are being entered: the terms accepted so far, by their place
+// in the row's terms (the county's place is never set: the county is the one chosen).
+struct TermsInEntry {
+  LoanTerms terms;
+  std::array<bool, kMostTermsAsked> given{};
+};
+
+// A closing-cost entry not yet computed: the items accepted so far, by their place in
+// kClosingItems (the county's is set once CHFA's county has been chosen).
+struct ClosingInEntry {
+  KeptClosingItems items;
+  std::array<bool, kClosingItems.size()> given{};
+};
+
+// The figures a session took up from a file, each as its entry line shows it typed (empty:
+// none), shown at that entry line until the item has been accepted once.
+struct ShownAgain {
+  std::array<std::string, kBuyerItemCount> buyer;
+  std::array<std::array<std::string, kMostTermsAsked>, kLoanTypeCount> terms;
+  std::array<std::string, kClosingItems.size()> closing;
 };
 
 // What lives from one options-menu choice to the next, for the length of one run of the
@@ -56,8 +87,16 @@ struct ProgramState {
   OfficeLines officeLines;
   // The terms of each programme's last run, none before its first.
   std::array<std::optional<LoanTerms>, kLoanTypeCount> lastTerms;
+  // A run of each programme being entered (from its first term accepted until the run is
+  // complete, or taken up unfinished): kept in place of the last run's terms.
+  std::array<std::optional<TermsInEntry>, kLoanTypeCount> termsInEntry;
   // The items of the last closing-cost run that was computed.
   std::optional<KeptClosingItems> lastClosing;
+  // A closing-cost entry under way (from its first item accepted until it is computed, or
+  // taken up unfinished): kept in place of the last run's items.
+  std::optional<ClosingInEntry> closingInEntry;
+  // What a session taken up shows again at the entry lines.
+  ShownAgain shownAgain;
   // Told of each change; none in the tests of the screens.
   StateKeeping* keeping = nullptr;
 };

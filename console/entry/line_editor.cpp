@@ -11,6 +11,12 @@ constexpr char32_t kEnter = 13;
 
 }  // namespace
 
+LineEditor::LineEditor(std::string_view typed) {
+  for (const char32_t c : charactersOf(typed)) {
+    if (takesOneColumn(c) && text_.size() < kMaxLength) text_.push_back(c);
+  }
+}
+
 KeyAnswer LineEditor::handleKey(std::string_view key) {
   // Extended keys ("\0" and a scan code) and anything that is not one character are refused.
   if (key.empty() || key.front() == '\0') return KeyAnswer::refused;

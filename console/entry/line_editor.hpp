@@ -29,6 +29,11 @@ class LineEditor {
   // In characters.
   static constexpr std::size_t kMaxLength = 255;
 
+  LineEditor() = default;
+  // A line that starts with a text, as if it had been typed key by key (what the line would
+  // refuse is left out).
+  explicit LineEditor(std::string_view typed);
+
   KeyAnswer handleKey(std::string_view key);
   // The line in UTF-8.
   std::string text() const;

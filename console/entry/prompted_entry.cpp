@@ -9,7 +9,7 @@
 
 namespace pyrelkin {
 
-std::string readEntryLine(Console& console, std::string_view prompt) {
+std::string readEntryLine(Console& console, std::string_view prompt, std::string_view typed) {
   // The question mark and its blank belong to the prompt: the fit test is made for the three
   // together, so "? " is never split from a prompt that starts inside a row. From column 1 no
   // fit test applies: a 78-character prompt fills the row with its "? " in columns 79 and 80,
@@ -19,7 +19,8 @@ std::string readEntryLine(Console& console, std::string_view prompt) {
   console.printText(shown);
 
   // Typed characters are echoed at the cursor in the current colours and wrap like any text.
-  LineEditor editor;
+  LineEditor editor(typed);
+  if (!typed.empty()) console.screen().write(editor.text());
   for (;;) {
     const Key key = console.waitKey();
     switch (editor.handleKey(key)) {
@@ -53,17 +54,20 @@ void redoFromStart(Console& console, bool overflow) {
 
 }  // namespace
 
-float promptNumber(Console& console, std::string_view prompt) {
+float promptNumber(Console& console, std::string_view prompt, std::string_view typed) {
   for (;;) {
-    const NumberReading reading = readNumber(readEntryLine(console, prompt));
+    const NumberReading reading = readNumber(readEntryLine(console, prompt, typed));
+    typed = {};
     if (reading.status == NumberStatus::accepted) return reading.value;
     redoFromStart(console, reading.status == NumberStatus::overflow);
   }
 }
 
-std::string promptText(Console& console, std::string_view prompt) {
+std::string promptText(Console& console, std::string_view prompt, std::string_view typed) {
   for (;;) {
-    if (auto item = readTextItem(readEntryLine(console, prompt))) return *std::move(item);
+    auto item = readTextItem(readEntryLine(console, prompt, typed));
+    typed = {};
+    if (item) return *std::move(item);
     redoFromStart(console, false);
   }
 }
@@ -82,10 +86,12 @@ float askAtLeastOne(Console& console, std::string_view prompt, std::string_view 
   });
 }
 
-bool askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst) {
+bool askYesNo(Console& console, std::string_view prompt, bool emptyRowFirst,
+              std::string_view typed) {
   for (;;) {
     if (emptyRowFirst) console.printLine();
-    const std::string answer = upperCase(promptText(console, prompt));
+    const std::string answer = upperCase(promptText(console, prompt, typed));
+    typed = {};
     if (answer == "Y") return true;
     if (answer == "N") return false;
     console.beep();

@@ -160,7 +160,16 @@ TEST_F(KeptState, AnOfficeBuyerFileKeepsWhatIsTypedAndItsPermissions) {
   options.arguments = {"--buyer", "buyer.json"};
   startAtMenu(options);
   PtySession& s = *session_;
-  ASSERT_TRUE(enteredBuyer(s, "1", "52000"));
+  // Each line of menu A shows the file's figure: the salary is typed anew over it, the others
+  // are taken as they stand.
+  s.send("a");
+  answer("    ANNUAL SALARY? 45000", std::string(5, '\x7f') + "52000");
+  for (const char* prompt : {"FAMILY MEMBERS? 4", "CHILD CARE EXPENSES? 0", "TAXES? 1800",
+                             "H.O INS.? 480", "PAYMENT YEARS? 30", "FAMILIES IN HOME? 1"}) {
+    answer(prompt, "");
+  }
+  answer("    PRESS Y OR N  ?", "n");
+  ASSERT_TRUE(atOptionsMenu(s));
   s.send("h");
   EXPECT_EQ(s.waitForExit(), 0);
   EXPECT_TRUE(keptFiles().empty());

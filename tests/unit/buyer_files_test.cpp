@@ -107,6 +107,7 @@ BatchRun programmes(std::vector<LoanType> types, OutputFormat format = OutputFor
   batch.programmes = std::move(types);
   batch.format = format;
   batch.comparison = batch.programmes.size() == kMenuProgrammeCount && format == OutputFormat::text;
+  batch.defaultSet = batch.programmes.size() == kMenuProgrammeCount;
   return batch;
 }
 
@@ -151,11 +152,15 @@ struct Change {
 };
 using Changes = std::vector<Change>;
 
-// The fields of the buyer and of the programmes' terms, in the field table's order.
+// The fields of the buyer and of the programmes' terms, in the field table's order (without the
+// marks of an unfinished entry).
 std::vector<std::size_t> buyerAndTermsFields() {
   std::vector<std::size_t> fields;
   for (std::size_t f = 0; f < kBuyerFields.size(); ++f) {
-    if (kBuyerFields[f].group != FieldGroup::closing) fields.push_back(f);
+    if (kBuyerFields[f].group != FieldGroup::closing &&
+        kBuyerFields[f].kind != FieldKind::unfinished) {
+      fields.push_back(f);
+    }
   }
   return fields;
 }
@@ -362,6 +367,52 @@ TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
   EXPECT_EQ(
       text.out.substr(0, 78),
       "BUYER 1: five\r\nFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n\fBUYER 2: rich\r\n");
+}
+
+// Terms kept of a run that was not finished: the default set computes the others and refuses
+// that programme with what is missing; named alone, the programme is a fault of the file; a run
+// of another programme leaves the group as it stands.
+TEST(BuyerFileOutputs, UnfinishedTermsAreRefusedInTheDefaultSetAndAFaultByName) {
+  const std::string countyOnly =
+      jsonBuyer({{"chfa.monthlyDebt", std::nullopt}, {"chfa.interestRate", std::nullopt}});
+  std::string marked = jsonBuyer();
+  marked.replace(marked.find("\"interestRate\":10}"), 18,
+                 "\"interestRate\":10,\"unfinished\":true}");
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<LoanType> types;
+    int status;
+    std::string found;  // in the output, or the message
+  };
+  const Case cases[] = {
+      {"CountyOnlyInTheDefaultSet", countyOnly, kAll, 0,
+       "\nB1,chfa,,,,,,,,,,,chfa.monthlyDebt: missing\n"},
+      {"MarkedInTheDefaultSet", marked, kAll, 0, "\nB1,conv,,,,,,,,,,,conv: unfinished\nB1,va,"},
+      {"CountyOnlyByName",
+       countyOnly,
+       {LoanType::chfa},
+       65,
+       "pyrelkin qualify: buyers:1: chfa.monthlyDebt: missing\n"},
+      {"MarkedByName",
+       marked,
+       {LoanType::conv},
+       65,
+       "pyrelkin qualify: buyers:1: conv: unfinished: its entry was not completed\n"},
+      {"CountyOnlyBesideAnother", countyOnly, {LoanType::fha}, 0, "\nB1,fha,1162.5,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome =
+        run(Command::qualify, programmes(c.types, OutputFormat::csv), c.content);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_NE((c.status == 0 ? outcome.out : outcome.err).find(c.found), std::string::npos)
+        << outcome.out << outcome.err;
+  }
+  // The table of the four programmes carries the refusal in its row too.
+  const Outcome table = run(Command::qualify, programmes(kAll), countyOnly);
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("chfa.monthlyDebt: missing"), std::string::npos) << table.out;
 }
 
 struct Fault {

@@ -9,7 +9,8 @@ namespace pyrelkin {
 namespace {
 
 // Every figure of the buyer and of the closing-cost items distinct, so that a figure crossed
-// into the wrong item, or one that should not cross, shows.
+// into the wrong item, or one that should not cross, shows. A figure crossed in is no longer
+// the one taken up to be shown again, and the computed items replace the entry under way.
 TEST(ClosingRunCrossing, CrossesItemsCDHAndMIntoTheBuyerAndMarksThemGiven) {
   ProgramState state;
   state.buyer.annualSalary = 11;
@@ -19,6 +20,8 @@ TEST(ClosingRunCrossing, CrossesItemsCDHAndMIntoTheBuyerAndMarksThemGiven) {
   state.buyer.annualInsurance = 15;
   state.buyer.paymentYears = 16;
   state.buyer.familiesInHome = 17;
+  state.shownAgain.buyer.fill("taken up");
+  state.closingInEntry = ClosingInEntry{};
   ClosingCostInputs inputs;
   inputs.salesPrice = 101;
   inputs.annualTaxes = 1200;     // C
@@ -48,7 +51,9 @@ TEST(ClosingRunCrossing, CrossesItemsCDHAndMIntoTheBuyerAndMarksThemGiven) {
     EXPECT_EQ(kBuyerItems[i].name, expected[i].name);
     EXPECT_EQ(state.buyer.*kBuyerItems[i].field, expected[i].value);
     EXPECT_EQ(state.buyerItemsGiven[i], expected[i].given);
+    EXPECT_EQ(state.shownAgain.buyer[i].empty(), expected[i].given);
   }
+  EXPECT_FALSE(state.closingInEntry);
   ASSERT_TRUE(state.lastClosing);
   EXPECT_EQ(state.lastClosing->inputs.salesPrice, 101);
 }
