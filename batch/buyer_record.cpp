@@ -353,7 +353,12 @@ void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, Buye
     const Need need = needed[index];
     buyer.unfinished[index].clear();
     if (!record.groupsHeld[index]) {
-      if (need != Need::notNeeded) {
+      // Of the default set, a programme without its object is refused alone, as one whose
+      // object holds part of its terms is: a kept file of a session that ran some of the
+      // programmes is read, never refused whole.
+      if (need == Need::whenComplete) {
+        buyer.unfinished[index] = std::string(groupName(group)) + ": missing";
+      } else if (need != Need::notNeeded) {
         throw InputError(record.line, std::string(groupName(group)), "missing");
       }
       return;

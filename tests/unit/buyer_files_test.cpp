@@ -369,6 +369,12 @@ TEST(BuyerFileOutputs, RunRefusalsAreCarriedInTheBuyersRows) {
       "BUYER 1: five\r\nFHA LOANS ONLY AVAILABLE FOR UP TO 4 FAMILIES\r\n\fBUYER 2: rich\r\n");
 }
 
+std::string jsonWith(std::string_view from, std::string_view to) {
+  std::string json = jsonBuyer();
+  const auto at = json.find(from);
+  return json.replace(at, from.size(), to);
+}
+
 // Terms kept of a run that was not finished: the default set computes the others and refuses
 // that programme with what is missing; named alone, the programme is a fault of the file; a run
 // of another programme leaves the group as it stands.
@@ -385,9 +391,18 @@ TEST(BuyerFileOutputs, UnfinishedTermsAreRefusedInTheDefaultSetAndAFaultByName) 
     int status;
     std::string found;  // in the output, or the message
   };
+  // A session that ran some of the programmes keeps no object for the others.
+  const std::string withoutVa = jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5},", "");
   const Case cases[] = {
       {"CountyOnlyInTheDefaultSet", countyOnly, kAll, 0,
        "\nB1,chfa,,,,,,,,,,,chfa.monthlyDebt: missing\n"},
+      {"ObjectMissingInTheDefaultSet", withoutVa, kAll, 0,
+       "\nB1,va,,,,,,,,,,,va: missing\nB1,fha,1162.5,"},
+      {"ObjectMissingByName",
+       withoutVa,
+       {LoanType::va},
+       65,
+       "pyrelkin qualify: buyers:1: va: missing\n"},
       {"MarkedInTheDefaultSet", marked, kAll, 0, "\nB1,conv,,,,,,,,,,,conv: unfinished\nB1,va,"},
       {"CountyOnlyByName",
        countyOnly,
@@ -424,12 +439,6 @@ struct Fault {
 void PrintTo(const Fault& c, std::ostream* out) { *out << c.name; }
 
 class Faults : public ::testing::TestWithParam<Fault> {};
-
-std::string jsonWith(std::string_view from, std::string_view to) {
-  std::string json = jsonBuyer();
-  const auto at = json.find(from);
-  return json.replace(at, from.size(), to);
-}
 
 // Each value the entry screens refuse, with their words, naming the line and the field.
 TEST_P(Faults, StopTheRunWithStatus65) {
@@ -485,9 +494,6 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingField", jsonBuyer({{"childCareMonthly", std::nullopt}}),
               ":1: childCareMonthly: missing"},
         Fault{"EmptyCell", csvBuyer({{"childCareMonthly", ""}}), ":2: childCareMonthly: missing"},
-        Fault{"MissingProgramme",
-              jsonWith("\"va\":{\"monthlyDebt\":200,\"interestRate\":9.5},", ""),
-              ":1: va: missing"},
         Fault{"UnknownField", jsonWith("\"interestRate\":10}", "\"intrestRate\":10}"),
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
