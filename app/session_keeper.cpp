@@ -49,6 +49,14 @@ std::string shownPath(const std::string& path) {
   return utf8TextFrom(shown, kShownPathLength, ControlCharacters::marked);
 }
 
+// Why a keep failed, in words: the kept folder's own refusals (makePrivateFolder) said as what
+// they are, any other the system's words.
+std::string faultText(int error) {
+  if (error == ELOOP) return "the kept folder is a link, which is not followed";
+  if (error == EPERM) return "the kept folder is not this user's own, or others may write in it";
+  return std::strerror(error);
+}
+
 // A kept file holds figures when its JSON object has any field besides its id: a file of
 // "{}", or of an id alone, holds nothing to take up.
 bool keptFileHoldsFigures(const nlohmann::json& object) {
@@ -307,7 +315,7 @@ void SessionKeeper::keep(const ProgramState& state) {
     keptHere_ = true;
     fault_.clear();
   } else {
-    fault_ = pyrelkin::shownPath(where) + ": " + std::strerror(failed);
+    fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
   }
   prepareEndMessage();
 }

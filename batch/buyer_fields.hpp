@@ -116,21 +116,33 @@ std::optional<FieldGroup> fieldGroupNamed(std::string_view name);
 // The name of a group's object ("" for the record's own fields and the buyer's).
 std::string_view groupName(FieldGroup group);
 
+// Where each group's fields lie in kBuyerFields (from first to end), and its mark of an entry
+// not finished (kBuyerFieldCount for a group without), found when the program is built: a
+// long buyer list looks them up for every record.
+struct GroupFields {
+  std::size_t first = kBuyerFieldCount;
+  std::size_t end = kBuyerFieldCount;
+  std::size_t unfinished = kBuyerFieldCount;
+};
+inline constexpr auto kGroupFields = [] {
+  std::array<GroupFields, kFieldGroupCount> groups{};
+  for (std::size_t i = kBuyerFields.size(); i-- > 0;) {
+    GroupFields& group = groups[static_cast<std::size_t>(kBuyerFields[i].group)];
+    if (group.end == kBuyerFieldCount) group.end = i + 1;
+    group.first = i;
+    if (kBuyerFields[i].kind == FieldKind::unfinished) group.unfinished = i;
+  }
+  return groups;
+}();
+
 // The first field of a group in kBuyerFields.
 constexpr std::size_t firstFieldOf(FieldGroup group) {
-  std::size_t i = 0;
-  while (i < kBuyerFields.size() && kBuyerFields[i].group != group) ++i;
-  return i;
+  return kGroupFields[static_cast<std::size_t>(group)].first;
 }
 
 // The field of a group's mark of an entry not finished (kBuyerFieldCount for a group without).
 constexpr std::size_t unfinishedFieldOf(FieldGroup group) {
-  std::size_t i = firstFieldOf(group);
-  while (i < kBuyerFields.size() && kBuyerFields[i].group == group &&
-         kBuyerFields[i].kind != FieldKind::unfinished) {
-    ++i;
-  }
-  return i < kBuyerFields.size() && kBuyerFields[i].group == group ? i : kBuyerFields.size();
+  return kGroupFields[static_cast<std::size_t>(group)].unfinished;
 }
 
 // How a value was written in the file.

@@ -37,6 +37,21 @@ constexpr std::size_t kBuyerFirst = firstFieldOf(FieldGroup::buyer);
 constexpr std::size_t kClosingFirst = firstFieldOf(FieldGroup::closing);
 }  // namespace slot
 
+// The fields a file must give for their group to be whole: all but the groups' marks of an
+// entry not finished, the closing costs' county (asked for CHFA alone, looked at when they are
+// taken) and a buyer's item that files may leave out. Found when the program is built.
+inline constexpr auto kRequiredForWhole = [] {
+  std::array<bool, kBuyerFieldCount> required{};
+  for (std::size_t f = 0; f < kBuyerFieldCount; ++f) {
+    const BuyerField& field = kBuyerFields[f];
+    required[f] =
+        field.kind != FieldKind::unfinished &&
+        !(field.kind == FieldKind::county && field.group == FieldGroup::closing) &&
+        !(field.group == FieldGroup::buyer && kBuyerItems[f - slot::kBuyerFirst].optionalInFiles);
+  }
+  return required;
+}();
+
 }  // namespace
 
 namespace {
@@ -304,15 +319,9 @@ class RecordReader {
   // must give that is left out, or its mark of an entry not finished; empty when it is whole.
   // The closing costs' county is asked for CHFA alone, and is looked at when they are taken.
   std::string unfinishedPart(FieldGroup group) const {
-    for (std::size_t f = firstFieldOf(group);
-         f < kBuyerFieldCount && kBuyerFields[f].group == group; ++f) {
-      const BuyerField& field = kBuyerFields[f];
-      if (field.kind == FieldKind::unfinished ||
-          (field.kind == FieldKind::county && group == G::closing)) {
-        continue;
-      }
-      if (group == G::buyer && kBuyerItems[f - slot::kBuyerFirst].optionalInFiles) continue;
-      if (leftOut(f)) return dottedName(field) + ": missing";
+    const GroupFields& fields = kGroupFields[static_cast<std::size_t>(group)];
+    for (std::size_t f = fields.first; f < fields.end; ++f) {
+      if (kRequiredForWhole[f] && leftOut(f)) return dottedName(kBuyerFields[f]) + ": missing";
     }
     if (markedUnfinished(group)) return std::string(groupName(group)) + ": unfinished";
     return {};

@@ -15,6 +15,15 @@ bool isControl(char32_t character) {
          (character >= 0x2066 && character <= 0x2069);
 }
 
+// Whether every byte is printable ASCII: such a text (an id, a name of plain letters, the
+// common case of a long buyer list) passes the filter as it stands.
+bool printableAscii(std::string_view raw) {
+  for (const char c : raw) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
 // The characters of raw as the program may pass them on, in order: UTF-8 decoded, or else each
 // byte as its code page 437 character; control characters dropped or marked. take(character)
 // returns false when no more is wanted.
@@ -62,6 +71,7 @@ std::string firstScreenLineFrom(std::string_view raw, std::size_t longest) {
 }
 
 std::string utf8TextFrom(std::string_view raw, std::size_t longest, ControlCharacters controls) {
+  if (printableAscii(raw)) return std::string(raw.substr(0, longest));
   std::string text;
   std::size_t count = 0;
   if (longest == 0) return text;

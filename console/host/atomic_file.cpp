@@ -81,20 +81,22 @@ int replaceFileAtomically(const std::string& folder, const std::string& name,
 
 int makePrivateFolder(const std::string& folder) {
   if (folder.empty()) return ENOENT;
-  // Each folder on the way, from the top.
+  // Each folder on the way, from the top; only the last one is the program's own.
+  bool made = false;
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string step = folder.substr(0, end);
-    if (::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    made = ::mkdir(step.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return errno;
     if (end == std::string::npos) break;
   }
   struct stat seen {};
-  if (::stat(folder.c_str(), &seen) != 0) return errno;
+  if (::lstat(folder.c_str(), &seen) != 0) return errno;
+  // A link is not followed: what it points to is not the user's kept folder.
+  if (S_ISLNK(seen.st_mode)) return ELOOP;
   if (!S_ISDIR(seen.st_mode)) return ENOTDIR;
-  // Only taken away from the others: a folder its owner made read-only stays so.
-  if (seen.st_uid == ::geteuid() && (seen.st_mode & 077) != 0 &&
-      ::chmod(folder.c_str(), seen.st_mode & 0700) != 0) {
-    return errno;
-  }
+  // A folder found there is used as it is, its mode never changed: only when it is the user's
+  // own and no one else may write in it.
+  if (!made && (seen.st_uid != ::geteuid() || (seen.st_mode & 022) != 0)) return EPERM;
   return 0;
 }
 

@@ -18,10 +18,10 @@ namespace pyrelkin {
 int replaceFileAtomically(const std::string& folder, const std::string& name,
                           std::string_view bytes, std::optional<mode_t> mode);
 
-// Makes folder, and the folders above it that are missing, with mode 0700; a folder that is
-// there already and the process owns is made readable by its owner only (its owner's own
-// permissions stay as they are). Returns 0 or the
-// errno value of the step that failed (ENOTDIR when something other than a folder is there).
+// Makes folder, and the folders above it that are missing, with mode 0700. A folder that is
+// there already keeps its mode, and is taken only when it is no link (ELOOP), is the process's
+// own and no one else may write in it (EPERM otherwise). Returns 0 or the errno value of the
+// step that failed (ENOTDIR when something other than a folder is there).
 int makePrivateFolder(const std::string& folder);
 
 }  // namespace pyrelkin

@@ -243,5 +243,51 @@ TEST_F(KeptState, AStateFolderThatCannotBeMadeNeverStopsTheProgram) {
   }
 }
 
+// A kept folder the program did not make is used as it is or not at all: a link is not
+// followed (what it points to keeps its mode), a folder others may write in is not used, and
+// neither has its mode changed; the line at the end says why nothing was kept.
+TEST_F(KeptState, AKeptFolderThatIsALinkOrOpenToOthersIsNotUsedNorChanged) {
+  const struct {
+    const char* name;
+    bool link;
+    fs::perms mode;
+    const char* why;
+  } cases[] = {
+      {"link", true,
+       fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec,
+       "the kept folder is a link, which is not followed"},
+      {"open", false, fs::perms::all,
+       "the kept folder is not this user's own, or others may write in it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path home = office_.path() / c.name;
+    const fs::path target = office_.path() / (std::string(c.name) + "-target");
+    fs::create_directories(home);
+    fs::create_directory(target);
+    fs::permissions(target, c.mode);
+    if (c.link) {
+      fs::create_directory_symlink(target, home / "pyrelkin");
+    } else {
+      fs::rename(target, home / "pyrelkin");
+    }
+    const fs::path folder = c.link ? target : home / "pyrelkin";
+    SessionOptions options = office_.sessionOptions();
+    options.environment.emplace_back("XDG_STATE_HOME", home.string());
+    startAtMenu(options);
+    PtySession& s = *session_;
+    ASSERT_TRUE(enteredBuyer(s, "1"));
+    s.send("h");
+    EXPECT_EQ(s.waitForExit(), 0);
+    EXPECT_NE(s.output().find("pyrelkin: nothing typed could be kept: " + home.string() +
+                              "/pyrelkin: " + c.why + "\r\n"),
+              std::string::npos)
+        << s.output();
+    EXPECT_EQ(mode(folder), static_cast<unsigned>(c.mode));
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+}
+
 }  // namespace
 }  // namespace pyrelkin::e2e
