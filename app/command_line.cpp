@@ -347,8 +347,9 @@ std::string usageText() {
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
-         "                        [--format text|json|csv] [FILE...]\n"
-         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE...]\n"
+         "                        [--format text|json|csv] [--delimiter ,|;|tab] [FILE...]\n"
+         "       pyrelkin closing [--office DIR] [--format text|json|csv]\n"
+         "                        [--delimiter ,|;|tab] [FILE...]\n"
          "\n" +
          wrapped(
              "Mortgage qualification and closing-cost estimates for real-estate offices, on "

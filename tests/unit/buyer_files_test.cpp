@@ -494,6 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingField", jsonBuyer({{"childCareMonthly", std::nullopt}}),
               ":1: childCareMonthly: missing"},
         Fault{"EmptyCell", csvBuyer({{"childCareMonthly", ""}}), ":2: childCareMonthly: missing"},
+        // A record without any of the buyer's items names the first of them.
+        Fault{"NoBuyerItems", "{\"id\":\"B1\"}", ":1: annualSalary: missing"},
         Fault{"UnknownField", jsonWith("\"interestRate\":10}", "\"intrestRate\":10}"),
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},

@@ -73,6 +73,12 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.err, "");
     // It names the installed sample office folder, and fits a terminal of 80 columns.
     EXPECT_NE(help.out.find("/share/pyrelkin/office\n"), std::string::npos) << help.out;
+    // Both subcommands' usages show --delimiter.
+    const std::size_t qualify = help.out.find("pyrelkin qualify [");
+    const std::size_t closing = help.out.find("pyrelkin closing [");
+    const std::size_t delimiter = help.out.find("[--delimiter ,|;|tab]", qualify);
+    EXPECT_LT(delimiter, closing) << help.out;
+    EXPECT_NE(help.out.find("[--delimiter ,|;|tab]", closing), std::string::npos) << help.out;
     std::size_t start = 0;
     for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
          start = end + 1) {
