@@ -631,6 +631,20 @@ TEST(BuyerFileFaults, AJsonSyntaxFaultIsPlacedAtItsLineAndColumn) {
        "expected string literal"},
       {"[" + jsonBuyer() + "\n   " + jsonBuyer() + "]",
        "buyers:2:4: a comma or ']' is expected after a record"},
+      // Columns count characters, as an editor shows them: the four letters of "Żółć" take
+      // eight bytes.
+      {"{\"id\":\"\u017B\u00F3\u0142\u0107\" \"annualSalary\":1}",
+       "buyers:1:27: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      {"{\n \"id\": \"\u017B\u00F3\u0142\u0107\" \"annualSalary\": 1}",
+       "buyers:2:28: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      // After a record whose id "Łó" is as many characters as "B1" (and two bytes
+      // more), the next record starts at column 1 + that record's characters + 3.
+      {"[" + jsonBuyer({{"id", "\"\u0141\u00F3\""}}) + ", {\"annualSalary\":45000,}]",
+       "buyers:1:" + std::to_string(jsonBuyer().size() + 26) +
+           ": not valid JSON: syntax error while parsing object key - unexpected '}'; expected "
+           "string literal"},
   };
   for (const auto& [content, message] : cases) {
     const Outcome outcome = run(Command::qualify, programmes({LoanType::conv}), content);
