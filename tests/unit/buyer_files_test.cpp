@@ -658,7 +658,7 @@ TEST(BuyerFileFaults, AHeaderSplitByAnotherDelimiterNamesIt) {
   struct Case {
     char delimiter;
     std::string header;
-    std::string message;  // after "unknown field"
+    std::string message;  // after the line
   };
   const Case cases[] = {
       {',', "id;annualSalary;familyMembers\n",
@@ -672,6 +672,10 @@ TEST(BuyerFileFaults, AHeaderSplitByAnotherDelimiterNamesIt) {
        "--delimiter ','"},
       // One unknown name alone: no other delimiter to name.
       {',', "anualSalary\n", "anualSalary: unknown field"},
+      // Names in quotes, as spreadsheets may save them.
+      {',', "\"id\";\"annualSalary\"\n",
+       "text after a quoted cell's closing quote: the header row splits on ';', not on ',': try "
+       "--delimiter ';'"},
   };
   for (const Case& c : cases) {
     BatchRun batch = programmes({LoanType::conv});
