@@ -48,6 +48,15 @@ Answered refusedLine(std::FILE* err, const std::string& command, std::string_vie
   return {exit_status::kUsage};
 }
 
+// What CLI11 says of a command line it cannot take, in the program's words where they differ:
+// an option given twice ("--format: At Most 1 required but received 2").
+std::string parseFault(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const std::size_t twice = what.find(": At Most 1 required but received ");
+  if (twice != std::string::npos) return what.substr(0, twice) + ": given more than once";
+  return what;
+}
+
 // What CLI11's help says may quote the command line: each of its lines passes the filter of
 // outside text before it reaches a terminal.
 std::string shownLines(const std::string& text) {
@@ -347,8 +356,9 @@ std::string usageText() {
          "       pyrelkin qualify [--office DIR] [--programme " +
          programmes +
          "]\n"
-         "                        [--format text|json|csv] [FILE...]\n"
-         "       pyrelkin closing [--office DIR] [--format text|json|csv] [FILE...]\n"
+         "                        [--format text|json|csv] [--delimiter ,|;|tab] [FILE...]\n"
+         "       pyrelkin closing [--office DIR] [--format text|json|csv]\n"
+         "                        [--delimiter ,|;|tab] [FILE...]\n"
          "\n" +
          wrapped(
              "Mortgage qualification and closing-cost estimates for real-estate offices, on "
@@ -447,11 +457,11 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
         return refusedArgument(err, app.remaining().front());
       }
       if (recover->count() + buyer->count() > 0 || first == "--buyer") {
-        return refusedLine(err, "pyrelkin", error.what());
+        return refusedLine(err, "pyrelkin", parseFault(error));
       }
       return answerAlone(argc, argv, 0, 0, false, out, err);
     }
-    if (error.get_exit_code() != 0) return refused(error.what());
+    if (error.get_exit_code() != 0) return refused(parseFault(error));
     // --help or --version: written as the subcommand's answer.
     app.exit(error, said, complained);
     std::fputs(shownLines(said.str()).c_str(), out);
@@ -463,6 +473,10 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     const bool asksNothingElse = helps == 0 && versions == 0 && kept->count() == 0;
     const bool keepsNothing = keepNothing->count() == 1;
     if (kept->count() == 1 && argc == 2) return KeptListing{};
+    for (const CLI::Option* flag : {keepNothing, kept}) {
+      if (flag->count() > 1)
+        return refusedLine(err, "pyrelkin", flag->get_name() + ": given more than once");
+    }
     if (asksNothingElse && keepNothing->count() <= 1) {
       StartInteractive start;
       start.keepNothing = keepsNothing;

@@ -302,7 +302,9 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
       continue;
     const ClosingItem& item = kClosingItems[value.field - kClosingFirst];
     if (item.kind == FieldKind::text && given[value.field]) {
-      taken.closing.inputs.*item.text = screenTextFrom(value.text(), LineEditor::kMaxLength);
+      // Every letter as the file holds it, so that the file written back keeps them; the
+      // screen and the printer show one of two columns or none as '?'.
+      taken.closing.inputs.*item.text = utf8TextFrom(value.text(), LineEditor::kMaxLength);
     }
   }
 

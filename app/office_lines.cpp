@@ -46,6 +46,9 @@ bool holdsDataFiles(const std::string& folder) {
 // and a file without line ends cannot fill the memory.
 constexpr std::size_t kLongestKeptLine = 4096;
 
+// The mark some editors write at the start of a UTF-8 file: no part of the first line.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::string officeLineFrom(std::string_view raw) { return screenTextFrom(raw, kOfficeLineLength); }
@@ -74,6 +77,8 @@ OfficeLines loadOfficeLines(const std::string& folder) {
       if (lineFeedOfCrLf) continue;
       if (c == '\r' || c == '\n') {
         lines[filled++] = officeLineFrom(raw);
+        raw.clear();
+      } else if (filled == 0 && raw.size() == 2 && raw + c == kUtf8ByteOrderMark) {
         raw.clear();
       } else if (raw.size() < kLongestKeptLine) {
         raw.push_back(c);

@@ -362,13 +362,17 @@ void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, Buye
     const Need need = needed[index];
     buyer.unfinished[index].clear();
     if (!record.groupsHeld[index]) {
+      // An object missing is named; the buyer's items, which have none, by the first of them.
+      const std::string missing = groupName(group).empty()
+                                      ? dottedName(kBuyerFields[firstFieldOf(group)])
+                                      : std::string(groupName(group));
       // Of the default set, a programme without its object is refused alone, as one whose
       // object holds part of its terms is: a kept file of a session that ran some of the
       // programmes is read, never refused whole.
       if (need == Need::whenComplete) {
-        buyer.unfinished[index] = std::string(groupName(group)) + ": missing";
+        buyer.unfinished[index] = missing + ": missing";
       } else if (need != Need::notNeeded) {
-        throw InputError(record.line, std::string(groupName(group)), "missing");
+        throw InputError(record.line, missing, "missing");
       }
       return;
     }

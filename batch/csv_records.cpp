@@ -80,14 +80,22 @@ class CsvRecords final : public RecordSource {
   // hint naming it, after "unknown field".
   std::string delimiterHint() const {
     if (cellCount_ != 1) return "";
+    for (const CsvDelimiter& d : kCsvDelimiters) {
+      if (d.character != delimiter_ && cells_[0].text().find(d.character) != std::string::npos) {
+        return hintOf(d.character);
+      }
+    }
+    return "";
+  }
+
+  // The hint that the header row splits on another delimiter, found in it; "" for none.
+  std::string hintOf(char found) const {
     std::string_view inForce = "";
     for (const CsvDelimiter& d : kCsvDelimiters) {
       if (d.character == delimiter_) inForce = d.said;
     }
     for (const CsvDelimiter& d : kCsvDelimiters) {
-      if (d.character == delimiter_ || cells_[0].text().find(d.character) == std::string::npos) {
-        continue;
-      }
+      if (d.character != found || found == delimiter_) continue;
       const std::string typed =
           d.name.size() == 1 ? "'" + std::string(d.name) + "'" : std::string(d.name);
       return ": the header row splits on " + std::string(d.said) + ", not on " +
@@ -153,7 +161,10 @@ class CsvRecords final : public RecordSource {
           ++at;
         }
         if (at != last && *at != delimiter_ && *at != '\n' && *at != '\r') {
-          throw InputError(rowLine_ + lines, "", "text after a quoted cell's closing quote");
+          // In the header row, a quoted name followed by another delimiter names it.
+          throw InputError(rowLine_ + lines, "",
+                           "text after a quoted cell's closing quote" +
+                               (columns_.empty() ? hintOf(*at) : std::string()));
         }
       } else {
         const char* const start = at;

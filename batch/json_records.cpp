@@ -16,6 +16,14 @@ constexpr std::size_t kLongestRecord = 1024 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The columns of UTF-8 bytes: their characters, as an editor counts a line's columns (every
+// byte but the continuation bytes).
+std::size_t columnsOfBytes(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 // The error of a fault at byte index of a record's text, placed at that byte's line and column
 // in the file: the record starts on line record.line, at column (from 1).
 InputError placedError(const FieldRecord& record, std::size_t column, std::string_view text,
@@ -23,10 +31,11 @@ InputError placedError(const FieldRecord& record, std::size_t column, std::strin
   const std::string_view before = text.substr(0, index);
   const std::size_t lastLineFeed = before.rfind('\n');
   if (lastLineFeed == std::string_view::npos) {
-    return InputError::at(record.line, column + index, message);
+    return InputError::at(record.line, column + columnsOfBytes(before), message);
   }
   const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  return InputError::at(record.line + lines, index - lastLineFeed, message);
+  return InputError::at(record.line + lines, columnsOfBytes(before.substr(lastLineFeed + 1)) + 1,
+                        message);
 }
 
 // Turns the parser's events for one record into its fields: plain values at the top and one
@@ -223,10 +232,10 @@ class JsonRecords final : public RecordSource {
   void take(std::string_view bytes) {
     const std::size_t lastLineFeed = bytes.rfind('\n');
     if (lastLineFeed == std::string_view::npos) {
-      column_ += bytes.size();
+      column_ += columnsOfBytes(bytes);
     } else {
       line_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-      column_ = bytes.size() - lastLineFeed;
+      column_ = columnsOfBytes(bytes.substr(lastLineFeed + 1)) + 1;
     }
     input_.take(bytes.size());
   }

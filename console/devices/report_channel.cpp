@@ -75,8 +75,13 @@ void PrinterSink::characters(std::string_view text) {
       lineEnd();
       continue;
     }
-    appendUtf8(pending_, c);
-    if (!movesPrintHead(c)) continue;
+    if (!movesPrintHead(c)) {
+      appendUtf8(pending_, c);
+      continue;
+    }
+    // A line's columns are its characters: one of two columns or none prints as the screen
+    // shows it.
+    appendUtf8(pending_, takesOneColumn(c) ? c : U'?');
     if (++column_ == kWidth) lineEnd();
   }
 }

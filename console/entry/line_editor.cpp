@@ -13,7 +13,7 @@ constexpr char32_t kEnter = 13;
 
 LineEditor::LineEditor(std::string_view typed) {
   for (const char32_t c : charactersOf(typed)) {
-    if (takesOneColumn(c) && text_.size() < kMaxLength) text_.push_back(c);
+    if (text_.size() < kMaxLength) text_.push_back(takesOneColumn(c) ? c : U'?');
   }
 }
 

@@ -30,8 +30,8 @@ class LineEditor {
   static constexpr std::size_t kMaxLength = 255;
 
   LineEditor() = default;
-  // A line that starts with a text, as if it had been typed key by key (what the line would
-  // refuse is left out).
+  // A line that starts with a text, as if it had been typed key by key; a character that does
+  // not take one column shows as '?', as in any text read from a file.
   explicit LineEditor(std::string_view typed);
 
   KeyAnswer handleKey(std::string_view key);

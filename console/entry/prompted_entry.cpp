@@ -20,7 +20,8 @@ std::string readEntryLine(Console& console, std::string_view prompt, std::string
 
   // Typed characters are echoed at the cursor in the current colours and wrap like any text.
   LineEditor editor(typed);
-  if (!typed.empty()) console.screen().write(editor.text());
+  const std::string shownTyped = editor.text();
+  if (!typed.empty()) console.screen().write(shownTyped);
   for (;;) {
     const Key key = console.waitKey();
     switch (editor.handleKey(key)) {
@@ -34,7 +35,9 @@ std::string readEntryLine(Console& console, std::string_view prompt, std::string
         console.beep();
         break;
       case KeyAnswer::accept:
+        // A text handed in and taken unchanged keeps the letters it shows as '?'.
         console.endLine();
+        if (!typed.empty() && editor.text() == shownTyped) return std::string(typed);
         return editor.text();
       case KeyAnswer::interrupt:
         // The cursor stays right after the typed text, where "*Break*" goes.

@@ -9,7 +9,8 @@ namespace pyrelkin {
 
 // Writes the prompt and "? ", reads one line with the line editor, ends the line.
 // Ctrl+C throws BreakRequested. The line starts with typed, shown after the prompt as if it had
-// just been typed (Enter takes it, Backspace edits it).
+// just been typed (Enter takes it, Backspace edits it); taken unchanged, typed is returned as
+// given, with any character the line shows as '?'.
 std::string readEntryLine(Console& console, std::string_view prompt, std::string_view typed = {});
 
 // Asks until the line holds one number ("Redo from start" otherwise). typed starts the first

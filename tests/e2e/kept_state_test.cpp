@@ -155,6 +155,11 @@ TEST_F(KeptState, RecoverPutsTheBuyerInPlaceAndKeepsTheNextRunInTheSameFile) {
 
 TEST_F(KeptState, AnOfficeBuyerFileKeepsWhatIsTypedAndItsPermissions) {
   const fs::path file = office_.path() / "buyer.json";
+  // A requester's name with letters the screen shows as '?' (of two columns, of none).
+  const std::string name = "\u00C8VE \u4E2D Ze\u0301 \u015EUBES\u0130";
+  std::string sample = office_.readFile(file);
+  sample.replace(sample.find("J. SMITH"), 8, name);
+  office_.writeFile("buyer.json", sample);
   ::chmod(file.c_str(), 0644);
   SessionOptions options = office_.sessionOptions();
   options.arguments = {"--buyer", "buyer.json"};
@@ -177,7 +182,9 @@ TEST_F(KeptState, AnOfficeBuyerFileKeepsWhatIsTypedAndItsPermissions) {
   const std::string kept = office_.readFile(file);
   EXPECT_EQ(kept.substr(0, 56),
             "{\n  \"id\": \"smith-2026-01\",\n  \"annualSalary\": 52000,\n  \"f");
-  // Everything else of the file stays: the closing-cost items the subcommand reads.
+  // Everything else of the file stays: the closing-cost items the subcommand reads, every
+  // letter of the name among them.
+  EXPECT_NE(kept.find("\"requesterName\": \"" + name + "\""), std::string::npos) << kept;
   EXPECT_EQ(subcommand({"closing", "buyer.json"}).status, 0);
 }
 

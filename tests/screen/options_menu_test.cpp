@@ -169,6 +169,12 @@ TEST(OfficeLinesTest, ComeFromOfficeTxtCleanedAndCut) {
   // (0x82 é, 0xE9 Θ).
   std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc) << "\x82t\xE9";
   EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"étΘ", "", "", ""}));
+
+  // The byte order mark an editor writes before UTF-8 text is not part of the first line.
+  std::ofstream(folder / "office.txt", std::ios::binary | std::ios::trunc)
+      << "\xEF\xBB\xBF"
+         "IMMOBILI\xC3\x88RE\r\n\xEF\xBB\xBFX\n";
+  EXPECT_EQ(loadOfficeLines(folder), (OfficeLines{"IMMOBILI\xC3\x88RE", "?X", "", ""}));
 }
 
 TEST(TitleScreenTest, ShowsTheBannerAndDisclaimerAndWaitsForEnter) {

@@ -233,6 +233,20 @@ TEST(ReadEntryLineTest, LettersOfOneColumnAreCharactersOfTheLine) {
   EXPECT_EQ(s.console.screen().cell(1, 8).character, U'È');
 }
 
+// A text handed to the line (a file's) shows a character of two columns or none as '?'; taken
+// unchanged it is returned with them, edited it is what the line shows.
+TEST(ReadEntryLineTest, AHandedTextTakenUnchangedKeepsWhatItShowsAsQuestionMarks) {
+  const std::string handed = "\u00C8VE \u4E2D Ze\u0301";
+  ScriptedConsole taken;
+  taken.terminal.typeText("\r");
+  EXPECT_EQ(readEntryLine(taken.console, "P", handed), handed);
+  EXPECT_EQ(firstRows(taken, 1), (Rows{"P? \u00C8VE ? Ze?"}));
+
+  ScriptedConsole edited;
+  edited.terminal.typeText("\bS\r");
+  EXPECT_EQ(readEntryLine(edited.console, "P", handed), "\u00C8VE ? ZeS");
+}
+
 TEST(ReadEntryLineTest, TheLengthLimitCountsLettersNotBytes) {
   ScriptedConsole s;
   std::string letters;

@@ -494,6 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingField", jsonBuyer({{"childCareMonthly", std::nullopt}}),
               ":1: childCareMonthly: missing"},
         Fault{"EmptyCell", csvBuyer({{"childCareMonthly", ""}}), ":2: childCareMonthly: missing"},
+        // A record without any of the buyer's items names the first of them.
+        Fault{"NoBuyerItems", "{\"id\":\"B1\"}", ":1: annualSalary: missing"},
         Fault{"UnknownField", jsonWith("\"interestRate\":10}", "\"intrestRate\":10}"),
               ":1: conv.intrestRate: unknown field"},
         Fault{"UnknownColumn", "id,anualSalary\nB,1\n", ":1: anualSalary: unknown field"},
@@ -629,6 +631,20 @@ TEST(BuyerFileFaults, AJsonSyntaxFaultIsPlacedAtItsLineAndColumn) {
        "expected string literal"},
       {"[" + jsonBuyer() + "\n   " + jsonBuyer() + "]",
        "buyers:2:4: a comma or ']' is expected after a record"},
+      // Columns count characters, as an editor shows them: the four letters of "Żółć" take
+      // eight bytes.
+      {"{\"id\":\"\u017B\u00F3\u0142\u0107\" \"annualSalary\":1}",
+       "buyers:1:27: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      {"{\n \"id\": \"\u017B\u00F3\u0142\u0107\" \"annualSalary\": 1}",
+       "buyers:2:28: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      // After a record whose id "Łó" is as many characters as "B1" (and two bytes
+      // more), the next record starts at column 1 + that record's characters + 3.
+      {"[" + jsonBuyer({{"id", "\"\u0141\u00F3\""}}) + ", {\"annualSalary\":45000,}]",
+       "buyers:1:" + std::to_string(jsonBuyer().size() + 26) +
+           ": not valid JSON: syntax error while parsing object key - unexpected '}'; expected "
+           "string literal"},
   };
   for (const auto& [content, message] : cases) {
     const Outcome outcome = run(Command::qualify, programmes({LoanType::conv}), content);
@@ -642,7 +658,7 @@ TEST(BuyerFileFaults, AHeaderSplitByAnotherDelimiterNamesIt) {
   struct Case {
     char delimiter;
     std::string header;
-    std::string message;  // after "unknown field"
+    std::string message;  // after the line
   };
   const Case cases[] = {
       {',', "id;annualSalary;familyMembers\n",
@@ -656,6 +672,10 @@ TEST(BuyerFileFaults, AHeaderSplitByAnotherDelimiterNamesIt) {
        "--delimiter ','"},
       // One unknown name alone: no other delimiter to name.
       {',', "anualSalary\n", "anualSalary: unknown field"},
+      // Names in quotes, as spreadsheets may save them.
+      {',', "\"id\";\"annualSalary\"\n",
+       "text after a quoted cell's closing quote: the header row splits on ';', not on ',': try "
+       "--delimiter ';'"},
   };
   for (const Case& c : cases) {
     BatchRun batch = programmes({LoanType::conv});

@@ -73,6 +73,12 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.err, "");
     // It names the installed sample office folder, and fits a terminal of 80 columns.
     EXPECT_NE(help.out.find("/share/pyrelkin/office\n"), std::string::npos) << help.out;
+    // Both subcommands' usages show --delimiter.
+    const std::size_t qualify = help.out.find("pyrelkin qualify [");
+    const std::size_t closing = help.out.find("pyrelkin closing [");
+    const std::size_t delimiter = help.out.find("[--delimiter ,|;|tab]", qualify);
+    EXPECT_LT(delimiter, closing) << help.out;
+    EXPECT_NE(help.out.find("[--delimiter ,|;|tab]", closing), std::string::npos) << help.out;
     std::size_t start = 0;
     for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos;
          start = end + 1) {
@@ -104,6 +110,11 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLine) {
       {{"--recover", "a.json", "b.json"}, "pyrelkin: unrecognised argument: b.json\n"},
       {{"--buyer"}, "pyrelkin: --buyer: 1 required FILE missing\n"},
       {{"--recover", "a.json", "--buyer", "b.json"}, "pyrelkin: --recover excludes --buyer\n"},
+      // An option given twice.
+      {{"--recover", "a.json", "--recover", "b.json"},
+       "pyrelkin: --recover: given more than once\n"},
+      {{"--keep-nothing", "--keep-nothing"}, "pyrelkin: --keep-nothing: given more than once\n"},
+      {{"--kept", "--kept"}, "pyrelkin: --kept: given more than once\n"},
       {{"office"}, "pyrelkin: unrecognised argument: office\n"},
       {{""}, "pyrelkin: unrecognised argument: \n"},
       {{"--help=all"}, "pyrelkin: unrecognised argument: --help=all\n"},
@@ -241,6 +252,8 @@ TEST(CommandLine, SubcommandUsageErrorsNameWhatIsWrong) {
       {{"qualify", "--programme", "fha2"},
        "pyrelkin qualify: --programme: fha2 not in {conv,va,fha,chfa,all}\n"
        "Try 'pyrelkin qualify --help'.\n"},
+      {{"qualify", "--format", "csv", "--format=json"},
+       "pyrelkin qualify: --format: given more than once\nTry 'pyrelkin qualify --help'.\n"},
       {{"closing", "a.csv", "-", "b.csv", "-"},
        "pyrelkin closing: '-' (standard input) is given more than once\n"
        "Try 'pyrelkin closing --help'.\n"},

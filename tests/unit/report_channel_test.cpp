@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xC3\x88\xC3\x8A\xC3\x80\xC3\x82\xC3\x94\xC3\x8E\xC3\x9B\xC5\x81\xC4"
                         "\xB1\xC5\x9F" +
                         kCrLf + "Z"},
+        // A character of two columns (中) or none (a combining acute) prints as '?', as the
+        // screen shows it, and counts one column: 78 written, the two fill the line.
+        PrinterCase{"CharactersNotOfOneColumnPrintAsQuestionMarks",
+                    [](ReportChannel& c) {
+                      c.writeText(repeat('x', 78));
+                      c.writeText("\u4E2D\u0301");
+                      c.writeText("Z");
+                    },
+                    repeat('x', 78) + "??" + kCrLf + "Z"},
         // The 81st character goes to a printed line of its own.
         PrinterCase{"LineOf81CharactersPrintsAsTwoLines",
                     [](ReportChannel& c) { c.writeLine(repeat('A', 80) + "B"); },
