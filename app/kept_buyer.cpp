@@ -118,6 +118,23 @@ std::optional<float> yearsRatesAreCheckedAgainst(const ProgramState& state) {
   return paymentYears;
 }
 
+// In a buyer given in part, an item that holds what a computed estimate crossed in was typed
+// at menu F, not yet at menu A: the menu A an uninterrupted session goes on to asks it empty,
+// so a session taken up does too. A whole buyer's items all show again.
+void hideCrossedBuyerItems(ProgramState& state, const ClosingCostInputs& estimate) {
+  const auto& given = state.buyerItemsGiven;
+  if (std::find(given.begin(), given.end(), false) == given.end()) return;
+  for (const ClosingItem& item : kClosingItems) {
+    if (item.crossesInto == nullptr) continue;
+    for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
+      if (kBuyerItems[i].field == item.crossesInto &&
+          state.buyer.*item.crossesInto == estimate.*item.number) {
+        state.shownAgain.buyer[i].clear();
+      }
+    }
+  }
+}
+
 // A figure as its entry line shows it typed: the shortest digits that read back to it.
 std::string typedFigure(float value) {
   char digits[kLongestFigure + 1];
@@ -365,6 +382,7 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
     }
     if (!upTaken.chfaCounty) upTaken.chfaCounty = inEntry.items.county;
   }
+  if (upTaken.lastClosing) hideCrossedBuyerItems(upTaken, upTaken.lastClosing->inputs);
   // Only once every value has been taken.
   upTaken.keeping = state.keeping;
   upTaken.officeLines = state.officeLines;

@@ -211,15 +211,21 @@ bool isSessionFileName(std::string_view name) {
          digits(pid, pid.size());
 }
 
-void removeAgedSessionFiles(const std::string& folder, std::time_t now) {
+void removeAgedSessionFiles(const std::string& folder, std::time_t now, const std::string& spared) {
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return;
   const std::time_t oldest = now - kKeptSessionDays * 24 * 60 * 60;
+  // The file to take up, known by its device and inode however its path is written.
+  struct stat sparedFile {};
+  const bool anySpared = !spared.empty() && ::stat(spared.c_str(), &sparedFile) == 0;
   while (const dirent* entry = ::readdir(directory)) {
     if (!isSessionFileName(entry->d_name)) continue;
     struct stat seen {};
     if (::fstatat(::dirfd(directory), entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(seen.st_mode) || seen.st_mtim.tv_sec >= oldest) {
+      continue;
+    }
+    if (anySpared && seen.st_dev == sparedFile.st_dev && seen.st_ino == sparedFile.st_ino) {
       continue;
     }
     ::unlinkat(::dirfd(directory), entry->d_name, 0);
@@ -233,7 +239,7 @@ int listKeptFiles(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "pyrelkin: no kept folder (neither XDG_STATE_HOME nor HOME is set)\n");
     return exit_status::kDone;
   }
-  removeAgedSessionFiles(folder, std::time(nullptr));
+  removeAgedSessionFiles(folder, std::time(nullptr), {});
   const std::vector<KeptSession> sessions = keptSessions(folder);
   if (sessions.empty()) {
     std::fprintf(err, "pyrelkin: no kept figures in %s\n", pyrelkin::shownPath(folder).c_str());
@@ -368,7 +374,7 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   const bool keepNothing = start.keepNothing || keepAsked == "none";
   const std::string folder = keptSessionsFolder();
-  if (!folder.empty()) removeAgedSessionFiles(folder, std::time(nullptr));
+  if (!folder.empty()) removeAgedSessionFiles(folder, std::time(nullptr), start.file);
   if (start.takeUp == TakeUp::nothing) {
     if (keepNothing) return std::unique_ptr<SessionKeeper>();
     return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::string(),

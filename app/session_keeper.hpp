@@ -54,8 +54,9 @@ inline constexpr std::time_t kKeptSessionDays = 30;
 
 // Removes from folder the files of sessions whose last change is more than kKeptSessionDays
 // before now: only regular files named as a session's own file is named
-// (2026-12-25-093112-4711.json, isSessionFileName), nothing else in the folder.
-void removeAgedSessionFiles(const std::string& folder, std::time_t now);
+// (2026-12-25-093112-4711.json, isSessionFileName), nothing else in the folder. The file at
+// spared (a path, empty for none), named on the command line to be taken up, stays.
+void removeAgedSessionFiles(const std::string& folder, std::time_t now, const std::string& spared);
 
 // Whether name is a session file's name: YYYY-MM-DD-HHMMSS-PID.json.
 bool isSessionFileName(std::string_view name);

@@ -178,5 +178,19 @@ TEST_F(KeptFolder, SessionFilesOlderThanThirtyDaysAreRemovedAtStart) {
                                       "buyer.json"}));
 }
 
+// An aged file named to be taken up is taken up, not removed first; an aged file beside it
+// goes.
+TEST_F(KeptFolder, AnAgedFileNamedToRecoverIsTakenUp) {
+  keep("2026-11-01-080000-11.json", R"({"annualSalary": 61000})", 31 * kDay);
+  keep("2026-11-02-080000-12.json", R"({"annualSalary": 2})", 31 * kDay);
+  SessionOptions options = office_.sessionOptions();
+  options.arguments = {"--recover", (keptFolder() / "2026-11-01-080000-11.json").string()};
+  startAtMenu(options);
+  EXPECT_EQ(keptNames(), std::vector<std::string>{"2026-11-01-080000-11.json"});
+  session_->send("a");
+  answer("    ANNUAL SALARY? 61000", "");
+  ASSERT_TRUE(shows(*session_, "    NUMBER OF FAMILY MEMBERS?"));
+}
+
 }  // namespace
 }  // namespace pyrelkin::e2e

@@ -94,6 +94,10 @@ std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts) {
   return all;
 }
 
+// The estimate's report left without a copy, back to the options menu.
+const std::vector<Step> kEstimateWithoutCopy =
+    joined({kEstimate, {question("         DO YOU WISH A HARD COPY ?", "n")}});
+
 enum class End { sigterm, sighup, closedTerminal, ctrlC, kill9 };
 enum class TakeUp { newest, named, asOfficeFile };
 
@@ -237,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         // At the review of the estimate: computed it is not.
         Interruption{"AnEstimateNotComputed", kEstimate, 14, 0, End::kill9, TakeUp::newest,
                      kClosingReport},
+        // An estimate, then the buyer's salary: menu A shows the salary, not the estimate's
+        // taxes, insurance, years and families it crossed into the buyer's.
+        Interruption{"AnEstimateBeforeTheBuyer", joined({kEstimateWithoutCopy, kBuyer, kFhaRun}),
+                     18, 16, End::sigterm, TakeUp::newest, kQualificationReport},
         // A finished estimate, its report on the screen: menu F shows every item again.
         Interruption{"AFinishedEstimate", kEstimate, 15, 0, End::sigterm, TakeUp::asOfficeFile,
                      kClosingReport}),
