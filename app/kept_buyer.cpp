@@ -261,12 +261,11 @@ bool holdsFigures(const ProgramState& state) {
 
 std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
   // Only JSON is written back: a file of another kind would change its kind.
-  while (input.rest().find_first_not_of(" \t\r\n") == std::string_view::npos && input.more()) {
-  }
-  const std::string_view start = input.rest();
-  const std::size_t first = start.find_first_not_of(" \t\r\n");
+  // The byte order mark some editors write is read as the subcommands read it.
+  input.skipByteOrderMark();
+  const std::size_t first = input.firstNotBlank();
   if (first == std::string_view::npos) throw InputError(0, "", "empty file");
-  if (start[first] != '{') throw InputError(0, "", "not a JSON object of one buyer");
+  if (input.rest()[first] != '{') throw InputError(0, "", "not a JSON object of one buyer");
 
   const std::unique_ptr<RecordSource> records = jsonRecords(input);
   FieldRecord record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ std::string keptBuyerText(const ProgramState& state, std::string_view id);
 // item): a session that holds none keeps no file, and a kept file that holds none is not worth
 // taking up. A county chosen alone is no figure.
 bool holdsFigures(const ProgramState& state);
+
+// The most bytes a buyer file taken up may hold: one buyer's file is a few kilobytes, and a
+// larger one is refused after reading no more than this.
+inline constexpr std::size_t kLargestTakenUpFile = 1024 * 1024;
 
 // A buyer file taken up by the interactive program: its fields go into state as the entry
 // screens would have put them there (the buyer's items given, the county, each programme's

@@ -392,22 +392,32 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   KeptFile file = fileAt(path);
   const std::string shown = pyrelkin::shownPath(path);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting (a FIFO without a writer would hold the start) and taken only if it
+  // is a plain file: a FIFO, a device or a folder is refused before the screen. A plain file
+  // reads as ever with O_NONBLOCK.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
     std::fprintf(err, "pyrelkin: %s: %s\n", shown.c_str(), std::strerror(errno));
     return exit_status::kDataError;
   }
+  struct stat seen {};
+  if (::fstat(descriptor, &seen) != 0 || !S_ISREG(seen.st_mode)) {
+    ::close(descriptor);
+    // A folder in the subcommands' words.
+    std::fprintf(err, "pyrelkin: %s: %s\n", shown.c_str(),
+                 S_ISDIR(seen.st_mode) ? std::strerror(EISDIR) : "not a plain file");
+    return exit_status::kNoInput;
+  }
+  file.mode = seen.st_mode & 07777;
   std::string id;
   try {
-    InputBuffer input(descriptor);
+    InputBuffer input(descriptor, kLargestTakenUpFile);
     id = takeUpBuyerFile(input, state);
   } catch (const InputError& error) {
     ::close(descriptor);
     std::fprintf(err, "pyrelkin: %s\n", inputErrorText(shown, error).c_str());
     return exit_status::kDataError;
   }
-  struct stat seen {};
-  if (::fstat(descriptor, &seen) == 0) file.mode = seen.st_mode & 07777;
   ::close(descriptor);
   if (keepNothing) return std::unique_ptr<SessionKeeper>();
   file.command = start.command;

@@ -227,20 +227,13 @@ std::unique_ptr<RecordSource> csvRecords(InputBuffer& input, char delimiter) {
 }
 
 std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter) {
-  while (input.rest().size() < 3 && input.more()) {
-  }
   // A spreadsheet's (or an editor's) byte order mark before the first byte.
-  if (input.rest().substr(0, 3) == "\xEF\xBB\xBF") input.take(3);
-  for (;;) {
-    const std::string_view rest = input.rest();
-    const auto first = rest.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos) {
-      const char c = rest[first];
-      if (c == '{' || c == '[') return jsonRecords(input);
-      return csvRecords(input, delimiter);
-    }
-    if (!input.more()) throw InputError(0, "", "empty file");
-  }
+  input.skipByteOrderMark();
+  const std::size_t first = input.firstNotBlank();
+  if (first == std::string_view::npos) throw InputError(0, "", "empty file");
+  const char c = input.rest()[first];
+  if (c == '{' || c == '[') return jsonRecords(input);
+  return csvRecords(input, delimiter);
 }
 
 }  // namespace pyrelkin

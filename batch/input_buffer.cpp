@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "batch/input_error.hpp"
 
@@ -12,6 +13,13 @@ namespace pyrelkin {
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// A limit as the message of a file beyond it words it.
+std::string limitText(std::size_t limit) {
+  if (limit % kMiB == 0) return std::to_string(limit / kMiB) + " MiB";
+  return std::to_string(limit) + " bytes";
+}
 
 }  // namespace
 
@@ -31,8 +39,27 @@ bool InputBuffer::more() {
     throw InputError(0, "", std::strerror(error));
   }
   data_.resize(kept + static_cast<std::size_t>(got));
+  read_ += static_cast<std::size_t>(got);
+  if (read_ > limit_) throw InputError(0, "", "larger than " + limitText(limit_));
   if (got == 0) ended_ = true;
   return got > 0;
+}
+
+void InputBuffer::skipByteOrderMark() {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  while (rest().size() < kMark.size() && more()) {
+  }
+  if (rest().substr(0, kMark.size()) == kMark) take(kMark.size());
+}
+
+std::size_t InputBuffer::firstNotBlank() {
+  std::size_t scanned = 0;
+  for (;;) {
+    const std::size_t first = rest().find_first_not_of(" \t\r\n", scanned);
+    if (first != std::string_view::npos) return first;
+    scanned = rest().size();
+    if (!more()) return std::string_view::npos;
+  }
 }
 
 }  // namespace pyrelkin

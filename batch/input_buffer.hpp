@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@ namespace pyrelkin {
 // room of a few blocks.
 class InputBuffer {
  public:
-  // Reads descriptor (not closed here). Throws InputError on a read error.
-  explicit InputBuffer(int descriptor) : descriptor_(descriptor) {}
+  // Reads descriptor (not closed here). Throws InputError on a read error, and when the file
+  // holds more than limit bytes (read no further than one block past it).
+  explicit InputBuffer(int descriptor, std::size_t limit = std::numeric_limits<std::size_t>::max())
+      : descriptor_(descriptor), limit_(limit) {}
 
   // The bytes not taken yet.
   std::string_view rest() const { return std::string_view(data_).substr(position_); }
@@ -23,8 +26,17 @@ class InputBuffer {
   // Whether the end of the file has been read: no more blocks will come.
   bool ended() const { return ended_; }
 
+  // Takes the byte order mark some editors write before the first byte, if the rest starts
+  // with one.
+  void skipByteOrderMark();
+  // The place in the rest of its first byte that is not a blank (space, tab, CR, LF), reading
+  // blocks until there is one; npos when the file ends first. Each block is scanned once.
+  std::size_t firstNotBlank();
+
  private:
   int descriptor_;
+  std::size_t limit_;
+  std::size_t read_ = 0;  // bytes read from the descriptor so far
   std::string data_;
   std::size_t position_ = 0;
   bool ended_ = false;

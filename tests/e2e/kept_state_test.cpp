@@ -215,6 +215,47 @@ TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
   EXPECT_EQ(office_.readFile(office_.path() / "refused.json"), refused);
 }
 
+// Only a plain file of at most 1 MiB is read: a FIFO (with no writer), a device that never
+// ends and a folder are refused at once, without a read; a longer file after its first MiB.
+// Each run ends within the harness's time limit or fails as not ended.
+TEST_F(KeptState, OnlyAPlainFileOfAtMostOneMebibyteIsTakenUp) {
+  ASSERT_EQ(::mkfifo((office_.path() / "fifo.json").c_str(), 0600), 0);
+  fs::create_directory(office_.path() / "folder.json");
+  office_.writeFile("large.json", std::string(2 * 1024 * 1024, ' ') + "{}\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--buyer", "fifo.json"}, 66, "pyrelkin: fifo.json: not a plain file\n"},
+      {{"--recover", "fifo.json"}, 66, "pyrelkin: fifo.json: not a plain file\n"},
+      {{"--buyer", "/dev/zero"}, 66, "pyrelkin: /dev/zero: not a plain file\n"},
+      {{"--recover", "folder.json"}, 66, "pyrelkin: folder.json: Is a directory\n"},
+      {{"--buyer", "large.json"}, 65, "pyrelkin: large.json: larger than 1 MiB\n"},
+  };
+  for (const Case& c : cases) {
+    const PlainRun run = subcommand(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments[1];
+    EXPECT_EQ(run.standardError, c.message);
+  }
+}
+
+// A byte order mark before the object is read as the subcommands read it, after a file of
+// blanks almost as long as the limit.
+TEST_F(KeptState, AByteOrderMarkAndLeadingBlanksAreTakenUp) {
+  office_.writeFile("marked.json", "\xEF\xBB\xBF" + std::string(1024 * 1024 - 512, ' ') +
+                                       std::string(kBuyerAndConvTerms));
+  SessionOptions options = office_.sessionOptions();
+  options.arguments = {"--buyer", "marked.json"};
+  startAtMenu(options);
+  PtySession& s = *session_;
+  s.send("a");
+  ASSERT_TRUE(shows(s, "    ANNUAL SALARY? 45000"));
+  s.closeTerminal();
+  EXPECT_TRUE(s.waitForExit().has_value());
+}
+
 TEST_F(KeptState, AStateFolderThatCannotBeMadeNeverStopsTheProgram) {
   // A file where the folder should be; a folder the user may not write in (root writes there
   // whatever its permissions say, so that case is tried by an ordinary user only).
