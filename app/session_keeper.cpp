@@ -94,6 +94,37 @@ std::string keptText(int folder, const char* name) {
   return text;
 }
 
+// The regular file name in folder as it is now (a link is not followed), its first MiB and one
+// byte more; none when there is no such file.
+std::optional<FileOnDisk> fileOnDisk(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return std::nullopt;
+  struct stat seen {};
+  std::optional<FileOnDisk> file;
+  if (::fstat(descriptor, &seen) == 0 && S_ISREG(seen.st_mode)) {
+    file = FileOnDisk{seen.st_dev, seen.st_ino, {}};
+    char chunk[4096];
+    ssize_t count = 0;
+    while (
+        file->bytes.size() <= kLongestKeptFile &&
+        ((count = ::read(descriptor, chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR))) {
+      if (count > 0) file->bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    if (count < 0) file.reset();
+  }
+  ::close(descriptor);
+  return file;
+}
+
+// Whether two paths name the same folder, however each is written.
+bool sameFolder(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 KeptSession keptSession(int folder, const char* name, timespec changed) {
   KeptSession session;
   session.name = name;
@@ -320,6 +351,12 @@ void SessionKeeper::keep(const ProgramState& state) {
     onDisk_ = true;
     keptHere_ = true;
     fault_.clear();
+    // Known by its device and inode, and the bytes just written, so that choice H removes
+    // this file and no other put in its place.
+    if (!file_.office) {
+      file_.own = fileOnDisk(file_.folder, file_.name);
+      if (file_.own && file_.own->bytes != keptBuyerText(state, id_)) file_.own.reset();
+    }
   } else {
     fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
   }
@@ -328,14 +365,17 @@ void SessionKeeper::keep(const ProgramState& state) {
 
 void SessionKeeper::sessionEnded() {
   ended_ = true;
-  if (!file_.office && onDisk_) {
+  // Compared just before: a file another program put in its place, or changed, stays.
+  bool removed = false;
+  if (!file_.office && onDisk_ && file_.own && fileOnDisk(file_.folder, file_.name) == file_.own) {
     const std::string path = file_.folder + "/" + file_.name;
-    ::unlink(path.c_str());
+    removed = ::unlink(path.c_str()) == 0;
     onDisk_ = false;
   }
   const std::string folder = keptSessionsFolder();
   earlierSessions_ = earlierSessionsLine(
-      folder, file_.folder == folder ? file_.name : std::string(), file_.command);
+      folder, file_.folder == folder && (removed || file_.office || !onDisk_) ? file_.name : "",
+      file_.command);
   prepareEndMessage();
 }
 
@@ -424,13 +464,21 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   if (start.takeUp == TakeUp::officeFile) {
     file.office = true;
     file.takeUpCommand = start.command + " --buyer " + shown;
-  } else {
-    // The session's own file from now on: made readable by its owner only as it changes.
-    file.mode = 0600;
-    const bool inFolder =
-        start.takeUp == TakeUp::newestKept || std::filesystem::path(path).parent_path() == folder;
-    file.takeUpCommand =
-        start.command + (inFolder ? std::string(" --recover") : " --recover " + shown);
+    return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true);
+  }
+  if (start.takeUp == TakeUp::keptFile && !sameFolder(file.folder, folder)) {
+    // A file named from elsewhere is the office's: read, never written, re-owned or removed.
+    // What is typed goes to a new file of the session's own in the kept folder.
+    return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::move(id),
+                                           false);
+  }
+  // The session's own file from now on: made readable by its owner only as it changes, and
+  // removed by choice H while it is still the file taken up.
+  file.mode = 0600;
+  file.takeUpCommand = start.command + " --recover";
+  file.own = fileOnDisk(file.folder, file.name);
+  if (file.own && (file.own->device != seen.st_dev || file.own->inode != seen.st_ino)) {
+    file.own.reset();
   }
   return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true);
 }

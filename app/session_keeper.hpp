@@ -31,6 +31,14 @@ struct StartInteractive {
 // in single quotes when the shell would read it otherwise; "pyrelkin" when there is none.
 std::string startedCommand(const char* argv0);
 
+// A file as it is on disk: which file it is, and what it holds.
+struct FileOnDisk {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string bytes;
+  bool operator==(const FileOnDisk&) const = default;
+};
+
 // The file the state is kept in and whose it is.
 struct KeptFile {
   std::string folder;
@@ -38,6 +46,10 @@ struct KeptFile {
   // An office's buyer file (--buyer): choice H leaves it, and its permissions stay as they were.
   bool office = false;
   std::optional<mode_t> mode;
+  // The session's own file in the kept folder as this session took it up or last wrote it:
+  // choice H removes the file only while it is still this one (another program may have put
+  // its own in its place). None for a file that is not the session's to remove.
+  std::optional<FileOnDisk> own;
   // The program as it was started, and how the line on standard error says to take the file
   // up again.
   std::string command = "pyrelkin";
@@ -84,7 +96,8 @@ class SessionKeeper : public StateKeeping {
   SessionKeeper& operator=(const SessionKeeper&) = delete;
 
   void keep(const ProgramState& state) override;
-  // Choice H: a session's own file is removed; an office's stays.
+  // Choice H: the session's own file is removed while it is still the one it took up or wrote
+  // last; an office's stays.
   void sessionEnded() override;
 
   // The line for standard error once the terminal has been given back, with its line end:

@@ -188,6 +188,105 @@ TEST_F(KeptState, AnOfficeBuyerFileKeepsWhatIsTypedAndItsPermissions) {
   EXPECT_EQ(subcommand({"closing", "buyer.json"}).status, 0);
 }
 
+// Choice H removes only a file the session made in the kept folder, or took up from there,
+// while it is still the one the session took up or wrote last; a file from elsewhere is read
+// and never written, removed or changed in mode, and what is typed goes to a file of its own.
+TEST_F(KeptState, ChoiceHRemovesOnlyTheSessionsOwnFileAsItLeftIt) {
+  enum class Taken { namedElsewhere, newest, namedInFolder, officeFile };
+  enum class Meanwhile { nothing, replaced, rewritten };
+  const struct {
+    const char* name;
+    Taken taken;
+    bool typed;
+    Meanwhile meanwhile;
+    bool ends;  // with choice H, else with SIGTERM
+    bool takenUpStays;
+    std::size_t keptAfter;
+  } cases[] = {
+      {"elsewhere", Taken::namedElsewhere, true, Meanwhile::nothing, true, true, 0},
+      {"elsewhere-signal", Taken::namedElsewhere, true, Meanwhile::nothing, false, true, 1},
+      {"newest", Taken::newest, true, Meanwhile::nothing, true, false, 0},
+      {"named-in-folder-untouched", Taken::namedInFolder, false, Meanwhile::nothing, true, false,
+       0},
+      {"replaced", Taken::newest, true, Meanwhile::replaced, true, true, 1},
+      {"rewritten", Taken::namedInFolder, false, Meanwhile::rewritten, true, true, 1},
+      {"office", Taken::officeFile, true, Meanwhile::nothing, true, true, 0},
+  };
+  const std::string sample = office_.readFile(office_.path() / "buyer.json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove_all(keptFolder(), ignored);
+    fs::create_directories(keptFolder());
+    fs::permissions(keptFolder(), fs::perms::owner_all);
+    const bool inFolder = c.taken == Taken::newest || c.taken == Taken::namedInFolder;
+    const fs::path file =
+        inFolder ? keptFolder() / "2026-12-25-080000-12.json" : office_.path() / "taken.json";
+    office_.writeFile(file.string(), sample);
+    ::chmod(file.c_str(), inFolder ? 0600 : 0644);
+    SessionOptions options = startedByName(office_);
+    switch (c.taken) {
+      case Taken::newest:
+        options.arguments = {"--recover"};
+        break;
+      case Taken::namedElsewhere:
+      case Taken::namedInFolder:
+        options.arguments = {"--recover", file.string()};
+        break;
+      case Taken::officeFile:
+        options.arguments = {"--buyer", file.string()};
+        break;
+    }
+    startAtMenu(options);
+    PtySession& s = *session_;
+    if (c.typed) {
+      s.send("a");
+      answer("    ANNUAL SALARY? 45000", std::string(5, '\x7f') + "52000");
+      for (const char* prompt : {"FAMILY MEMBERS? 4", "CHILD CARE EXPENSES? 0", "TAXES? 1800",
+                                 "H.O INS.? 480", "PAYMENT YEARS? 30", "FAMILIES IN HOME? 1"}) {
+        answer(prompt, "");
+      }
+      answer("    PRESS Y OR N  ?", "n");
+    }
+    ASSERT_TRUE(atOptionsMenu(s));
+    const std::string other = "{\"annualSalary\": 7}\n";
+    if (c.meanwhile == Meanwhile::replaced) {
+      office_.writeFile(file.string() + ".other", other);
+      fs::rename(file.string() + ".other", file);
+    } else if (c.meanwhile == Meanwhile::rewritten) {
+      std::ofstream(file, std::ios::trunc) << other;
+    }
+    if (c.ends) {
+      s.send("h");
+      EXPECT_EQ(s.waitForExit(), 0);
+    } else {
+      s.signal(SIGTERM);
+      EXPECT_EQ(s.waitForExit(), 143);
+    }
+    EXPECT_EQ(fs::exists(file), c.takenUpStays);
+    if (c.meanwhile != Meanwhile::nothing) {
+      EXPECT_EQ(office_.readFile(file), other);
+    }
+    if (!inFolder) {
+      EXPECT_EQ(mode(file), 0644u);
+    }
+    if (c.taken == Taken::namedElsewhere) {
+      EXPECT_EQ(office_.readFile(file), sample);
+    }
+    const std::vector<fs::path> kept = keptFiles();
+    EXPECT_EQ(kept.size(), c.keptAfter);
+    if (c.taken == Taken::namedElsewhere && kept.size() == 1) {
+      // Nothing typed is lost: in a file of the session's own, which the end line names.
+      EXPECT_NE(office_.readFile(kept.front()).find("\"annualSalary\": 52000"), std::string::npos);
+      EXPECT_EQ(mode(kept.front()), 0600u);
+      EXPECT_NE(s.output().find("pyrelkin: the figures typed are kept in " + kept.front().string() +
+                                "; pyrelkin --recover takes them up again\r\n"),
+                std::string::npos)
+          << s.output();
+    }
+  }
+}
+
 // A file that cannot be taken up is refused before the terminal is touched, and stays.
 TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
   const std::string refused = "{\"annualSalary\": 45000,\n \"annualTaxes\": 0.5}\n";
