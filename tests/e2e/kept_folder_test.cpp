@@ -23,8 +23,6 @@ constexpr std::time_t kDay = 24 * 60 * 60;
 
 class KeptFolder : public ProgramTest {
  protected:
-  fs::path keptFolder() const { return office_.stateDir() / "pyrelkin"; }
-
   // A file in the kept folder, last changed secondsAgo before now; its time of change.
   std::time_t keep(const std::string& name, const std::string& text, std::time_t secondsAgo) {
     fs::create_directories(keptFolder());

@@ -43,18 +43,6 @@ constexpr std::string_view kBuyerAndConvTerms = R"({
 
 class KeptState : public ProgramTest {
  protected:
-  fs::path keptFolder() const { return office_.stateDir() / "pyrelkin"; }
-
-  // The kept files of the folder (none when it is not there).
-  std::vector<fs::path> keptFiles() const {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(keptFolder(), error)) {
-      files.push_back(entry.path());
-    }
-    return files;
-  }
-
   fs::path onlyKeptFile() const {
     const std::vector<fs::path> files = keptFiles();
     EXPECT_EQ(files.size(), 1u);

@@ -113,17 +113,6 @@ struct Interruption {
 
 class TakenUp : public ProgramTest, public ::testing::WithParamInterface<Interruption> {
  protected:
-  fs::path keptFolder() const { return office_.stateDir() / "pyrelkin"; }
-
-  std::vector<fs::path> keptFiles() const {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(keptFolder(), error)) {
-      files.push_back(entry.path());
-    }
-    return files;
-  }
-
   // Takes the steps; at a line whose item was kept, the line must show the figure and Enter
   // alone takes it.
   ::testing::AssertionResult walked(const std::vector<Step>& steps, std::size_t from,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "tests/e2e/harness/pty_session.hpp"
 
@@ -123,6 +124,18 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(pastTitleScreen(*session_));
   }
   void startAtMenu() { startAtMenu(office_.sessionOptions()); }
+
+  // The kept folder of the office's own state folder, and the files in it (none when it is not
+  // there).
+  std::filesystem::path keptFolder() const { return office_.stateDir() / "pyrelkin"; }
+  std::vector<std::filesystem::path> keptFiles() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(keptFolder(), error)) {
+      files.push_back(entry.path());
+    }
+    return files;
+  }
 
   void waitForMenu() { ASSERT_TRUE(atOptionsMenu(*session_)); }
   // Types an answer and Enter once the prompt is on the screen.
