@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/subcommands.hpp"
@@ -394,6 +395,20 @@ TEST(ApiAnswers, AnEditedOrRemovedLimitsFileCountsAtOnce) {
   EXPECT_EQ(vaMortgage(), "\"qualifyingAmount\":87395.96");
   std::filesystem::remove(office.file("VALIMITS.SEQ"));
   EXPECT_EQ(vaMortgage(), "503");
+}
+
+TEST(ApiAnswers, ThreadsAnswerAtOnceAsOneDoes) {
+  const std::string file = twoBuyers();
+  const std::string expected = post("/api/qualify", "format=text", file).body;
+  std::vector<std::string> answers(4);
+  std::vector<std::thread> threads;
+  for (std::string& answer : answers) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) answer = post("/api/qualify", "format=text", file).body;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& answer : answers) EXPECT_EQ(answer, expected);
 }
 
 TEST(ApiAnswers, ApiPathsAreThoseUnderApi) {
