@@ -158,8 +158,6 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->default_str("-");
 }
 
-// --programme's word for the programmes run by default, those of the options menu.
-constexpr std::string_view kAllProgrammes = "all";
 // How the help counts them ("all four").
 constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
                                                           "five", "six", "seven", "eight", "nine"};
@@ -507,14 +505,7 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     run.format = formatNamed(options.qualifyFormat);
     // CLI11 matched the name in any case but hands it on as typed.
     for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool all = programme == kAllProgrammes;
-    for (const LoanProgramme& row : kLoanProgrammes) {
-      if ((all && row.menuLetter != 0) || programme == row.commandName) {
-        run.programmes.push_back(row.type);
-      }
-    }
-    run.comparison = all && run.format == OutputFormat::text;
-    run.defaultSet = all;
+    chooseProgrammes(programme, run);
     return SubcommandRun{Subcommand::qualify, run};
   }
   options.closingRun.format = formatNamed(options.closingFormat);
