@@ -4,7 +4,9 @@
 // the new session's own, the holder's file left to it.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,6 +263,54 @@ TEST_F(KeptGuard, ASecondOrThirdSessionOnAHeldFileKeepsACopyOfItsOwn) {
     EXPECT_EQ(std::unique(copies.begin(), copies.end()), copies.end());
     EXPECT_EQ(keptFiles().size(), copies.size() + (c.office ? 0 : 1));
   }
+}
+
+// A file another user's process holds is named with that user, and is only read.
+TEST_F(KeptGuard, AFileHeldByAnotherUserNamesTheUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hold a file as another user";
+  const fs::path held = office_.path() / "office-buyer.json";
+  const std::string figures = "{\"annualSalary\": 45000}\n";
+  office_.writeFile(held.string(), figures);
+  ::chmod(held.c_str(), 0644);
+  // The holder: a child that becomes nobody and holds the file until the test lets it go.
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int file = ::open(held.c_str(), O_RDONLY);
+    char byte = 0;
+    if (file >= 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0 &&
+        ::flock(file, LOCK_EX) == 0 && ::write(ready[1], "y", 1) == 1) {
+      ::close(release[1]);
+      while (::read(release[0], &byte, 1) > 0) {
+      }
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+  auto s = typedSalary({"--buyer", held.string()}, "45000", "52000");
+  s->signal(SIGTERM);
+  EXPECT_EQ(s->waitForExit(), 143);
+  ::close(release[1]);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_NE(s->output().find("pyrelkin: " + held.string() +
+                             " is in use by the session of process " + std::to_string(holder) +
+                             " of user nobody; its figures are taken up, and what is typed is "
+                             "kept in a file of this session's own\r\n"),
+            std::string::npos)
+      << s->output();
+  const fs::path kept = namedInEndLine(s->output());
+  EXPECT_EQ(kept.parent_path(), keptFolder());
+  EXPECT_NE(office_.readFile(kept).find("\"annualSalary\": 52000"), std::string::npos);
+  EXPECT_EQ(office_.readFile(held), figures);
+  EXPECT_EQ(ownerOf(held), (Owner{0, 0644}));
 }
 
 }  // namespace
