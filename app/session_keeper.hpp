@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/host/descriptor.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -64,11 +65,11 @@ std::string keptSessionsFolder();
 // when the program starts (removeAgedSessionFiles).
 inline constexpr std::time_t kKeptSessionDays = 30;
 
-// Removes from folder the files of sessions whose last change is more than kKeptSessionDays
-// before now: only regular files named as a session's own file is named
+// Removes from the folder open at folder the files of sessions whose last change is more than
+// kKeptSessionDays before now: only regular files named as a session's own file is named
 // (2026-12-25-093112-4711.json, isSessionFileName), nothing else in the folder. The file at
 // spared (a path, empty for none), named on the command line to be taken up, stays.
-void removeAgedSessionFiles(const std::string& folder, std::time_t now, const std::string& spared);
+void removeAgedSessionFiles(int folder, std::time_t now, const std::string& spared);
 
 // Whether name is a session file's name: YYYY-MM-DD-HHMMSS-PID.json.
 bool isSessionFileName(std::string_view name);
@@ -84,13 +85,17 @@ int listKeptFiles(std::FILE* out, std::FILE* err);
 KeptFile newSessionFile(const std::string& folder, const std::string& command);
 
 // Keeps the state in its file as it changes, each change written whole (replaceFileAtomically);
-// a file that cannot be written never stops the program. It prepares, after each change, the
-// line a signal that ends the program writes on standard error (terminal_restore), and gives
-// the same line for the other ends (endLine).
+// a file that cannot be written never stops the program. The file is held by this session
+// alone (a flock on it, passed on to each new file put in its place) from the moment it takes
+// it up or first writes it. It prepares, after each change, the line a signal that ends the
+// program writes on standard error (terminal_restore), and gives the same line for the other
+// ends (endLine).
 class SessionKeeper : public StateKeeping {
  public:
-  // onDisk: the file is there already (taken up), with the id it carries.
-  SessionKeeper(KeptFile file, std::string id, bool onDisk);
+  // onDisk: the file is there already (taken up), with the id it carries. keptFolder: the kept
+  // folder open when it was there at start (else opened, and made, at the first keep); held:
+  // the file taken up, open and locked by this session.
+  SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder, Descriptor held);
   ~SessionKeeper() override;
   SessionKeeper(const SessionKeeper&) = delete;
   SessionKeeper& operator=(const SessionKeeper&) = delete;
@@ -109,10 +114,15 @@ class SessionKeeper : public StateKeeping {
  private:
   std::string shownPath() const;
   void prepareEndMessage();
+  // The kept folder open at keptFolder_ (made when missing); 0 or the errno value.
+  int openKeptFolder();
 
   KeptFile file_;
   std::string id_;
   bool onDisk_;
+  Descriptor keptFolder_;
+  // The session's hold of its file.
+  Descriptor held_;
   // Whether this session has written the file (a file taken up is on disk before).
   bool keptHere_ = false;
   bool ended_ = false;
