@@ -169,7 +169,7 @@ std::string typedItem(const ClosingItem& item, const ClosingCostInputs& inputs) 
 
 }  // namespace
 
-std::string keptBuyerText(const ProgramState& state, std::string_view id) {
+nlohmann::ordered_json keptBuyerFields(const ProgramState& state, std::string_view id) {
   KeptFields kept;
   if (!id.empty()) kept.put(firstFieldOf(FieldGroup::record), Json(std::string(id)));
   for (std::size_t i = 0; i < kBuyerItemCount; ++i) {
@@ -242,7 +242,11 @@ std::string keptBuyerText(const ProgramState& state, std::string_view id) {
     }
     if (inEntry != nullptr) kept.put(unfinishedFieldOf(FieldGroup::closing), Json(true));
   }
-  return kept.json().dump(2) + "\n";
+  return kept.json();
+}
+
+std::string keptBuyerText(const ProgramState& state, std::string_view id) {
+  return keptBuyerFields(state, id).dump(2) + "\n";
 }
 
 bool holdsFigures(const ProgramState& state) {
