@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "app/kept_buyer.hpp"
+#include "app/written_back.hpp"
 #include "batch/input_error.hpp"
 #include "batch/subcommands.hpp"
 #include "console/host/atomic_file.hpp"
+#include "console/host/file_in_place.hpp"
 #include "console/outside_text.hpp"
 #include "console/terminal/terminal_restore.hpp"
 
@@ -221,6 +223,27 @@ KeptFile fileAt(const std::string& path) {
   return file;
 }
 
+// Why an office's file is not written, in words that follow its name.
+std::string notWrittenBecause(InPlaceRefusal refusal) {
+  switch (refusal) {
+    case InPlaceRefusal::readOnly:
+      return "is read-only";
+    case InPlaceRefusal::anotherUsers:
+      return "belongs to another user";
+    case InPlaceRefusal::closedFolder:
+      return "is in a folder this user may not write in";
+    case InPlaceRefusal::otherNames:
+      return "has other names (hard links), which would keep the old figures";
+    case InPlaceRefusal::changed:
+      return "was changed by another program since it was read";
+    case InPlaceRefusal::removed:
+      return "was removed or replaced by another program since it was read";
+    case InPlaceRefusal::none:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string startedCommand(const char* argv0) {
@@ -325,9 +348,50 @@ KeptFile newSessionFile(const std::string& folder, const std::string& command) {
   return file;
 }
 
-SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk)
-    : file_(std::move(file)), id_(std::move(id)), onDisk_(onDisk) {
+SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk,
+                             std::optional<TakenUpText> taken)
+    : file_(std::move(file)), id_(std::move(id)), onDisk_(onDisk), taken_(std::move(taken)) {
   prepareEndMessage();
+}
+
+std::string SessionKeeper::textOf(const ProgramState& state) const {
+  if (!taken_) return keptBuyerText(state, id_);
+  return writtenBackText(taken_->bytes, taken_->fields, keptBuyerFields(state, id_));
+}
+
+std::string SessionKeeper::writtenInOfficeFile(const std::string& text) {
+  const int folder = ::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return "could not be written (" + std::string(std::strerror(errno)) + ")";
+  // Judged before anything is made in its folder, and again just before the rename.
+  const std::optional<FileAsSeen> now = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
+  InPlaceRefusal refusal = refusalToReplace(folder, now, file_.seen);
+  ::close(folder);
+  if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
+  const InPlaceTerms terms{
+      now->mode, now->group, [&](int openFolder) {
+        refusal = refusalToReplace(
+            openFolder, fileAsSeen(openFolder, file_.name, kLargestTakenUpFile), file_.seen);
+        return refusal == InPlaceRefusal::none;
+      }};
+  const int failed = replaceFileInPlace(file_.folder, file_.name, text, terms);
+  if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
+  if (failed != 0) return "could not be written (" + std::string(std::strerror(failed)) + ")";
+  // Known by what was just written, so that the next change finds it so.
+  file_.seen.reset();
+  if (const int written = ::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      written >= 0) {
+    file_.seen = fileAsSeen(written, file_.name, kLargestTakenUpFile);
+    if (file_.seen && file_.seen->bytes != text) file_.seen.reset();
+    ::close(written);
+  }
+  return {};
+}
+
+void SessionKeeper::turnToOwnFile(const std::string& why) {
+  officeNotWritten_ = shownPath() + " " + why;
+  file_ = newSessionFile(keptSessionsFolder(), file_.command);
+  onDisk_ = false;
+  keptHere_ = false;
 }
 
 SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
@@ -335,39 +399,53 @@ SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
 void SessionKeeper::keep(const ProgramState& state) {
   // No file is made before the first figure: a session with nothing typed leaves nothing.
   if (!onDisk_ && !holdsFigures(state)) return;
-  int failed = 0;
-  std::string where = file_.folder;
+  const std::string text = textOf(state);
+  if (file_.office) {
+    const std::string notWritten = writtenInOfficeFile(text);
+    if (notWritten.empty()) {
+      onDisk_ = true;
+      keptHere_ = true;
+      fault_.clear();
+      prepareEndMessage();
+      return;
+    }
+    turnToOwnFile(notWritten);
+  }
+  keepInOwnFile(text);
+  prepareEndMessage();
+}
+
+void SessionKeeper::keepInOwnFile(const std::string& text) {
   if (file_.folder.empty()) {
     fault_ = "no home folder (neither XDG_STATE_HOME nor HOME is set)";
-    prepareEndMessage();
     return;
   }
-  if (!file_.office) failed = makePrivateFolder(file_.folder);
+  std::string where = file_.folder;
+  int failed = makePrivateFolder(file_.folder);
   if (failed == 0) {
     where = file_.folder + "/" + file_.name;
-    failed = replaceFileAtomically(file_.folder, file_.name, keptBuyerText(state, id_), file_.mode);
+    failed = replaceFileAtomically(file_.folder, file_.name, text, file_.mode);
   }
-  if (failed == 0) {
-    onDisk_ = true;
-    keptHere_ = true;
-    fault_.clear();
-    // Known by its device and inode, and the bytes just written, so that choice H removes
-    // this file and no other put in its place.
-    if (!file_.office) {
-      file_.own = fileOnDisk(file_.folder, file_.name);
-      if (file_.own && file_.own->bytes != keptBuyerText(state, id_)) file_.own.reset();
-    }
-  } else {
+  if (failed != 0) {
     fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
+    return;
   }
-  prepareEndMessage();
+  onDisk_ = true;
+  keptHere_ = true;
+  fault_.clear();
+  // Known by its device and inode, and the bytes just written, so that choice H removes this
+  // file and no other put in its place.
+  file_.own = fileOnDisk(file_.folder, file_.name);
+  if (file_.own && file_.own->bytes != text) file_.own.reset();
 }
 
 void SessionKeeper::sessionEnded() {
   ended_ = true;
   // Compared just before: a file another program put in its place, or changed, stays.
+  // A file of the session's own that holds what the office's file could not take stays.
   bool removed = false;
-  if (!file_.office && onDisk_ && file_.own && fileOnDisk(file_.folder, file_.name) == file_.own) {
+  if (!file_.office && officeNotWritten_.empty() && onDisk_ && file_.own &&
+      fileOnDisk(file_.folder, file_.name) == file_.own) {
     const std::string path = file_.folder + "/" + file_.name;
     removed = ::unlink(path.c_str()) == 0;
     onDisk_ = false;
@@ -380,22 +458,26 @@ void SessionKeeper::sessionEnded() {
 }
 
 std::string SessionKeeper::shownPath() const {
+  if (!file_.named.empty()) return pyrelkin::shownPath(file_.named);
   return pyrelkin::shownPath(file_.folder + "/" + file_.name);
 }
 
 std::string SessionKeeper::endLine() const {
+  // Why the office's file does not hold them comes first.
+  const bool turned = !officeNotWritten_.empty();
+  const std::string why = turned ? officeNotWritten_ + ", so " : std::string();
   if (!fault_.empty()) {
-    if (onDisk_ && !ended_) {
-      return "pyrelkin: the last figures typed could not be kept: " + fault_ + "; " +
+    if (onDisk_ && (!ended_ || turned)) {
+      return "pyrelkin: " + why + "the last figures typed could not be kept: " + fault_ + "; " +
              file_.takeUpCommand + " takes up the ones kept before in " + shownPath() + "\n";
     }
-    return "pyrelkin: nothing typed could be kept: " + fault_ + "\n";
+    return "pyrelkin: " + why + "nothing typed could be kept: " + fault_ + "\n";
   }
-  if (ended_) return earlierSessions_;
+  if (ended_ && !turned) return earlierSessions_;
   // A file taken up is named once this session has kept its own figures in it.
   if (!keptHere_) return {};
-  return "pyrelkin: the figures typed are kept in " + shownPath() + "; " + file_.takeUpCommand +
-         " takes them up again\n";
+  return "pyrelkin: " + why + "the figures typed are kept in " + shownPath() + "; " +
+         file_.takeUpCommand + " takes them up again\n";
 }
 
 void SessionKeeper::prepareEndMessage() { terminal_restore::setEndMessage(endLine()); }
@@ -450,8 +532,13 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   file.mode = seen.st_mode & 07777;
   std::string id;
+  std::string bytes;
   try {
     InputBuffer input(descriptor, kLargestTakenUpFile);
+    // All of it first (the limit holds), so that a file written back keeps what it held.
+    while (input.more()) {
+    }
+    bytes = input.rest();
     id = takeUpBuyerFile(input, state);
   } catch (const InputError& error) {
     ::close(descriptor);
@@ -462,9 +549,20 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   if (keepNothing) return std::unique_ptr<SessionKeeper>();
   file.command = start.command;
   if (start.takeUp == TakeUp::officeFile) {
+    // Written where it lies: a link stays a link, and the file it names takes the figures.
+    if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+      file = fileAt(real);
+      std::free(real);
+    }
+    file.command = start.command;
+    file.mode = seen.st_mode & 07777;
     file.office = true;
+    file.named = path;
+    file.seen = FileAsSeen{seen.st_dev, seen.st_ino,   seen.st_uid, seen.st_gid,
+                           *file.mode,  seen.st_nlink, bytes};
     file.takeUpCommand = start.command + " --buyer " + shown;
-    return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true);
+    TakenUpText taken{std::move(bytes), keptBuyerFields(state, id)};
+    return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true, std::move(taken));
   }
   if (start.takeUp == TakeUp::keptFile && !sameFolder(file.folder, folder)) {
     // A file named from elsewhere is the office's: read, never written, re-owned or removed.

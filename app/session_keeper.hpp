@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "console/host/file_in_place.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -44,7 +46,14 @@ struct KeptFile {
   std::string folder;
   std::string name;
   // An office's buyer file (--buyer): choice H leaves it, and its permissions stay as they were.
+  // folder and name are where it is written: the file a link names, found once at the start.
   bool office = false;
+  // An office's file as this session read it or last wrote it: written again only while it is
+  // still this one (none when that is not known).
+  std::optional<FileAsSeen> seen;
+  // The path as the command line named it, for the lines that name the file (empty: folder and
+  // name).
+  std::string named;
   std::optional<mode_t> mode;
   // The session's own file in the kept folder as this session took it up or last wrote it:
   // choice H removes the file only while it is still this one (another program may have put
@@ -83,14 +92,27 @@ int listKeptFiles(std::FILE* out, std::FILE* err);
 // (2026-12-25-093112-4711.json), so that two sessions never share one.
 KeptFile newSessionFile(const std::string& folder, const std::string& command);
 
+// A buyer file as it was taken up: its bytes, and the program's reading of them
+// (keptBuyerFields of the state just taken up), so that what is written keeps what the session
+// did not change as the file had it (writtenBackText).
+struct TakenUpText {
+  std::string bytes;
+  nlohmann::ordered_json fields;
+};
+
 // Keeps the state in its file as it changes, each change written whole (replaceFileAtomically);
-// a file that cannot be written never stops the program. It prepares, after each change, the
-// line a signal that ends the program writes on standard error (terminal_restore), and gives
-// the same line for the other ends (endLine).
+// a file that cannot be written never stops the program. An office's file is written in place
+// (replaceFileInPlace) only while it may be and is still the file read or last written; from
+// the first change it may not take, the figures go to a file of the session's own in the kept
+// folder, which choice H leaves. It prepares, after each change, the line a signal that ends
+// the program writes on standard error (terminal_restore), and gives the same line for the
+// other ends (endLine).
 class SessionKeeper : public StateKeeping {
  public:
-  // onDisk: the file is there already (taken up), with the id it carries.
-  SessionKeeper(KeptFile file, std::string id, bool onDisk);
+  // onDisk: the file is there already (taken up), with the id it carries; taken: its text, for
+  // a file written back as it was read (none: written in the program's own form).
+  SessionKeeper(KeptFile file, std::string id, bool onDisk,
+                std::optional<TakenUpText> taken = std::nullopt);
   ~SessionKeeper() override;
   SessionKeeper(const SessionKeeper&) = delete;
   SessionKeeper& operator=(const SessionKeeper&) = delete;
@@ -109,6 +131,13 @@ class SessionKeeper : public StateKeeping {
  private:
   std::string shownPath() const;
   void prepareEndMessage();
+  std::string textOf(const ProgramState& state) const;
+  // Writes text in the office's file; why it was not written (empty when it was).
+  std::string writtenInOfficeFile(const std::string& text);
+  // From now on the figures go to a file of the session's own; why says what keeps the
+  // office's file from them.
+  void turnToOwnFile(const std::string& why);
+  void keepInOwnFile(const std::string& text);
 
   KeptFile file_;
   std::string id_;
@@ -120,6 +149,10 @@ class SessionKeeper : public StateKeeping {
   std::string fault_;
   // After choice H: the line that names the figures earlier sessions kept (or empty).
   std::string earlierSessions_;
+  std::optional<TakenUpText> taken_;
+  // Why the office's file is no longer written ("buyer.json is read-only"), the figures going to
+  // the session's own file; empty while it is.
+  std::string officeNotWritten_;
 };
 
 // The keeper of a session as the command line asks for it, the file taken up into state
