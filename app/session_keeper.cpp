@@ -359,39 +359,51 @@ std::string SessionKeeper::textOf(const ProgramState& state) const {
   return writtenBackText(taken_->bytes, taken_->fields, keptBuyerFields(state, id_));
 }
 
+bool SessionKeeper::keptInOfficeFile(const std::string& text) {
+  const std::string notWritten = writtenInOfficeFile(text);
+  if (!notWritten.empty()) {
+    // The figures go to a file of the session's own in the kept folder, which choice H leaves.
+    officeNotWritten_ = shownPath() + " " + notWritten;
+    file_ = newSessionFile(keptSessionsFolder(), file_.command);
+    onDisk_ = false;
+    keptHere_ = false;
+    return false;
+  }
+  onDisk_ = true;
+  keptHere_ = true;
+  fault_.clear();
+  prepareEndMessage();
+  return true;
+}
+
 std::string SessionKeeper::writtenInOfficeFile(const std::string& text) {
   const int folder = ::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return "could not be written (" + std::string(std::strerror(errno)) + ")";
   // Judged before anything is made in its folder, and again just before the rename.
   const std::optional<FileAsSeen> now = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
   InPlaceRefusal refusal = refusalToReplace(folder, now, file_.seen);
+  InPlaceReplacement replaced;
+  if (refusal == InPlaceRefusal::none) {
+    const InPlaceTerms terms{
+        now->mode, now->group, [&](int openFolder) {
+          refusal = refusalToReplace(
+              openFolder, fileAsSeen(openFolder, file_.name, kLargestTakenUpFile), file_.seen);
+          return refusal == InPlaceRefusal::none;
+        }};
+    replaced = replaceFileInPlace(folder, file_.name, text, terms);
+  }
+  // Known by what was just written, so that the next change finds it so.
+  if (replaced.error == 0 && refusal == InPlaceRefusal::none) {
+    file_.seen = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
+    if (file_.seen && file_.seen->bytes != text) file_.seen.reset();
+  }
+  if (replaced.file >= 0) ::close(replaced.file);
   ::close(folder);
   if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
-  const InPlaceTerms terms{
-      now->mode, now->group, [&](int openFolder) {
-        refusal = refusalToReplace(
-            openFolder, fileAsSeen(openFolder, file_.name, kLargestTakenUpFile), file_.seen);
-        return refusal == InPlaceRefusal::none;
-      }};
-  const int failed = replaceFileInPlace(file_.folder, file_.name, text, terms);
-  if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
-  if (failed != 0) return "could not be written (" + std::string(std::strerror(failed)) + ")";
-  // Known by what was just written, so that the next change finds it so.
-  file_.seen.reset();
-  if (const int written = ::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      written >= 0) {
-    file_.seen = fileAsSeen(written, file_.name, kLargestTakenUpFile);
-    if (file_.seen && file_.seen->bytes != text) file_.seen.reset();
-    ::close(written);
+  if (replaced.error != 0) {
+    return "could not be written (" + std::string(std::strerror(replaced.error)) + ")";
   }
   return {};
-}
-
-void SessionKeeper::turnToOwnFile(const std::string& why) {
-  officeNotWritten_ = shownPath() + " " + why;
-  file_ = newSessionFile(keptSessionsFolder(), file_.command);
-  onDisk_ = false;
-  keptHere_ = false;
 }
 
 SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
@@ -400,43 +412,32 @@ void SessionKeeper::keep(const ProgramState& state) {
   // No file is made before the first figure: a session with nothing typed leaves nothing.
   if (!onDisk_ && !holdsFigures(state)) return;
   const std::string text = textOf(state);
-  if (file_.office) {
-    const std::string notWritten = writtenInOfficeFile(text);
-    if (notWritten.empty()) {
-      onDisk_ = true;
-      keptHere_ = true;
-      fault_.clear();
-      prepareEndMessage();
-      return;
-    }
-    turnToOwnFile(notWritten);
-  }
-  keepInOwnFile(text);
-  prepareEndMessage();
-}
-
-void SessionKeeper::keepInOwnFile(const std::string& text) {
+  // An office's file takes the change if it may; else the session's own file does, from now on.
+  if (file_.office && keptInOfficeFile(text)) return;
+  int failed = 0;
+  std::string where = file_.folder;
   if (file_.folder.empty()) {
     fault_ = "no home folder (neither XDG_STATE_HOME nor HOME is set)";
+    prepareEndMessage();
     return;
   }
-  std::string where = file_.folder;
-  int failed = makePrivateFolder(file_.folder);
+  failed = makePrivateFolder(file_.folder);
   if (failed == 0) {
     where = file_.folder + "/" + file_.name;
     failed = replaceFileAtomically(file_.folder, file_.name, text, file_.mode);
   }
-  if (failed != 0) {
+  if (failed == 0) {
+    onDisk_ = true;
+    keptHere_ = true;
+    fault_.clear();
+    // Known by its device and inode, and the bytes just written, so that choice H removes
+    // this file and no other put in its place.
+    file_.own = fileOnDisk(file_.folder, file_.name);
+    if (file_.own && file_.own->bytes != text) file_.own.reset();
+  } else {
     fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
-    return;
   }
-  onDisk_ = true;
-  keptHere_ = true;
-  fault_.clear();
-  // Known by its device and inode, and the bytes just written, so that choice H removes this
-  // file and no other put in its place.
-  file_.own = fileOnDisk(file_.folder, file_.name);
-  if (file_.own && file_.own->bytes != text) file_.own.reset();
+  prepareEndMessage();
 }
 
 void SessionKeeper::sessionEnded() {

@@ -132,12 +132,11 @@ class SessionKeeper : public StateKeeping {
   std::string shownPath() const;
   void prepareEndMessage();
   std::string textOf(const ProgramState& state) const;
+  // Whether the office's file took text; when it did not, the session's own file is the one
+  // kept from now on.
+  bool keptInOfficeFile(const std::string& text);
   // Writes text in the office's file; why it was not written (empty when it was).
   std::string writtenInOfficeFile(const std::string& text);
-  // From now on the figures go to a file of the session's own; why says what keeps the
-  // office's file from them.
-  void turnToOwnFile(const std::string& why);
-  void keepInOwnFile(const std::string& text);
 
   KeptFile file_;
   std::string id_;

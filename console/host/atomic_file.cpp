@@ -27,51 +27,48 @@ class Descriptor {
   int fd_;
 };
 
-// Writes, sets the group (when one is given) and the mode, and flushes the open file; 0 or the
-// errno value.
-int fillFile(int fd, std::string_view bytes, mode_t mode, std::optional<gid_t> group) {
+// Writes, sets the mode and flushes the open file; 0 or the errno value.
+int fillFile(int fd, std::string_view bytes, mode_t mode) {
   if (const int failed = writeAll(fd, bytes); failed != 0) return failed;
-  if (group && ::fchown(fd, static_cast<uid_t>(-1), *group) != 0) return errno;
   if (::fchmod(fd, mode) != 0) return errno;
   if (::fsync(fd) != 0) return errno;
   return 0;
 }
 
-// The steps of a replacement in the open folder, the finished copy named finished before it is
-// renamed over name; the file takes group when one is given, and goOn (when there is one) is
-// asked just before the rename.
-int replaceFile(const Descriptor& directory, const std::string& name, const std::string& finished,
-                std::string_view bytes, mode_t fileMode, std::optional<gid_t> group,
-                const std::function<bool(int)>& goOn) {
+}  // namespace
+
+int replaceFileAtomically(const std::string& folder, const std::string& name,
+                          std::string_view bytes, std::optional<mode_t> mode) {
+  const mode_t fileMode = mode.value_or(0600);
+  const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) return errno;
+  const std::string finished = "." + name + ".new";
+  // A finished copy left by a run that was ended between its two steps is replaced.
+  if (::unlinkat(directory.get(), finished.c_str(), 0) != 0 && errno != ENOENT) return errno;
+
   // A file without a name gets one only once it is whole, so no half-written file is ever seen
   // in the folder.
-  bool linked = false;
   {
     const Descriptor unnamed(
         ::openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, fileMode));
     if (unnamed.get() >= 0) {
-      if (const int failed = fillFile(unnamed.get(), bytes, fileMode, group); failed != 0) {
-        return failed;
-      }
+      if (const int failed = fillFile(unnamed.get(), bytes, fileMode); failed != 0) return failed;
       const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
-      linked = ::linkat(AT_FDCWD, self.c_str(), directory.get(), finished.c_str(),
-                        AT_SYMLINK_FOLLOW) == 0;
-      // ENOENT: /proc is not mounted; the named way below.
-      if (!linked && errno != ENOENT) return errno;
+      if (::linkat(AT_FDCWD, self.c_str(), directory.get(), finished.c_str(), AT_SYMLINK_FOLLOW) !=
+          0) {
+        if (errno != ENOENT) return errno;
+        // /proc is not mounted: the named way below.
+      }
     }
   }
-  if (!linked) {
+  if (::faccessat(directory.get(), finished.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
     const Descriptor named(::openat(directory.get(), finished.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode));
     if (named.get() < 0) return errno;
-    if (const int failed = fillFile(named.get(), bytes, fileMode, group); failed != 0) {
+    if (const int failed = fillFile(named.get(), bytes, fileMode); failed != 0) {
       ::unlinkat(directory.get(), finished.c_str(), 0);
       return failed;
     }
-  }
-  if (goOn && !goOn(directory.get())) {
-    ::unlinkat(directory.get(), finished.c_str(), 0);
-    return ECANCELED;
   }
   if (::renameat(directory.get(), finished.c_str(), directory.get(), name.c_str()) != 0) {
     const int failed = errno;
@@ -80,28 +77,6 @@ int replaceFile(const Descriptor& directory, const std::string& name, const std:
   }
   if (::fsync(directory.get()) != 0) return errno;
   return 0;
-}
-
-}  // namespace
-
-int replaceFileAtomically(const std::string& folder, const std::string& name,
-                          std::string_view bytes, std::optional<mode_t> mode) {
-  const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) return errno;
-  const std::string finished = "." + name + ".new";
-  // A finished copy left by a run that was ended between its two steps is replaced.
-  if (::unlinkat(directory.get(), finished.c_str(), 0) != 0 && errno != ENOENT) return errno;
-  return replaceFile(directory, name, finished, bytes, mode.value_or(0600), std::nullopt, {});
-}
-
-int replaceFileInPlace(const std::string& folder, const std::string& name, std::string_view bytes,
-                       const InPlaceTerms& terms) {
-  const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) return errno;
-  // A name of this process's own: a file of that name already there is someone else's, and
-  // stays (the replacement fails).
-  const std::string finished = "." + name + "." + std::to_string(::getpid()) + ".new";
-  return replaceFile(directory, name, finished, bytes, terms.mode, terms.group, terms.goOn);
 }
 
 int makePrivateFolder(const std::string& folder) {

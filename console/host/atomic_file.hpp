@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,22 +17,6 @@ namespace pyrelkin {
 // errno value of the step that failed; the old file then stays as it was.
 int replaceFileAtomically(const std::string& folder, const std::string& name,
                           std::string_view bytes, std::optional<mode_t> mode);
-
-// What a replacement of a file that is not the program's own keeps of the old one, and asks
-// just before the rename: the new file takes the old one's mode and group, and goOn, given the
-// folder's descriptor, says whether the old file may still be replaced (another program may
-// have changed it meanwhile).
-struct InPlaceTerms {
-  mode_t mode = 0600;
-  gid_t group = 0;
-  std::function<bool(int folder)> goOn;
-};
-
-// replaceFileAtomically on those terms, the finished copy named ".NAME.PID.new" by the process's
-// id, and nothing found in the folder removed; ECANCELED when goOn said no (the old file then
-// stays as it was, and no copy is left beside it).
-int replaceFileInPlace(const std::string& folder, const std::string& name, std::string_view bytes,
-                       const InPlaceTerms& terms);
 
 // Makes folder, and the folders above it that are missing, with mode 0700. A folder that is
 // there already keeps its mode, and is taken only when it is no link (ELOOP), is the process's

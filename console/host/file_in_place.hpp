@@ -3,8 +3,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pyrelkin {
 
@@ -36,6 +38,32 @@ enum class InPlaceRefusal {
   changed,       // it is not the file seen, or holds other bytes
   removed,       // it is not there any more
 };
+
+// What a replacement of such a file keeps of the old one, and asks just before the rename: the
+// new file takes the old one's mode and group, and goOn, given the folder's descriptor, says
+// whether the old file may still be replaced (another program may have changed it meanwhile).
+struct InPlaceTerms {
+  mode_t mode = 0600;
+  gid_t group = 0;
+  std::function<bool(int folder)> goOn;
+};
+
+// A replacement in place: 0 and the new file, open and under an exclusive flock taken before it
+// had its name (the caller closes it, or holds it), or the errno value of the step that failed
+// and -1.
+struct InPlaceReplacement {
+  int error = 0;
+  int file = -1;
+};
+
+// Puts bytes in place as the file name in the folder open at folder, whole at every moment, as
+// replaceFileAtomically does, but in a folder that is not the program's: the copy is a file
+// without a name (O_TMPFILE) named ".NAME.PID.new" by the process's id once it is whole and
+// flushed, or made under that name (O_EXCL) where the file system has no unnamed files; nothing
+// found in the folder is removed or replaced but name itself. ECANCELED when goOn said no (the
+// copy is then removed, and the old file stays as it was).
+InPlaceReplacement replaceFileInPlace(int folder, const std::string& name, std::string_view bytes,
+                                      const InPlaceTerms& terms);
 
 // Whether the file as it is now (none when it is not there) may be replaced in the folder open
 // at folder, seen being what it was when read or last written (none when that is not known: it
