@@ -304,7 +304,11 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
     }
     return !marked[static_cast<std::size_t>(group)];
   };
-  // A group given in part is checked as a whole one, with stand-ins for the fields left out.
+  // A group given in part is checked as a whole one, with stand-ins for the fields left out;
+  // so is a group whose only field is an object or an array, which is refused as such.
+  for (std::size_t i = 0; i < record.count; ++i) {
+    record.groupsHeld[static_cast<std::size_t>(kBuyerFields[record.values[i].field].group)] = true;
+  }
   NeededGroups needed{};
   for (std::size_t f = 0; f < kBuyerFieldCount; ++f) {
     const auto group = static_cast<std::size_t>(kBuyerFields[f].group);
