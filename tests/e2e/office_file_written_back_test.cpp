@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,15 @@ TEST_F(OfficeFileWrittenBack, AFileItMayNotWriteStaysAndTheFiguresGoToAFileOfIts
     if (!c.afterFirstFigure) {
       EXPECT_EQ(written, changedByOther ? other : sample);
     }
+    // Nothing else in the office's folder: no copy left beside the file, nothing removed.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"buyer.json"};
+    if (c.change == Change::twoNames) expected.push_back("copy.json");
+    EXPECT_EQ(names, expected);
     const std::vector<fs::path> kept = keptFiles();
     ASSERT_EQ(kept.size(), 1u);
     const std::string keptText = office_.readFile(kept.front());
