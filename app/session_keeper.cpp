@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/interrupted_keeps.hpp"
 #include "app/kept_buyer.hpp"
 #include "app/written_back.hpp"
 #include "batch/input_error.hpp"
 #include "batch/subcommands.hpp"
 #include "console/host/atomic_file.hpp"
 #include "console/host/file_in_place.hpp"
+#include "console/host/held_file.hpp"
 #include "console/outside_text.hpp"
 #include "console/terminal/terminal_restore.hpp"
 
@@ -51,7 +54,7 @@ std::string shownPath(const std::string& path) {
   return utf8TextFrom(shown, kShownPathLength, ControlCharacters::marked);
 }
 
-// Why a keep failed, in words: the kept folder's own refusals (makePrivateFolder) said as what
+// Why a keep failed, in words: the kept folder's own refusals (openPrivateFolder) said as what
 // they are, any other the system's words.
 std::string faultText(int error) {
   if (error == ELOOP) return "the kept folder is a link, which is not followed";
@@ -83,7 +86,7 @@ constexpr std::size_t kShownIdLength = 60;
 
 // A kept file's text: its first MiB (a buyer file is a few hundred bytes).
 std::string keptText(int folder, const char* name) {
-  const int descriptor = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (descriptor < 0) return {};
   std::string text;
   char chunk[4096];
@@ -96,11 +99,11 @@ std::string keptText(int folder, const char* name) {
   return text;
 }
 
-// The regular file name in folder as it is now (a link is not followed), its first MiB and one
-// byte more; none when there is no such file.
-std::optional<FileOnDisk> fileOnDisk(const std::string& folder, const std::string& name) {
-  const std::string path = folder + "/" + name;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// The regular file name in the folder open at folder as it is now (a link is not followed), its
+// first MiB and one byte more; none when there is no such file.
+std::optional<FileOnDisk> fileOnDisk(int folder, const std::string& name) {
+  const int descriptor =
+      ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) return std::nullopt;
   struct stat seen {};
   std::optional<FileOnDisk> file;
@@ -119,12 +122,12 @@ std::optional<FileOnDisk> fileOnDisk(const std::string& folder, const std::strin
   return file;
 }
 
-// Whether two paths name the same folder, however each is written.
-bool sameFolder(const std::string& a, const std::string& b) {
+// Whether path names the folder open at folder, however it is written.
+bool sameFolder(int folder, const std::string& path) {
   struct stat first {};
   struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return folder >= 0 && ::fstat(folder, &first) == 0 && ::stat(path.c_str(), &second) == 0 &&
+         S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 KeptSession keptSession(int folder, const char* name, timespec changed) {
@@ -144,12 +147,18 @@ KeptSession keptSession(int folder, const char* name, timespec changed) {
   return session;
 }
 
-// The kept files of folder (regular files named *.json, not hidden), newest first: by their
-// last change; of two at the same moment, the later name (the later start).
-std::vector<KeptSession> keptSessions(const std::string& folder) {
+// The kept files of the folder open at folder (regular files named *.json, not hidden, no
+// link followed), newest first: by their last change; of two at the same moment, the later
+// name (the later start).
+std::vector<KeptSession> keptSessions(int folder) {
   std::vector<KeptSession> sessions;
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return sessions;
+  const int listing = folder >= 0 ? ::dup(folder) : -1;
+  DIR* directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (directory == nullptr) {
+    if (listing >= 0) ::close(listing);
+    return sessions;
+  }
+  ::rewinddir(directory);
   while (const dirent* entry = ::readdir(directory)) {
     const std::string_view name = entry->d_name;
     if (name.empty() || name.front() == '.' || name.size() <= kSuffix.size() ||
@@ -157,10 +166,11 @@ std::vector<KeptSession> keptSessions(const std::string& folder) {
       continue;
     }
     struct stat seen {};
-    if (::fstatat(::dirfd(directory), entry->d_name, &seen, 0) != 0 || !S_ISREG(seen.st_mode)) {
+    if (::fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(seen.st_mode)) {
       continue;
     }
-    sessions.push_back(keptSession(::dirfd(directory), entry->d_name, seen.st_mtim));
+    sessions.push_back(keptSession(folder, entry->d_name, seen.st_mtim));
   }
   ::closedir(directory);
   std::sort(sessions.begin(), sessions.end(), [](const KeptSession& a, const KeptSession& b) {
@@ -172,14 +182,14 @@ std::vector<KeptSession> keptSessions(const std::string& folder) {
 }
 
 // The kept files of folder that hold figures, newest first, leaving out the one named except.
-std::vector<KeptSession> keptFigures(const std::string& folder, std::string_view except = {}) {
+std::vector<KeptSession> keptFigures(int folder, std::string_view except = {}) {
   std::vector<KeptSession> sessions = keptSessions(folder);
   std::erase_if(sessions, [&](const KeptSession& s) { return !s.figures || s.name == except; });
   return sessions;
 }
 
 // The newest kept file that holds figures: its name, or empty when there is none.
-std::string newestKept(const std::string& folder) {
+std::string newestKept(int folder) {
   const std::vector<KeptSession> sessions = keptFigures(folder);
   return sessions.empty() ? std::string() : sessions.front().name;
 }
@@ -189,8 +199,9 @@ std::string newestKept(const std::string& folder) {
 // they kept nothing.
 std::string earlierSessionsLine(const std::string& folder, std::string_view own,
                                 const std::string& command) {
-  if (folder.empty()) return {};
-  const std::vector<KeptSession> earlier = keptFigures(folder, own);
+  const FolderOpening kept = openPrivateFolder(folder, false);
+  if (kept.error != 0) return {};
+  const std::vector<KeptSession> earlier = keptFigures(kept.folder.get(), own);
   if (earlier.empty()) return {};
   if (earlier.size() == 1) {
     return "pyrelkin: the figures of an earlier session are kept in " +
@@ -265,9 +276,14 @@ bool isSessionFileName(std::string_view name) {
          digits(pid, pid.size());
 }
 
-void removeAgedSessionFiles(const std::string& folder, std::time_t now, const std::string& spared) {
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return;
+void removeAgedSessionFiles(int folder, std::time_t now, const std::string& spared) {
+  const int listing = ::dup(folder);
+  DIR* directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (directory == nullptr) {
+    if (listing >= 0) ::close(listing);
+    return;
+  }
+  ::rewinddir(directory);
   const std::time_t oldest = now - kKeptSessionDays * 24 * 60 * 60;
   // The file to take up, known by its device and inode however its path is written.
   struct stat sparedFile {};
@@ -275,14 +291,14 @@ void removeAgedSessionFiles(const std::string& folder, std::time_t now, const st
   while (const dirent* entry = ::readdir(directory)) {
     if (!isSessionFileName(entry->d_name)) continue;
     struct stat seen {};
-    if (::fstatat(::dirfd(directory), entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(seen.st_mode) || seen.st_mtim.tv_sec >= oldest) {
       continue;
     }
     if (anySpared && seen.st_dev == sparedFile.st_dev && seen.st_ino == sparedFile.st_ino) {
       continue;
     }
-    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+    ::unlinkat(folder, entry->d_name, 0);
   }
   ::closedir(directory);
 }
@@ -293,8 +309,17 @@ int listKeptFiles(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "pyrelkin: no kept folder (neither XDG_STATE_HOME nor HOME is set)\n");
     return exit_status::kDone;
   }
-  removeAgedSessionFiles(folder, std::time(nullptr), {});
-  const std::vector<KeptSession> sessions = keptSessions(folder);
+  const FolderOpening kept = openPrivateFolder(folder, false);
+  if (kept.error != 0 && kept.error != ENOENT) {
+    std::fprintf(err, "pyrelkin: %s: %s\n", pyrelkin::shownPath(folder).c_str(),
+                 faultText(kept.error).c_str());
+    return exit_status::kDone;
+  }
+  if (kept.error == 0) {
+    finishInterruptedKeeps(kept.folder.get());
+    removeAgedSessionFiles(kept.folder.get(), std::time(nullptr), {});
+  }
+  const std::vector<KeptSession> sessions = keptSessions(kept.folder.get());
   if (sessions.empty()) {
     std::fprintf(err, "pyrelkin: no kept figures in %s\n", pyrelkin::shownPath(folder).c_str());
     return exit_status::kDone;
@@ -348,9 +373,14 @@ KeptFile newSessionFile(const std::string& folder, const std::string& command) {
   return file;
 }
 
-SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk,
-                             std::optional<TakenUpText> taken)
-    : file_(std::move(file)), id_(std::move(id)), onDisk_(onDisk), taken_(std::move(taken)) {
+SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder,
+                             Descriptor held, std::optional<TakenUpText> taken)
+    : file_(std::move(file)),
+      id_(std::move(id)),
+      onDisk_(onDisk),
+      keptFolder_(std::move(keptFolder)),
+      held_(std::move(held)),
+      taken_(std::move(taken)) {
   prepareEndMessage();
 }
 
@@ -364,6 +394,7 @@ bool SessionKeeper::keptInOfficeFile(const std::string& text) {
   if (!notWritten.empty()) {
     // The figures go to a file of the session's own in the kept folder, which choice H leaves.
     officeNotWritten_ = shownPath() + " " + notWritten;
+    held_.reset();
     file_ = newSessionFile(keptSessionsFolder(), file_.command);
     onDisk_ = false;
     keptHere_ = false;
@@ -397,7 +428,8 @@ std::string SessionKeeper::writtenInOfficeFile(const std::string& text) {
     file_.seen = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
     if (file_.seen && file_.seen->bytes != text) file_.seen.reset();
   }
-  if (replaced.file >= 0) ::close(replaced.file);
+  // The new file carries the session's hold of the old one.
+  if (replaced.file >= 0) held_ = Descriptor(replaced.file);
   ::close(folder);
   if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
   if (replaced.error != 0) {
@@ -407,6 +439,21 @@ std::string SessionKeeper::writtenInOfficeFile(const std::string& text) {
 }
 
 SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
+
+int SessionKeeper::openKeptFolder() {
+  // Opened once; again only when its path now names another folder (one removed and made
+  // again during the session), so that what is typed is never kept in a folder gone.
+  struct stat open {};
+  struct stat named {};
+  if (keptFolder_.open() && ::fstat(keptFolder_.get(), &open) == 0 &&
+      ::fstatat(AT_FDCWD, file_.folder.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
+    return 0;
+  }
+  FolderOpening opened = openPrivateFolder(file_.folder, true);
+  keptFolder_ = std::move(opened.folder);
+  return opened.error;
+}
 
 void SessionKeeper::keep(const ProgramState& state) {
   // No file is made before the first figure: a session with nothing typed leaves nothing.
@@ -421,10 +468,14 @@ void SessionKeeper::keep(const ProgramState& state) {
     prepareEndMessage();
     return;
   }
-  failed = makePrivateFolder(file_.folder);
+  failed = openKeptFolder();
+  const int folder = keptFolder_.get();
   if (failed == 0) {
     where = file_.folder + "/" + file_.name;
-    failed = replaceFileAtomically(file_.folder, file_.name, text, file_.mode);
+    Replacement replaced = replaceFileAtomically(folder, file_.name, text, file_.mode);
+    failed = replaced.error;
+    // The new file carries the session's hold of the old one.
+    if (failed == 0) held_ = std::move(replaced.file);
   }
   if (failed == 0) {
     onDisk_ = true;
@@ -432,7 +483,7 @@ void SessionKeeper::keep(const ProgramState& state) {
     fault_.clear();
     // Known by its device and inode, and the bytes just written, so that choice H removes
     // this file and no other put in its place.
-    file_.own = fileOnDisk(file_.folder, file_.name);
+    file_.own = fileOnDisk(folder, file_.name);
     if (file_.own && file_.own->bytes != text) file_.own.reset();
   } else {
     fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
@@ -445,19 +496,18 @@ void SessionKeeper::sessionEnded() {
   // Compared just before: a file another program put in its place, or changed, stays.
   // A file of the session's own that holds what the office's file could not take stays.
   bool removed = false;
-  if (!file_.office && officeNotWritten_.empty() && onDisk_ && file_.own &&
-      fileOnDisk(file_.folder, file_.name) == file_.own) {
-    const std::string path = file_.folder + "/" + file_.name;
-    removed = ::unlink(path.c_str()) == 0;
+  if (!file_.office && officeNotWritten_.empty() && onDisk_ && file_.own && keptFolder_.open() &&
+      fileOnDisk(keptFolder_.get(), file_.name) == file_.own) {
+    removed = ::unlinkat(keptFolder_.get(), file_.name.c_str(), 0) == 0;
     onDisk_ = false;
   }
+  held_.reset();
   const std::string folder = keptSessionsFolder();
   earlierSessions_ = earlierSessionsLine(
       folder, file_.folder == folder && (removed || file_.office || !onDisk_) ? file_.name : "",
       file_.command);
   prepareEndMessage();
 }
-
 std::string SessionKeeper::shownPath() const {
   if (!file_.named.empty()) return pyrelkin::shownPath(file_.named);
   return pyrelkin::shownPath(file_.folder + "/" + file_.name);
@@ -483,6 +533,26 @@ std::string SessionKeeper::endLine() const {
 
 void SessionKeeper::prepareEndMessage() { terminal_restore::setEndMessage(endLine()); }
 
+namespace {
+
+// Who holds a file, as the line before the screen says it: the process, and its user when it
+// is not this one.
+std::string holderText(const std::optional<LockHolder>& holder) {
+  if (!holder) return "another session";
+  std::string text = "the session of process " + std::to_string(holder->pid);
+  if (holder->user == ::geteuid()) return text;
+  passwd entry{};
+  passwd* found = nullptr;
+  char names[1024];
+  if (::getpwuid_r(holder->user, &entry, names, sizeof names, &found) == 0 && found != nullptr) {
+    return text + " of user " +
+           utf8TextFrom(found->pw_name, kShownPathLength, ControlCharacters::marked);
+  }
+  return text + " of user " + std::to_string(holder->user);
+}
+
+}  // namespace
+
 std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartInteractive& start,
                                                                ProgramState& state,
                                                                std::FILE* err) {
@@ -497,15 +567,26 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   const bool keepNothing = start.keepNothing || keepAsked == "none";
   const std::string folder = keptSessionsFolder();
-  if (!folder.empty()) removeAgedSessionFiles(folder, std::time(nullptr), start.file);
+  // The kept folder as it is now (made only once there is something to keep): what keeps cut
+  // short left is finished or cleared first, then the aged files go.
+  FolderOpening kept = openPrivateFolder(folder, false);
+  if (kept.error == 0) {
+    finishInterruptedKeeps(kept.folder.get());
+    removeAgedSessionFiles(kept.folder.get(), std::time(nullptr), start.file);
+  }
   if (start.takeUp == TakeUp::nothing) {
     if (keepNothing) return std::unique_ptr<SessionKeeper>();
     return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::string(),
-                                           false);
+                                           false, std::move(kept.folder), Descriptor());
   }
   std::string path = start.file;
   if (start.takeUp == TakeUp::newestKept) {
-    const std::string newest = folder.empty() ? std::string() : newestKept(folder);
+    if (kept.error != 0 && kept.error != ENOENT) {
+      std::fprintf(err, "pyrelkin: %s: %s\n", pyrelkin::shownPath(folder).c_str(),
+                   faultText(kept.error).c_str());
+      return exit_status::kDataError;
+    }
+    const std::string newest = kept.error == 0 ? newestKept(kept.folder.get()) : std::string();
     if (newest.empty()) {
       std::fprintf(err, "pyrelkin: no kept figures to take up in %s\n",
                    pyrelkin::shownPath(folder).c_str());
@@ -515,17 +596,28 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   KeptFile file = fileAt(path);
   const std::string shown = pyrelkin::shownPath(path);
+  // A file of the kept folder is opened through the folder, a link there never followed.
+  const bool inKeptFolder =
+      start.takeUp != TakeUp::officeFile && sameFolder(kept.folder.get(), file.folder);
+  // Held by this session when it will write it: its own kept file, or the office's file.
+  const bool written = !keepNothing && (inKeptFolder || start.takeUp == TakeUp::officeFile);
   // Opened without waiting (a FIFO without a writer would hold the start) and taken only if it
   // is a plain file: a FIFO, a device or a folder is refused before the screen. A plain file
   // reads as ever with O_NONBLOCK.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (descriptor < 0) {
-    std::fprintf(err, "pyrelkin: %s: %s\n", shown.c_str(), std::strerror(errno));
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | (inKeptFolder ? O_NOFOLLOW : 0);
+  HeldFile opened = inKeptFolder ? openHeld(kept.folder.get(), file.name, flags, written)
+                                 : openHeld(AT_FDCWD, path, flags, written);
+  if (inKeptFolder && opened.error == ELOOP) {
+    std::fprintf(err, "pyrelkin: %s: a link in the kept folder, which is not followed\n",
+                 shown.c_str());
+    return exit_status::kNoInput;
+  }
+  if (!opened.file.open()) {
+    std::fprintf(err, "pyrelkin: %s: %s\n", shown.c_str(), std::strerror(opened.error));
     return exit_status::kDataError;
   }
-  struct stat seen {};
-  if (::fstat(descriptor, &seen) != 0 || !S_ISREG(seen.st_mode)) {
-    ::close(descriptor);
+  const struct stat& seen = opened.seen;
+  if (!S_ISREG(seen.st_mode)) {
     // A folder in the subcommands' words.
     std::fprintf(err, "pyrelkin: %s: %s\n", shown.c_str(),
                  S_ISDIR(seen.st_mode) ? std::strerror(EISDIR) : "not a plain file");
@@ -535,20 +627,29 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   std::string id;
   std::string bytes;
   try {
-    InputBuffer input(descriptor, kLargestTakenUpFile);
+    InputBuffer input(opened.file.get(), kLargestTakenUpFile);
     // All of it first (the limit holds), so that a file written back keeps what it held.
     while (input.more()) {
     }
     bytes = input.rest();
     id = takeUpBuyerFile(input, state);
   } catch (const InputError& error) {
-    ::close(descriptor);
     std::fprintf(err, "pyrelkin: %s\n", inputErrorText(shown, error).c_str());
     return exit_status::kDataError;
   }
-  ::close(descriptor);
   if (keepNothing) return std::unique_ptr<SessionKeeper>();
   file.command = start.command;
+  if (opened.busy) {
+    // Another session keeps its figures in it: this one starts from a copy of its figures in a
+    // file of its own, and leaves the other's file to it.
+    std::fprintf(err,
+                 "pyrelkin: %s is in use by %s; its figures are taken up, and what is typed is "
+                 "kept in a file of this session's own\n",
+                 shown.c_str(), holderText(opened.heldBy).c_str());
+    std::fflush(err);
+    return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::move(id),
+                                           false, std::move(kept.folder), Descriptor());
+  }
   if (start.takeUp == TakeUp::officeFile) {
     // Written where it lies: a link stays a link, and the file it names takes the figures.
     if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
@@ -563,23 +664,26 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
                            *file.mode,  seen.st_nlink, bytes};
     file.takeUpCommand = start.command + " --buyer " + shown;
     TakenUpText taken{std::move(bytes), keptBuyerFields(state, id)};
-    return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true, std::move(taken));
+    return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true,
+                                           std::move(kept.folder), std::move(opened.file),
+                                           std::move(taken));
   }
-  if (start.takeUp == TakeUp::keptFile && !sameFolder(file.folder, folder)) {
+  if (!inKeptFolder) {
     // A file named from elsewhere is the office's: read, never written, re-owned or removed.
     // What is typed goes to a new file of the session's own in the kept folder.
     return std::make_unique<SessionKeeper>(newSessionFile(folder, start.command), std::move(id),
-                                           false);
+                                           false, std::move(kept.folder), Descriptor());
   }
   // The session's own file from now on: made readable by its owner only as it changes, and
   // removed by choice H while it is still the file taken up.
   file.mode = 0600;
   file.takeUpCommand = start.command + " --recover";
-  file.own = fileOnDisk(file.folder, file.name);
+  file.own = fileOnDisk(kept.folder.get(), file.name);
   if (file.own && (file.own->device != seen.st_dev || file.own->inode != seen.st_ino)) {
     file.own.reset();
   }
-  return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true);
+  return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true,
+                                         std::move(kept.folder), std::move(opened.file));
 }
 
 }  // namespace pyrelkin

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/host/descriptor.hpp"
 #include "console/host/file_in_place.hpp"
 #include "state/program_state.hpp"
 
@@ -73,11 +74,11 @@ std::string keptSessionsFolder();
 // when the program starts (removeAgedSessionFiles).
 inline constexpr std::time_t kKeptSessionDays = 30;
 
-// Removes from folder the files of sessions whose last change is more than kKeptSessionDays
-// before now: only regular files named as a session's own file is named
+// Removes from the folder open at folder the files of sessions whose last change is more than
+// kKeptSessionDays before now: only regular files named as a session's own file is named
 // (2026-12-25-093112-4711.json, isSessionFileName), nothing else in the folder. The file at
 // spared (a path, empty for none), named on the command line to be taken up, stays.
-void removeAgedSessionFiles(const std::string& folder, std::time_t now, const std::string& spared);
+void removeAgedSessionFiles(int folder, std::time_t now, const std::string& spared);
 
 // Whether name is a session file's name: YYYY-MM-DD-HHMMSS-PID.json.
 bool isSessionFileName(std::string_view name);
@@ -101,17 +102,20 @@ struct TakenUpText {
 };
 
 // Keeps the state in its file as it changes, each change written whole (replaceFileAtomically);
-// a file that cannot be written never stops the program. An office's file is written in place
-// (replaceFileInPlace) only while it may be and is still the file read or last written; from
-// the first change it may not take, the figures go to a file of the session's own in the kept
-// folder, which choice H leaves. It prepares, after each change, the line a signal that ends
-// the program writes on standard error (terminal_restore), and gives the same line for the
-// other ends (endLine).
+// a file that cannot be written never stops the program. The file is held by this session
+// alone (a flock on it, passed on to each new file put in its place) from the moment it takes
+// it up or first writes it. An office's file is written in place (replaceFileInPlace) only
+// while it may be and is still the file read or last written; from the first change it may not
+// take, the figures go to a file of the session's own in the kept folder, which choice H
+// leaves. It prepares, after each change, the line a signal that ends the program writes on
+// standard error (terminal_restore), and gives the same line for the other ends (endLine).
 class SessionKeeper : public StateKeeping {
  public:
-  // onDisk: the file is there already (taken up), with the id it carries; taken: its text, for
-  // a file written back as it was read (none: written in the program's own form).
-  SessionKeeper(KeptFile file, std::string id, bool onDisk,
+  // onDisk: the file is there already (taken up), with the id it carries. keptFolder: the kept
+  // folder open when it was there at start (else opened, and made, at the first keep); held:
+  // the file taken up, open and locked by this session; taken: its text, for a file written
+  // back as it was read (none: written in the program's own form).
+  SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder, Descriptor held,
                 std::optional<TakenUpText> taken = std::nullopt);
   ~SessionKeeper() override;
   SessionKeeper(const SessionKeeper&) = delete;
@@ -137,10 +141,15 @@ class SessionKeeper : public StateKeeping {
   bool keptInOfficeFile(const std::string& text);
   // Writes text in the office's file; why it was not written (empty when it was).
   std::string writtenInOfficeFile(const std::string& text);
+  // The kept folder open at keptFolder_ (made when missing); 0 or the errno value.
+  int openKeptFolder();
 
   KeptFile file_;
   std::string id_;
   bool onDisk_;
+  Descriptor keptFolder_;
+  // The session's hold of its file.
+  Descriptor held_;
   // Whether this session has written the file (a file taken up is on disk before).
   bool keptHere_ = false;
   bool ended_ = false;
