@@ -169,7 +169,7 @@ std::string typedItem(const ClosingItem& item, const ClosingCostInputs& inputs) 
 
 }  // namespace
 
-std::string keptBuyerText(const ProgramState& state, std::string_view id) {
+nlohmann::ordered_json keptBuyerFields(const ProgramState& state, std::string_view id) {
   KeptFields kept;
   if (!id.empty()) kept.put(firstFieldOf(FieldGroup::record), Json(std::string(id)));
   for (std::size_t i = 0; i < kBuyerItemCount; ++i) {
@@ -242,7 +242,11 @@ std::string keptBuyerText(const ProgramState& state, std::string_view id) {
     }
     if (inEntry != nullptr) kept.put(unfinishedFieldOf(FieldGroup::closing), Json(true));
   }
-  return kept.json().dump(2) + "\n";
+  return kept.json();
+}
+
+std::string keptBuyerText(const ProgramState& state, std::string_view id) {
+  return keptBuyerFields(state, id).dump(2) + "\n";
 }
 
 bool holdsFigures(const ProgramState& state) {
@@ -300,7 +304,11 @@ std::string takeUpBuyerFile(InputBuffer& input, ProgramState& state) {
     }
     return !marked[static_cast<std::size_t>(group)];
   };
-  // A group given in part is checked as a whole one, with stand-ins for the fields left out.
+  // A group given in part is checked as a whole one, with stand-ins for the fields left out;
+  // so is a group whose only field is an object or an array, which is refused as such.
+  for (std::size_t i = 0; i < record.count; ++i) {
+    record.groupsHeld[static_cast<std::size_t>(kBuyerFields[record.values[i].field].group)] = true;
+  }
   NeededGroups needed{};
   for (std::size_t f = 0; f < kBuyerFieldCount; ++f) {
     const auto group = static_cast<std::size_t>(kBuyerFields[f].group);

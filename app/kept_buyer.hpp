@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ namespace pyrelkin {
 // Figures are written as the singles the program holds (whole figures as whole numbers), so
 // they read back to the same values; texts as typed, in UTF-8.
 std::string keptBuyerText(const ProgramState& state, std::string_view id);
+// The same fields as a JSON object, before they are written out.
+nlohmann::ordered_json keptBuyerFields(const ProgramState& state, std::string_view id);
 
 // Whether the state holds a figure typed (a buyer's item, a programme's term, a closing-cost
 // item): a session that holds none keeps no file, and a kept file that holds none is not worth

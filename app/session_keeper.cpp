@@ -19,9 +19,11 @@
 
 #include "app/interrupted_keeps.hpp"
 #include "app/kept_buyer.hpp"
+#include "app/written_back.hpp"
 #include "batch/input_error.hpp"
 #include "batch/subcommands.hpp"
 #include "console/host/atomic_file.hpp"
+#include "console/host/file_in_place.hpp"
 #include "console/host/held_file.hpp"
 #include "console/outside_text.hpp"
 #include "console/terminal/terminal_restore.hpp"
@@ -232,6 +234,27 @@ KeptFile fileAt(const std::string& path) {
   return file;
 }
 
+// Why an office's file is not written, in words that follow its name.
+std::string notWrittenBecause(InPlaceRefusal refusal) {
+  switch (refusal) {
+    case InPlaceRefusal::readOnly:
+      return "is read-only";
+    case InPlaceRefusal::anotherUsers:
+      return "belongs to another user";
+    case InPlaceRefusal::closedFolder:
+      return "is in a folder this user may not write in";
+    case InPlaceRefusal::otherNames:
+      return "has other names (hard links), which would keep the old figures";
+    case InPlaceRefusal::changed:
+      return "was changed by another program since it was read";
+    case InPlaceRefusal::removed:
+      return "was removed or replaced by another program since it was read";
+    case InPlaceRefusal::none:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string startedCommand(const char* argv0) {
@@ -351,13 +374,68 @@ KeptFile newSessionFile(const std::string& folder, const std::string& command) {
 }
 
 SessionKeeper::SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder,
-                             Descriptor held)
+                             Descriptor held, std::optional<TakenUpText> taken)
     : file_(std::move(file)),
       id_(std::move(id)),
       onDisk_(onDisk),
       keptFolder_(std::move(keptFolder)),
-      held_(std::move(held)) {
+      held_(std::move(held)),
+      taken_(std::move(taken)) {
   prepareEndMessage();
+}
+
+std::string SessionKeeper::textOf(const ProgramState& state) const {
+  if (!taken_) return keptBuyerText(state, id_);
+  return writtenBackText(taken_->bytes, taken_->fields, keptBuyerFields(state, id_));
+}
+
+bool SessionKeeper::keptInOfficeFile(const std::string& text) {
+  const std::string notWritten = writtenInOfficeFile(text);
+  if (!notWritten.empty()) {
+    // The figures go to a file of the session's own in the kept folder, which choice H leaves.
+    officeNotWritten_ = shownPath() + " " + notWritten;
+    held_.reset();
+    file_ = newSessionFile(keptSessionsFolder(), file_.command);
+    onDisk_ = false;
+    keptHere_ = false;
+    return false;
+  }
+  onDisk_ = true;
+  keptHere_ = true;
+  fault_.clear();
+  prepareEndMessage();
+  return true;
+}
+
+std::string SessionKeeper::writtenInOfficeFile(const std::string& text) {
+  const int folder = ::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return "could not be written (" + std::string(std::strerror(errno)) + ")";
+  // Judged before anything is made in its folder, and again just before the rename.
+  const std::optional<FileAsSeen> now = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
+  InPlaceRefusal refusal = refusalToReplace(folder, now, file_.seen);
+  InPlaceReplacement replaced;
+  if (refusal == InPlaceRefusal::none) {
+    const InPlaceTerms terms{
+        now->mode, now->group, [&](int openFolder) {
+          refusal = refusalToReplace(
+              openFolder, fileAsSeen(openFolder, file_.name, kLargestTakenUpFile), file_.seen);
+          return refusal == InPlaceRefusal::none;
+        }};
+    replaced = replaceFileInPlace(folder, file_.name, text, terms);
+  }
+  // Known by what was just written, so that the next change finds it so.
+  if (replaced.error == 0 && refusal == InPlaceRefusal::none) {
+    file_.seen = fileAsSeen(folder, file_.name, kLargestTakenUpFile);
+    if (file_.seen && file_.seen->bytes != text) file_.seen.reset();
+  }
+  // The new file carries the session's hold of the old one.
+  if (replaced.file >= 0) held_ = Descriptor(replaced.file);
+  ::close(folder);
+  if (refusal != InPlaceRefusal::none) return notWrittenBecause(refusal);
+  if (replaced.error != 0) {
+    return "could not be written (" + std::string(std::strerror(replaced.error)) + ")";
+  }
+  return {};
 }
 
 SessionKeeper::~SessionKeeper() { terminal_restore::setEndMessage({}); }
@@ -380,6 +458,9 @@ int SessionKeeper::openKeptFolder() {
 void SessionKeeper::keep(const ProgramState& state) {
   // No file is made before the first figure: a session with nothing typed leaves nothing.
   if (!onDisk_ && !holdsFigures(state)) return;
+  const std::string text = textOf(state);
+  // An office's file takes the change if it may; else the session's own file does, from now on.
+  if (file_.office && keptInOfficeFile(text)) return;
   int failed = 0;
   std::string where = file_.folder;
   if (file_.folder.empty()) {
@@ -387,19 +468,11 @@ void SessionKeeper::keep(const ProgramState& state) {
     prepareEndMessage();
     return;
   }
-  // The office's folder is its own business, opened as named; the kept folder is the user's.
-  Descriptor officeFolder;
-  if (file_.office) {
-    officeFolder = Descriptor(::open(file_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!officeFolder.open()) failed = errno;
-  } else {
-    failed = openKeptFolder();
-  }
-  const int folder = file_.office ? officeFolder.get() : keptFolder_.get();
+  failed = openKeptFolder();
+  const int folder = keptFolder_.get();
   if (failed == 0) {
     where = file_.folder + "/" + file_.name;
-    Replacement replaced =
-        replaceFileAtomically(folder, file_.name, keptBuyerText(state, id_), file_.mode);
+    Replacement replaced = replaceFileAtomically(folder, file_.name, text, file_.mode);
     failed = replaced.error;
     // The new file carries the session's hold of the old one.
     if (failed == 0) held_ = std::move(replaced.file);
@@ -410,10 +483,8 @@ void SessionKeeper::keep(const ProgramState& state) {
     fault_.clear();
     // Known by its device and inode, and the bytes just written, so that choice H removes
     // this file and no other put in its place.
-    if (!file_.office) {
-      file_.own = fileOnDisk(folder, file_.name);
-      if (file_.own && file_.own->bytes != keptBuyerText(state, id_)) file_.own.reset();
-    }
+    file_.own = fileOnDisk(folder, file_.name);
+    if (file_.own && file_.own->bytes != text) file_.own.reset();
   } else {
     fault_ = pyrelkin::shownPath(where) + ": " + faultText(failed);
   }
@@ -423,8 +494,9 @@ void SessionKeeper::keep(const ProgramState& state) {
 void SessionKeeper::sessionEnded() {
   ended_ = true;
   // Compared just before: a file another program put in its place, or changed, stays.
+  // A file of the session's own that holds what the office's file could not take stays.
   bool removed = false;
-  if (!file_.office && onDisk_ && file_.own && keptFolder_.open() &&
+  if (!file_.office && officeNotWritten_.empty() && onDisk_ && file_.own && keptFolder_.open() &&
       fileOnDisk(keptFolder_.get(), file_.name) == file_.own) {
     removed = ::unlinkat(keptFolder_.get(), file_.name.c_str(), 0) == 0;
     onDisk_ = false;
@@ -437,22 +509,26 @@ void SessionKeeper::sessionEnded() {
   prepareEndMessage();
 }
 std::string SessionKeeper::shownPath() const {
+  if (!file_.named.empty()) return pyrelkin::shownPath(file_.named);
   return pyrelkin::shownPath(file_.folder + "/" + file_.name);
 }
 
 std::string SessionKeeper::endLine() const {
+  // Why the office's file does not hold them comes first.
+  const bool turned = !officeNotWritten_.empty();
+  const std::string why = turned ? officeNotWritten_ + ", so " : std::string();
   if (!fault_.empty()) {
-    if (onDisk_ && !ended_) {
-      return "pyrelkin: the last figures typed could not be kept: " + fault_ + "; " +
+    if (onDisk_ && (!ended_ || turned)) {
+      return "pyrelkin: " + why + "the last figures typed could not be kept: " + fault_ + "; " +
              file_.takeUpCommand + " takes up the ones kept before in " + shownPath() + "\n";
     }
-    return "pyrelkin: nothing typed could be kept: " + fault_ + "\n";
+    return "pyrelkin: " + why + "nothing typed could be kept: " + fault_ + "\n";
   }
-  if (ended_) return earlierSessions_;
+  if (ended_ && !turned) return earlierSessions_;
   // A file taken up is named once this session has kept its own figures in it.
   if (!keptHere_) return {};
-  return "pyrelkin: the figures typed are kept in " + shownPath() + "; " + file_.takeUpCommand +
-         " takes them up again\n";
+  return "pyrelkin: " + why + "the figures typed are kept in " + shownPath() + "; " +
+         file_.takeUpCommand + " takes them up again\n";
 }
 
 void SessionKeeper::prepareEndMessage() { terminal_restore::setEndMessage(endLine()); }
@@ -549,8 +625,13 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
   }
   file.mode = seen.st_mode & 07777;
   std::string id;
+  std::string bytes;
   try {
     InputBuffer input(opened.file.get(), kLargestTakenUpFile);
+    // All of it first (the limit holds), so that a file written back keeps what it held.
+    while (input.more()) {
+    }
+    bytes = input.rest();
     id = takeUpBuyerFile(input, state);
   } catch (const InputError& error) {
     std::fprintf(err, "pyrelkin: %s\n", inputErrorText(shown, error).c_str());
@@ -570,10 +651,22 @@ std::variant<std::unique_ptr<SessionKeeper>, int> startKeeping(const StartIntera
                                            false, std::move(kept.folder), Descriptor());
   }
   if (start.takeUp == TakeUp::officeFile) {
+    // Written where it lies: a link stays a link, and the file it names takes the figures.
+    if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+      file = fileAt(real);
+      std::free(real);
+    }
+    file.command = start.command;
+    file.mode = seen.st_mode & 07777;
     file.office = true;
+    file.named = path;
+    file.seen = FileAsSeen{seen.st_dev, seen.st_ino,   seen.st_uid, seen.st_gid,
+                           *file.mode,  seen.st_nlink, bytes};
     file.takeUpCommand = start.command + " --buyer " + shown;
+    TakenUpText taken{std::move(bytes), keptBuyerFields(state, id)};
     return std::make_unique<SessionKeeper>(std::move(file), std::move(id), true,
-                                           std::move(kept.folder), std::move(opened.file));
+                                           std::move(kept.folder), std::move(opened.file),
+                                           std::move(taken));
   }
   if (!inKeptFolder) {
     // A file named from elsewhere is the office's: read, never written, re-owned or removed.

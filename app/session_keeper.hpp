@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "console/host/descriptor.hpp"
+#include "console/host/file_in_place.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {
@@ -45,7 +47,14 @@ struct KeptFile {
   std::string folder;
   std::string name;
   // An office's buyer file (--buyer): choice H leaves it, and its permissions stay as they were.
+  // folder and name are where it is written: the file a link names, found once at the start.
   bool office = false;
+  // An office's file as this session read it or last wrote it: written again only while it is
+  // still this one (none when that is not known).
+  std::optional<FileAsSeen> seen;
+  // The path as the command line named it, for the lines that name the file (empty: folder and
+  // name).
+  std::string named;
   std::optional<mode_t> mode;
   // The session's own file in the kept folder as this session took it up or last wrote it:
   // choice H removes the file only while it is still this one (another program may have put
@@ -84,18 +93,30 @@ int listKeptFiles(std::FILE* out, std::FILE* err);
 // (2026-12-25-093112-4711.json), so that two sessions never share one.
 KeptFile newSessionFile(const std::string& folder, const std::string& command);
 
+// A buyer file as it was taken up: its bytes, and the program's reading of them
+// (keptBuyerFields of the state just taken up), so that what is written keeps what the session
+// did not change as the file had it (writtenBackText).
+struct TakenUpText {
+  std::string bytes;
+  nlohmann::ordered_json fields;
+};
+
 // Keeps the state in its file as it changes, each change written whole (replaceFileAtomically);
 // a file that cannot be written never stops the program. The file is held by this session
 // alone (a flock on it, passed on to each new file put in its place) from the moment it takes
-// it up or first writes it. It prepares, after each change, the line a signal that ends the
-// program writes on standard error (terminal_restore), and gives the same line for the other
-// ends (endLine).
+// it up or first writes it. An office's file is written in place (replaceFileInPlace) only
+// while it may be and is still the file read or last written; from the first change it may not
+// take, the figures go to a file of the session's own in the kept folder, which choice H
+// leaves. It prepares, after each change, the line a signal that ends the program writes on
+// standard error (terminal_restore), and gives the same line for the other ends (endLine).
 class SessionKeeper : public StateKeeping {
  public:
   // onDisk: the file is there already (taken up), with the id it carries. keptFolder: the kept
   // folder open when it was there at start (else opened, and made, at the first keep); held:
-  // the file taken up, open and locked by this session.
-  SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder, Descriptor held);
+  // the file taken up, open and locked by this session; taken: its text, for a file written
+  // back as it was read (none: written in the program's own form).
+  SessionKeeper(KeptFile file, std::string id, bool onDisk, Descriptor keptFolder, Descriptor held,
+                std::optional<TakenUpText> taken = std::nullopt);
   ~SessionKeeper() override;
   SessionKeeper(const SessionKeeper&) = delete;
   SessionKeeper& operator=(const SessionKeeper&) = delete;
@@ -114,6 +135,12 @@ class SessionKeeper : public StateKeeping {
  private:
   std::string shownPath() const;
   void prepareEndMessage();
+  std::string textOf(const ProgramState& state) const;
+  // Whether the office's file took text; when it did not, the session's own file is the one
+  // kept from now on.
+  bool keptInOfficeFile(const std::string& text);
+  // Writes text in the office's file; why it was not written (empty when it was).
+  std::string writtenInOfficeFile(const std::string& text);
   // The kept folder open at keptFolder_ (made when missing); 0 or the errno value.
   int openKeptFolder();
 
@@ -130,6 +157,10 @@ class SessionKeeper : public StateKeeping {
   std::string fault_;
   // After choice H: the line that names the figures earlier sessions kept (or empty).
   std::string earlierSessions_;
+  std::optional<TakenUpText> taken_;
+  // Why the office's file is no longer written ("buyer.json is read-only"), the figures going to
+  // the session's own file; empty while it is.
+  std::string officeNotWritten_;
 };
 
 // The keeper of a session as the command line asks for it, the file taken up into state

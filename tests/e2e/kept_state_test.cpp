@@ -279,6 +279,8 @@ TEST_F(KeptState, ChoiceHRemovesOnlyTheSessionsOwnFileAsItLeftIt) {
 TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
   const std::string refused = "{\"annualSalary\": 45000,\n \"annualTaxes\": 0.5}\n";
   office_.writeFile("refused.json", refused);
+  // A buyer's item given an object, alone of its group.
+  office_.writeFile("object.json", "{\"paymentYears\": {\"years\": 30}}\n");
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -292,6 +294,9 @@ TEST_F(KeptState, AFileTheScreensWouldRefuseIsStatus65WithFileFieldAndMessage) {
        "THAN 1.00\n"},
       {{"--buyer", "missing.json"}, "pyrelkin: missing.json: No such file or directory\n"},
       {{"--buyer", "buyers.csv"}, "pyrelkin: buyers.csv: not a JSON object of one buyer\n"},
+      {{"--buyer", "object.json"},
+       "pyrelkin: object.json:1: paymentYears: wrong type: a number is expected, not an object "
+       "or array\n"},
   };
   for (const Case& c : cases) {
     const PlainRun run = subcommand(c.arguments);
