@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -181,12 +182,12 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void respond(ApiAnswer answer, bool keepAlive) {
-    const bool headerRead = parser_ && parser_->is_header_done();
+    // A request refused before its header was read whole has no method or path to log.
     const auto& request = parser_->get();
-    method_ = headerRead ? std::string(request.method_string()) : "-";
-    path_ = headerRead ? std::string(targetPath(request.target())) : "-";
+    method_ = request.method_string().empty() ? "-" : std::string(request.method_string());
+    path_ = request.target().empty() ? "-" : std::string(targetPath(request.target()));
     response_ = {};
-    response_.version(headerRead ? request.version() : 11);
+    response_.version(parser_->is_header_done() ? request.version() : 11);
     response_.result(static_cast<unsigned>(answer.status));
     response_.set(http::field::content_type, answer.contentType);
     response_.set("Content-Security-Policy", "default-src 'self'");
@@ -295,6 +296,15 @@ beast::error_code freePort(net::io_context& context, tcp::endpoint& endpoint) {
   return fault;
 }
 
+// Enough descriptors for the connections allowed, as far as the system's hard limit allows.
+void allowDescriptors() {
+  constexpr rlim_t kWanted = kMostConnections + 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kWanted) return;
+  limit.rlim_cur = std::min(kWanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 unsigned threadCount() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
@@ -316,6 +326,7 @@ int serveHttp(const ServeSettings& asked, std::FILE* err) {
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &stops, &before);
 
+  allowDescriptors();
   ServeSettings settings = asked;
   Shared shared{settings, err};
   std::vector<std::unique_ptr<Worker>> workers;

@@ -289,6 +289,8 @@ TEST_F(Serve, SigtermFinishesTheRequestInFlightAndExitsZero) {
   EXPECT_EQ(answer.status, 200) << answer.body;
   EXPECT_EQ(answer.header("Connection"), "close");
   EXPECT_EQ(answer.body, subcommandOutput(office_, {"closing", "--format", "json", "buyer.json"}));
+  EXPECT_TRUE(inFlight.closedByServer());
+  inFlight.close();
   EXPECT_EQ(server().exitStatus(), 0);
 }
 
