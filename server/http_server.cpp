@@ -27,6 +27,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <list>
 #include <memory>
@@ -104,10 +105,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void start() { awaitRequest(kReadTime); }
 
-  // At a stop: a connection waiting for its next request is closed; one with a request under
-  // way finishes it.
+  // At a stop: a connection waiting for its next request is closed, unless its first bytes
+  // have come already; one with a request under way finishes it.
   void stopIfIdle() {
-    if (idle_) stream_.close();
+    beast::error_code fault;
+    if (idle_ && (stream_.socket().available(fault) == 0 || fault)) stream_.close();
   }
 
  private:
@@ -327,6 +329,9 @@ int serveHttp(const ServeSettings& asked, std::FILE* err) {
   pthread_sigmask(SIG_BLOCK, &stops, &before);
 
   allowDescriptors();
+  // A reader of the log that goes away does not end the server (sockets are written without
+  // SIGPIPE by Asio itself).
+  std::signal(SIGPIPE, SIG_IGN);
   ServeSettings settings = asked;
   Shared shared{settings, err};
   std::vector<std::unique_ptr<Worker>> workers;
