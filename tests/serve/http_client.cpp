@@ -46,20 +46,27 @@ bool HttpAnswer::has(std::string_view name) const {
                      [&](const auto& header) { return header.first == wanted; });
 }
 
+// Every connection of the tests is worked synchronously, so one context serves them all: a
+// context of its own would cost each connection an epoll and an event descriptor besides its
+// socket, and the tests that open a thousand would run out of descriptors.
+net::io_context& testContext() {
+  static net::io_context context;
+  return context;
+}
+
 struct Connection::Impl {
-  net::io_context context;
-  tcp::socket socket{context};
+  tcp::socket socket{testContext()};
   boost::beast::flat_buffer buffer;
 };
 
-Connection::Connection(unsigned short port) : impl_(new Impl) {
+Connection::Connection(unsigned short port) : impl_(std::make_unique<Impl>()) {
   impl_->socket.connect({net::ip::make_address("127.0.0.1"), port});
   // A server that never answers fails the test after this long instead of hanging it.
   const timeval limit{20, 0};
   ::setsockopt(impl_->socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
-Connection::~Connection() { delete impl_; }
+Connection::~Connection() = default;
 
 void Connection::send(std::string_view bytes) {
   // A connection the server has closed takes nothing: the answer read next is then none.
@@ -110,8 +117,7 @@ HttpAnswer exchange(unsigned short port, std::string_view request) {
 }
 
 bool connectionRefused(unsigned short port) {
-  net::io_context context;
-  tcp::socket socket(context);
+  tcp::socket socket(testContext());
   boost::beast::error_code fault;
   socket.connect({net::ip::make_address("127.0.0.1"), port}, fault);
   return fault == net::error::connection_refused;

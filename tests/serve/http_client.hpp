@@ -4,6 +4,7 @@
 // back by Beast's parser.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +42,7 @@ class Connection {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // A new connection, the bytes sent, one answer read.
