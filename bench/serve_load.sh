@@ -11,8 +11,9 @@
 #   1. pyrelkin serve, office/buyer.json posted to /api/qualify (wrk with a Lua script);
 #   2. nginx serving a static file of the same size as that answer, its settings fixed here:
 #      2 workers, access_log off, keep-alive on (no limit of requests a connection), sendfile;
-#   3. the same pyrelkin serve answering a GET of a file of the page of about that size
-#      (the server has no fixed-body path of its own for benchmarks; none is added for one);
+#   3. the same pyrelkin serve answering a GET of the page's file nearest that size, from
+#      memory (the server has no fixed-body path of its own for benchmarks, and none is added
+#      for one), and nginx serving a static file of that file's size;
 # each with its requests a second, latency percentiles (wrk --latency), errors and non-2xx
 # answers, and for pyrelkin its resident memory before and after; then the ratios. Last, the
 # slow clients (bench/slow_clients.py): 500 connections sending one header byte every 3 s
@@ -133,7 +134,6 @@ LUA
 
   # nginx: a static file of the answer's size, the settings fixed here.
   mkdir -p "$work/www" "$work/nginx"
-  head -c "$answer_size" /dev/zero | tr '\0' 'x' >"$work/www/answer.ndjson"
   user=
   (($(id -u) == 0)) && user="user $(id -un) $(id -gn);"
   cat >"$work/nginx.conf" <<CONF
@@ -160,6 +160,7 @@ http {
     }
 }
 CONF
+  head -c "$answer_size" /dev/zero | tr '\0' 'x' >"$work/www/answer.ndjson"
   taskset -c "$cores" "$nginx" -p "$work/nginx" -e "$work/nginx-error.log" -c "$work/nginx.conf" \
     -g 'daemon off;' &
   nginx_pid=$!
@@ -186,6 +187,8 @@ PY
   )
   read -r page_path page_size <<<"$page_file"
   echo "the server's fixed body: GET $page_path, $page_size bytes"
+  # nginx serves a file of that size too, for the fixed body's like-for-like ratio.
+  head -c "$page_size" /dev/zero | tr '\0' 'x' >"$work/www/page"
 
   echo "warming up (3 s each)"
   taskset -c "$client_cores" wrk -t 1 -c "$connections" -d 3s -s "$work/post.lua" \
@@ -197,6 +200,7 @@ PY
   after_post=$(resident_kib "$serve_pid")
   run "nginx GET static ($answer_size B)" "http://127.0.0.1:$nginx_port/answer.ndjson"
   run "pyrelkin GET $page_path ($page_size B)" "$serve$page_path"
+  run "nginx GET static ($page_size B)" "http://127.0.0.1:$nginx_port/page"
   after_get=$(resident_kib "$serve_pid")
   run "pyrelkin POST /api/qualify, again" "$serve/api/qualify" -s "$work/post.lua"
   after_again=$(resident_kib "$serve_pid")
@@ -208,9 +212,12 @@ PY
   echo
   nginx_rps=${rps["nginx GET static ($answer_size B)"]}
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-  echo "ratio to nginx: POST /api/qualify $(ratio "${rps["pyrelkin POST /api/qualify"]}" "$nginx_rps")" \
-    "(again $(ratio "${rps["pyrelkin POST /api/qualify, again"]}" "$nginx_rps")), GET $page_path" \
+  echo "ratio to nginx's file of the answer's size: POST /api/qualify" \
+    "$(ratio "${rps["pyrelkin POST /api/qualify"]}" "$nginx_rps"), again" \
+    "$(ratio "${rps["pyrelkin POST /api/qualify, again"]}" "$nginx_rps"); GET $page_path" \
     "$(ratio "${rps["pyrelkin GET $page_path ($page_size B)"]}" "$nginx_rps")"
+  echo "GET $page_path to nginx's file of its size:" \
+    "$(ratio "${rps["pyrelkin GET $page_path ($page_size B)"]}" "${rps["nginx GET static ($page_size B)"]}")"
   echo "pyrelkin resident memory: $before KiB after the warm-up, $after_post after the POSTs," \
     "$after_get after the GETs, $after_again after the POSTs again (peak $(peak_kib "$serve_pid")" \
     "KiB, $(threads_of "$serve_pid") threads)"

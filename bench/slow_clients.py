@@ -5,8 +5,8 @@
                     [--seconds 30]
 
 Opens CONNECTIONS connections to 127.0.0.1:PORT, each sending a request's header one byte
-every INTERVAL seconds and never finishing it; one the server closes is opened again, so the
-number trying stays the same. Every half second meanwhile an ordinary request (POST
+every INTERVAL seconds and never finishing it; those the server closed are opened again at
+each round, so the number trying stays the same. Every half second meanwhile an ordinary request (POST
 /api/qualify with FILE, a fresh connection) is timed, and the server's resident memory (PID)
 is read from /proc. Prints the figures; status 1 when an ordinary request failed.
 Only the Python standard library.
@@ -105,6 +105,12 @@ def main():
                 except OSError:
                     close_one(client)
                     closed_by_server += 1
+            # Those the server closed are opened again, once a round.
+            while len(clients) < arguments.connections:
+                before = len(clients)
+                open_one()
+                if len(clients) == before:
+                    break
             next_byte = now + arguments.interval
         if now >= next_request:
             try:
@@ -126,11 +132,6 @@ def main():
             except OSError:
                 close_one(client)
                 closed_by_server += 1
-        while len(clients) < arguments.connections and refused < 100000:
-            before = len(clients)
-            open_one()
-            if len(clients) == before:
-                break
     still_open = len(clients)
     for client in list(clients.values()):
         close_one(client)
@@ -141,7 +142,9 @@ def main():
     print(f"slow connections: {arguments.connections} trying, {opened_at_start} opened at once, "
           f"{still_open} open at the end, {closed_by_server} closed by the server, "
           f"{refused} connects refused")
-    if latencies:
+    if not latencies:
+        print(f"ordinary requests: none answered, {len(failures)} failed")
+    else:
         p99 = latencies[min(len(latencies) - 1, int(len(latencies) * 0.99))]
         print(f"ordinary requests: {len(latencies)} answered, median "
               f"{statistics.median(latencies):.1f} ms, 99th percentile {p99:.1f} ms, "
