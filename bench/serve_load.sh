@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `pyrelkin serve` under load, beside nginx in the same run, from the top of the repository:
 #
-#   bash bench/serve_load.sh [--seconds S] [--connections C] [--cores LIST] [--client-cores LIST]
-#                            [--program PATH] [--slow-only | --no-slow]
+#   bash bench/serve_load.sh [--seconds S] [--rounds R] [--connections C] [--cores LIST]
+#                            [--client-cores LIST] [--program PATH] [--slow-only | --no-slow]
 #
 # Builds the program in build-bench/ (or $PYRELKIN_BENCH_BUILD; the ordinary Release build)
 # unless --program names one. Then, the servers pinned to the same cores (--cores, 0,1 by
@@ -14,8 +14,9 @@
 #   3. the same pyrelkin serve answering a GET of the page's file nearest that size, from
 #      memory (the server has no fixed-body path of its own for benchmarks, and none is added
 #      for one), and nginx serving a static file of that file's size;
-# each with its requests a second, latency percentiles (wrk --latency), errors and non-2xx
-# answers, and for pyrelkin its resident memory before and after; then the ratios. Last, the
+# in R rounds (2) of the three, one after the other; each run with its requests a second,
+# latency percentiles (wrk --latency), errors and non-2xx answers, pyrelkin's resident memory
+# after the warm-up and after each round, and the ratios of the rounds' medians. Last, the
 # slow clients (bench/slow_clients.py): 500 connections sending one header byte every 3 s
 # while an ordinary request is timed every half second and the server's memory is read.
 # A benchmark, never a test: its figures depend on the machine and on what else runs.
@@ -23,6 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=30
+rounds=2
 connections=64
 cores=0,1
 client_cores=2,3
@@ -32,13 +34,14 @@ load=yes
 while (($#)); do
   case "$1" in
     --seconds) shift; seconds=${1:?--seconds needs a number} ;;
+    --rounds) shift; rounds=${1:?--rounds needs a number} ;;
     --connections) shift; connections=${1:?--connections needs a number} ;;
     --cores) shift; cores=${1:?--cores needs a list of cores} ;;
     --client-cores) shift; client_cores=${1:?--client-cores needs a list of cores} ;;
     --program) shift; program=${1:?--program needs a path} ;;
     --slow-only) load= ;;
     --no-slow) slow= ;;
-    *) echo "usage: bench/serve_load.sh [--seconds S] [--connections C] [--cores LIST]" \
+    *) echo "usage: bench/serve_load.sh [--seconds S] [--rounds R] [--connections C] [--cores LIST]" \
             "[--client-cores LIST] [--program PATH] [--slow-only | --no-slow]" >&2; exit 2 ;;
   esac
   shift
@@ -117,8 +120,8 @@ run() {
   p99=$(awk '$1 == "99%" { print $2 }' "$out")
   errors=$(awk '/Socket errors:/ { gsub(",", ""); print $4 + $6 + $8 + $10 }' "$out")
   non2xx=$(awk '/Non-2xx or 3xx responses:/ { print $5 }' "$out")
-  rps[$name]=$requests
-  rows+=("$(printf '%-34s %12s %9s %9s %7s %7s' "$name" "$requests" "$p50" "$p99" \
+  rps[$name]+="${rps[$name]:+ }$requests"
+  rows+=("$(printf '%-34s %12s %9s %9s %7s %7s' "$round. $name" "$requests" "$p50" "$p99" \
     "${errors:-0}" "${non2xx:-0}")")
 }
 
@@ -195,32 +198,32 @@ PY
     "$serve/api/qualify" >/dev/null
   taskset -c "$client_cores" wrk -t 1 -c "$connections" -d 3s \
     "http://127.0.0.1:$nginx_port/answer.ndjson" >/dev/null
-  before=$(resident_kib "$serve_pid")
-  run "pyrelkin POST /api/qualify" "$serve/api/qualify" -s "$work/post.lua"
-  after_post=$(resident_kib "$serve_pid")
-  run "nginx GET static ($answer_size B)" "http://127.0.0.1:$nginx_port/answer.ndjson"
-  run "pyrelkin GET $page_path ($page_size B)" "$serve$page_path"
-  run "nginx GET static ($page_size B)" "http://127.0.0.1:$nginx_port/page"
-  after_get=$(resident_kib "$serve_pid")
-  run "pyrelkin POST /api/qualify, again" "$serve/api/qualify" -s "$work/post.lua"
-  after_again=$(resident_kib "$serve_pid")
+  # Rounds of the four, one after the other, so that what else the machine does meets each.
+  memory=("$(resident_kib "$serve_pid")")
+  for ((round = 1; round <= rounds; round++)); do
+    run "pyrelkin POST /api/qualify" "$serve/api/qualify" -s "$work/post.lua"
+    run "nginx GET static ($answer_size B)" "http://127.0.0.1:$nginx_port/answer.ndjson"
+    run "pyrelkin GET $page_path ($page_size B)" "$serve$page_path"
+    run "nginx GET static ($page_size B)" "http://127.0.0.1:$nginx_port/page"
+    memory+=("$(resident_kib "$serve_pid")")
+  done
 
   echo
   printf '%-34s %12s %9s %9s %7s %7s\n' "$seconds s, $connections connections" requests/s p50 p99 \
     errors non-2xx
   printf '%s\n' "${rows[@]}"
   echo
-  nginx_rps=${rps["nginx GET static ($answer_size B)"]}
-  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-  echo "ratio to nginx's file of the answer's size: POST /api/qualify" \
-    "$(ratio "${rps["pyrelkin POST /api/qualify"]}" "$nginx_rps"), again" \
-    "$(ratio "${rps["pyrelkin POST /api/qualify, again"]}" "$nginx_rps"); GET $page_path" \
-    "$(ratio "${rps["pyrelkin GET $page_path ($page_size B)"]}" "$nginx_rps")"
-  echo "GET $page_path to nginx's file of its size:" \
-    "$(ratio "${rps["pyrelkin GET $page_path ($page_size B)"]}" "${rps["nginx GET static ($page_size B)"]}")"
-  echo "pyrelkin resident memory: $before KiB after the warm-up, $after_post after the POSTs," \
-    "$after_get after the GETs, $after_again after the POSTs again (peak $(peak_kib "$serve_pid")" \
-    "KiB, $(threads_of "$serve_pid") threads)"
+  # The median of a row's rounds.
+  median() { tr ' ' '\n' <<<"${rps[$1]}" | sort -g | awk '{ v[NR] = $1 }
+    END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+  echo "ratios of the medians of $rounds round(s), to nginx's file of the answer's size:" \
+    "POST /api/qualify $(ratio "pyrelkin POST /api/qualify" "nginx GET static ($answer_size B)")," \
+    "GET $page_path $(ratio "pyrelkin GET $page_path ($page_size B)" "nginx GET static ($answer_size B)");" \
+    "GET $page_path to nginx's file of its size" \
+    "$(ratio "pyrelkin GET $page_path ($page_size B)" "nginx GET static ($page_size B)")"
+  echo "pyrelkin resident memory, KiB, after the warm-up and after each round: ${memory[*]}" \
+    "(peak $(peak_kib "$serve_pid") KiB, $(threads_of "$serve_pid") threads)"
   kill "$nginx_pid"
   wait "$nginx_pid" || :
   nginx_pid=
