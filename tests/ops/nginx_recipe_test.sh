@@ -137,10 +137,16 @@ expect 413 "${tls[@]}" -u "agent:$password" -H 'Content-Type: application/json' 
 grep -q '<hr><center>nginx' "$work/answer" || fail "a body over 64 KiB reached the program"
 
 # The figures, through TLS and the password: the subcommand's bytes.
-got=$(status "$work/figures" "${tls[@]}" -u "agent:$password" "${post[@]}" "$https/api/qualify")
+got=$(status "$work/figures" "${tls[@]}" -u "agent:$password" -D "$work/headers" "${post[@]}" \
+  "$https/api/qualify")
 [[ $got == 200 ]] || fail "with the password: $got, not 200"
 cmp -s "$work/figures" "$work/expected" ||
   fail "the figures through nginx differ from pyrelkin qualify --format json"
+# The program's headers pass through, and nginx adds its own for TLS.
+for header in 'cache-control: no-store' "content-security-policy: default-src 'self'" \
+    'strict-transport-security: max-age='; do
+  tr -d '\r' <"$work/headers" | grep -qi "^$header" || fail "the answer lacks $header"
+done
 
 # A name that is not the office's gets no TLS handshake at all.
 if curl -sS --max-time 10 -o /dev/null --resolve "other.example:$https_port:127.0.0.1" -k \
