@@ -41,8 +41,9 @@ while (($#)); do
     --program) shift; program=${1:?--program needs a path} ;;
     --slow-only) load= ;;
     --no-slow) slow= ;;
-    *) echo "usage: bench/serve_load.sh [--seconds S] [--rounds R] [--connections C] [--cores LIST]" \
-            "[--client-cores LIST] [--program PATH] [--slow-only | --no-slow]" >&2; exit 2 ;;
+    *) echo "usage: bench/serve_load.sh [--seconds S] [--rounds R] [--connections C]" \
+            "[--cores LIST] [--client-cores LIST] [--program PATH] [--slow-only | --no-slow]" >&2
+       exit 2 ;;
   esac
   shift
 done
@@ -219,7 +220,8 @@ PY
   ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
   echo "ratios of the medians of $rounds round(s), to nginx's file of the answer's size:" \
     "POST /api/qualify $(ratio "pyrelkin POST /api/qualify" "nginx GET static ($answer_size B)")," \
-    "GET $page_path $(ratio "pyrelkin GET $page_path ($page_size B)" "nginx GET static ($answer_size B)");" \
+    "GET $page_path" \
+    "$(ratio "pyrelkin GET $page_path ($page_size B)" "nginx GET static ($answer_size B)");" \
     "GET $page_path to nginx's file of its size" \
     "$(ratio "pyrelkin GET $page_path ($page_size B)" "nginx GET static ($page_size B)")"
   echo "pyrelkin resident memory, KiB, after the warm-up and after each round: ${memory[*]}" \

@@ -6,9 +6,9 @@
 
 Opens CONNECTIONS connections to 127.0.0.1:PORT, each sending a request's header one byte
 every INTERVAL seconds and never finishing it; those the server closed are opened again at
-each round, so the number trying stays the same. Every half second meanwhile an ordinary request (POST
-/api/qualify with FILE, a fresh connection) is timed, and the server's resident memory (PID)
-is read from /proc. Prints the figures; status 1 when an ordinary request failed.
+each round, so the number trying stays the same. Every half second meanwhile an ordinary
+request (POST /api/qualify with FILE, a fresh connection) is timed, and the server's resident
+memory (PID) is read from /proc. Prints the figures; status 1 when an ordinary request failed.
 Only the Python standard library.
 """
 import argparse

@@ -63,7 +63,8 @@ sed -e "s|listen 80;|listen 127.0.0.1:$http_port;|" \
     -e "s|/etc/ssl/private/pyrelkin.key|$work/pyrelkin.key|" \
     -e "s|/etc/nginx/pyrelkin.htpasswd|$work/pyrelkin.htpasswd|" \
     "$site" >"$work/site.conf"
-grep -q "127.0.0.1:$https_port ssl http2" "$work/site.conf" || fail "the recipe's listen lines changed"
+grep -q "127.0.0.1:$https_port ssl http2" "$work/site.conf" ||
+  fail "the recipe's listen lines changed"
 # What Debian's /etc/nginx/nginx.conf gives a site, reduced to the test's folder.
 # Started by root, the workers would run as nobody, who cannot read the files above: they run as
 # the test's user.
