@@ -25,8 +25,13 @@ std::optional<ListenAddress> listenAddressFrom(std::string_view text) {
 }
 
 std::string urlHost(std::string_view address) {
-  if (address.find(':') != std::string_view::npos) return "[" + std::string(address) + "]";
-  return std::string(address);
+  if (address.find(':') == std::string_view::npos) return std::string(address);
+  // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string(...) for an overlapping
+  // copy (a false -Wrestrict of GCC 12).
+  std::string bracketed = "[";
+  bracketed += address;
+  bracketed += ']';
+  return bracketed;
 }
 
 }  // namespace pyrelkin
