@@ -11,6 +11,7 @@
 #include "console/entry/line_editor.hpp"
 #include "console/entry/picture_format.hpp"
 #include "console/stop/program_error.hpp"
+#include "qualification/qualification_report.hpp"
 #include "reference/office_lines.hpp"
 #include "reference/reference_loaders.hpp"
 #include "state/buyer_profile.hpp"
@@ -73,8 +74,11 @@ Json programmes(const Json& counties) {
   for (const LoanProgramme& row : kLoanProgrammes) {
     Json terms = Json::array();
     for (const AskedTerm& asked : row.terms) {
-      Json term = itemOf(std::string(row.commandName) + "." + std::string(asked.term->name),
-                         asked.prompt, "", false);
+      // The county is chosen on a screen of its own, with no prompt: it is called as the
+      // report calls it.
+      const std::string_view prompt = termKind(asked) == "county" ? kCountyLabel : asked.prompt;
+      Json term = itemOf(std::string(row.commandName) + "." + std::string(asked.term->name), prompt,
+                         "", false);
       term["kind"] = termKind(asked);
       if (term["kind"] == "county") term["choices"] = counties;
       terms.push_back(std::move(term));
@@ -123,7 +127,11 @@ Json closingChoices(const ClosingItem& item, const Json& counties) {
 Json closingItems(const Json& counties) {
   Json items = Json::array();
   for (const ClosingItem& item : kClosingItems) {
-    const std::string prompt = withMenuProgrammeNames(item.entryPrompt);
+    // What the entry asks: its question where its prompt alone does not say it (the heating),
+    // the report's words for the county, which is chosen on a screen of its own.
+    const std::string prompt = item.kind == FieldKind::county ? std::string(kCountyLabel)
+                               : item.question.empty() ? withMenuProgrammeNames(item.entryPrompt)
+                                                       : std::string(item.question);
     Json entry = itemOf(std::string(groupName(FieldGroup::closing)) + "." + std::string(item.name),
                         prompt, item.reviewPicture ? item.review : "", false);
     entry["kind"] = closingKind(item);

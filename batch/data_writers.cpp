@@ -14,7 +14,9 @@
 #include "batch/result_writers.hpp"
 #include "closing/closing_cost_report.hpp"
 #include "qualification/qualification_report.hpp"
+#include "state/buyer_profile.hpp"
 #include "state/loan_programme.hpp"
+#include "state/loan_terms.hpp"
 
 namespace pyrelkin {
 
@@ -239,8 +241,10 @@ class ReportFigures {
     out_.write(",\"figures\":[");
     named_.clear();
   }
-  void add(std::string_view name, std::string_view picture, std::optional<float> value,
-           float shown) {
+  // label: the words of a figure whose line has none before it (the scenario row's payment,
+  // under its column's heading); empty for the words before the figure on its line.
+  void add(std::string_view name, std::string_view picture, std::optional<float> value, float shown,
+           std::string_view label = "") {
     for (const std::string_view done : named_) {
       if (done == name) return;
     }
@@ -248,7 +252,7 @@ class ReportFigures {
     named_.push_back(name);
     out_.write(name);
     out_.write("\",\"label\":");
-    putJsonString(out_, figureLabel(picture));
+    putJsonString(out_, label.empty() ? figureLabel(picture) : label);
     out_.write(",\"value\":");
     putJsonFigure(out_, value);
     out_.write(",\"text\":");
@@ -297,14 +301,40 @@ class ReportQualification final : public QualificationWriter {
     for (const ShownFigure& shown : shownQualificationFigures(o)) {
       if (const auto* figure =
               figureOfLine(kQualificationFigures, kResultFigureLines, shown.picture)) {
-        figures_.add(figure->name, shown.picture, figureOf(*figure, &o.result, o.type),
-                     shown.value);
+        // The scenario row's payment stands under the column the comparison table heads so.
+        const std::string_view label =
+            shown.picture == kScenarioPaymentLine.picture ? kMonthlyPaymentHeading : "";
+        figures_.add(figure->name, shown.picture, figureOf(*figure, &o.result, o.type), shown.value,
+                     label);
       } else if (shown.picture == programme.qualifiesPicture ||
                  shown.picture == programme.aboveLimitPicture ||
                  shown.picture == kScenarioQualifyingPicture) {
         figures_.add(kQualifyingAmountName, shown.picture, o.result.qualifying.amount, shown.value);
+      } else if (const std::string_view name = buyerFigureName(programme, shown.picture);
+                 !name.empty()) {
+        figures_.add(name, shown.picture, shown.value, shown.value);
       }
     }
+  }
+
+  // The name of one of the buyer's figures (or the programme's debt term) by the picture of
+  // its report line: the item's or the term's name, or the worked-out figure's.
+  static std::string_view buyerFigureName(const LoanProgramme& programme,
+                                          std::string_view picture) {
+    for (const BuyerFigureLine& line : kBuyerFigureLines) {
+      if (line.picture != picture) continue;
+      if (!line.workedOutName.empty()) return line.workedOutName;
+      for (const BuyerItem& item : kBuyerItems) {
+        if (item.field == line.figure) return item.name;
+      }
+    }
+    for (const BuyerItem& item : kBuyerItems) {
+      if (!item.housingExpensePicture.empty() && item.housingExpensePicture == picture) {
+        return item.name;
+      }
+    }
+    if (picture == programme.debtPicture) return kMonthlyDebtTerm.name;
+    return "";
   }
 
   OutputStream& out_;

@@ -50,6 +50,8 @@ inline constexpr std::array<QualificationFigure, 8> kQualificationFigures = {{
 // Then what the buyer qualifies for under the programme's limit (QualifyingAmount).
 inline constexpr std::string_view kQualifyingAmountName = "qualifyingAmount";
 inline constexpr std::string_view kAboveLimitName = "aboveLimit";
+// The heading of the monthly payment's column in the text output's table of the programmes.
+inline constexpr std::string_view kMonthlyPaymentHeading = "MONTHLY P&I";
 
 struct ClosingFigure {
   std::string_view name;

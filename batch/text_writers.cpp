@@ -1,6 +1,7 @@
 // The text output: the printed copies, written through the same report code and the same
 // printer path as the interactive program's, so that the bytes are the printer's own (CR LF
 // line ends, the printer's column rules).
+#include "batch/figure_names.hpp"
 #include "batch/result_writers.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/report_lines.hpp"
@@ -70,7 +71,7 @@ void writeComparison(ReportChannel& channel, const QualificationOutcome* outcome
   channel.tabTo(column::kAmount);
   channel.writeText("QUALIFIES FOR");
   channel.tabTo(column::kPayment);
-  channel.writeText("MONTHLY P&I");
+  channel.writeText(kMonthlyPaymentHeading);
   channel.tabTo(column::kRatio);
   channel.writeText("RATIO");
   channel.tabTo(column::kDecidedBy);

@@ -15,7 +15,6 @@ namespace pyrelkin {
 namespace {
 
 constexpr std::string_view kHeadingIndent = "                           ";  // 27 blanks
-constexpr std::string_view kOilHeatQuestion = "  DOES THE HOME USE OIL HEAT ?";
 
 // The mortgage type as typed (either case), asked until it names a programme; typed starts the
 // first line.
@@ -199,8 +198,8 @@ bool ClosingCostEntry::refuseSalesPriceAboveLimitAtEntry() {
 }
 
 void ClosingCostEntry::askOilHeat() {
-  console_.printLine(kOilHeatQuestion);
   const ClosingItem& item = closingItem('E');
+  console_.printLine(item.question);
   inputs_.heatingSystem = askYesNo(console_, item.entryPrompt, false, shownAgain(item))
                               ? HeatingSystem::oilHeat
                               : HeatingSystem::noOilHeat;

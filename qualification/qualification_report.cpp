@@ -37,34 +37,29 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
   const BuyerProfile& buyer = input.buyer;
   const LoanTerms& terms = input.terms;
 
-  channel.writePicture("BUYER'S ANNUAL SALARY IS  $$###,###", buyer.annualSalary);
-  writePictureLine(channel, "   NUMBER OF FAMILY MEMBERS    ##", buyer.familyMembers);
-  channel.writePicture("NUMBER OF FAMILIES IN HOME   ##", buyer.familiesInHome);
+  channel.writePicture(kSalaryLine.picture, buyer.*kSalaryLine.figure);
+  writePictureLine(channel, kFamilyMembersLine.picture, buyer.*kFamilyMembersLine.figure);
+  channel.writePicture(kFamiliesInHomeLine.picture, buyer.*kFamiliesInHomeLine.figure);
   if (asksCounty(programme)) {
-    channel.writeText("       COUNTY   ");
+    channel.writeText(kCountyLabel);
     channel.writeText(input.limits.countyName);
   }
   channel.writeLine();
   channel.writeLine();
 
-  writePictureLine(channel,
-                   "     GROSS MONTHLY INCOME                                $$###,###.## ",
-                   buyer.monthlyIncome);
+  writePictureLine(channel, kMonthlyIncomeLine.picture, buyer.*kMonthlyIncomeLine.figure);
   channel.writeLine("     --------------------                                   ---------");
   channel.writeLine("     MONTHLY EXPENSES ");
-  writePictureLine(channel, "       REAL ESTATE TAXES-------------------------$$####.##",
-                   buyer.monthlyTaxes);
-  writePictureLine(channel, "       ESTIMATED HOME OWNERS INSURANCE-------------####.##",
-                   buyer.monthlyInsurance);
+  writePictureLine(channel, kMonthlyTaxesLine.picture, buyer.*kMonthlyTaxesLine.figure);
+  writePictureLine(channel, kMonthlyInsuranceLine.picture, buyer.*kMonthlyInsuranceLine.figure);
   // Shown only when there is some: always for FHA and CHFA (40), for CONV with little down,
   // never for VA.
   if (result.mortgageInsurance != 0) {
     writePictureLine(channel, kMortgageInsuranceLine.picture,
                      result.*kMortgageInsuranceLine.figure);
   }
-  if (buyer.childCareMonthly != 0) {
-    writePictureLine(channel, "       CHILD CARE EXPENSES-------------------------####.##",
-                     buyer.childCareMonthly);
+  if (buyer.*kChildCareLine.figure != 0) {
+    writePictureLine(channel, kChildCareLine.picture, buyer.*kChildCareLine.figure);
   }
   if (terms.monthlyDebt != 0) writePictureLine(channel, programme.debtPicture, terms.monthlyDebt);
   for (const BuyerItem& item : kBuyerItems) {

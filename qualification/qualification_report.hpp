@@ -26,6 +26,36 @@ inline constexpr ResultFigureLine kScenarioPaymentLine = {
     "$$#,###", &QualificationResult::principalAndInterest};
 inline constexpr std::array kResultFigureLines = {kMortgageInsuranceLine, kTotalMonthlyExpensesLine,
                                                   kScenarioPaymentLine};
+// A line of the report that shows one of the buyer's figures: an item typed (named as the item
+// table names it) or a figure worked out from them (named here, as the closing-cost records
+// name theirs).
+struct BuyerFigureLine {
+  std::string_view picture;
+  float BuyerProfile::*figure;
+  std::string_view workedOutName = "";  // empty for an item typed
+};
+inline constexpr BuyerFigureLine kSalaryLine = {"BUYER'S ANNUAL SALARY IS  $$###,###",
+                                                &BuyerProfile::annualSalary};
+inline constexpr BuyerFigureLine kFamilyMembersLine = {"   NUMBER OF FAMILY MEMBERS    ##",
+                                                       &BuyerProfile::familyMembers};
+inline constexpr BuyerFigureLine kFamiliesInHomeLine = {"NUMBER OF FAMILIES IN HOME   ##",
+                                                        &BuyerProfile::familiesInHome};
+inline constexpr BuyerFigureLine kMonthlyIncomeLine = {
+    "     GROSS MONTHLY INCOME                                $$###,###.## ",
+    &BuyerProfile::monthlyIncome, "monthlyIncome"};
+inline constexpr BuyerFigureLine kMonthlyTaxesLine = {
+    "       REAL ESTATE TAXES-------------------------$$####.##", &BuyerProfile::monthlyTaxes,
+    "monthlyTaxes"};
+inline constexpr BuyerFigureLine kMonthlyInsuranceLine = {
+    "       ESTIMATED HOME OWNERS INSURANCE-------------####.##", &BuyerProfile::monthlyInsurance,
+    "monthlyInsurance"};
+inline constexpr BuyerFigureLine kChildCareLine = {
+    "       CHILD CARE EXPENSES-------------------------####.##", &BuyerProfile::childCareMonthly};
+inline constexpr std::array kBuyerFigureLines = {
+    kSalaryLine,       kFamilyMembersLine,    kFamiliesInHomeLine, kMonthlyIncomeLine,
+    kMonthlyTaxesLine, kMonthlyInsuranceLine, kChildCareLine};
+// The words before the county's name on the report of a programme that asks for one.
+inline constexpr std::string_view kCountyLabel = "       COUNTY   ";
 // The scenario row's amount the buyer qualifies for (the screen's is the programme's picture,
 // qualifiesPicture or aboveLimitPicture).
 inline constexpr std::string_view kScenarioQualifyingPicture = "$$###,###";

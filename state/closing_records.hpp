@@ -50,6 +50,8 @@ struct ClosingItem {
   // system and the county have their own places.
   float ClosingCostInputs::*number = nullptr;
   std::string ClosingCostInputs::*text = nullptr;
+  // The line asked before the entry's prompt, when the prompt alone does not say what it asks.
+  std::string_view question = "";
   std::string_view entryPrompt = "";
   std::string_view correctionPrompt = "";
   // The review screen's line: a picture of the figure, or the label the value follows.
@@ -95,9 +97,9 @@ inline constexpr auto kClosingItems = std::to_array<ClosingItem>({
      .rule = ClosingRule::minimum,
      .minimum = {1, true, "    ANNUAL COST OF H.O INS. CANNOT BE LESS THAN 1.00"},
      .familiesTestedAfterCorrection = true, .crossesInto = &BuyerProfile::annualInsurance},
-    // Asked after the question "DOES THE HOME USE OIL HEAT ?", at entry and correction alike.
+    // The question is asked at entry and correction alike.
     {.letter = 'E', .name = "heatingSystem", .kind = FieldKind::heating,
-     .entryPrompt = "    PRESS Y OR N  ",
+     .question = "  DOES THE HOME USE OIL HEAT ?", .entryPrompt = "    PRESS Y OR N  ",
      .review = "          E-HEATING SYSTEM----------------------"},
     {.letter = 'F', .name = "requesterName", .kind = FieldKind::text,
      .text = &ClosingCostInputs::requesterName,

@@ -125,21 +125,36 @@ TEST(ApiAnswers, DefaultsAreEveryMenuProgrammeInJson) {
 }
 
 TEST(ApiAnswers, ReportGivesEachFigureAsTheReportShowsIt) {
-  // The conventional run of the sample buyer: 25 a month of private insurance (10 % down), the
-  // expenses 150 + 40 + 25 + 200, the mortgage on the screen's whole-dollar picture, and the
-  // monthly payment of the printed copy's scenario row, which has no words before it.
+  // The conventional run of the sample buyer: the buyer's figures (45,000 a year is 3,750 a
+  // month; taxes of 1,800 and insurance of 480 a year are 150 and 40 a month), 25 a month of
+  // private insurance (10 % down), no child care line, the debt, the expenses
+  // 150 + 40 + 25 + 200, the mortgage on the screen's whole-dollar picture, and the monthly
+  // payment of the printed copy's scenario row, under its column's heading.
   const ApiAnswer conv = post("/api/qualify", "programme=conv&format=report", officeBuyer());
   EXPECT_EQ(conv.status, 200);
   EXPECT_EQ(conv.contentType, "application/x-ndjson");
   EXPECT_EQ(conv.body,
             R"({"id":"smith-2026-01","programme":"conv","refusal":null,"figures":[)"
+            R"({"name":"annualSalary","label":"BUYER'S ANNUAL SALARY IS","value":45000,)"
+            R"("text":"$45,000"},)"
+            R"({"name":"familyMembers","label":"NUMBER OF FAMILY MEMBERS","value":4,"text":"4"},)"
+            R"({"name":"familiesInHome","label":"NUMBER OF FAMILIES IN HOME","value":1,)"
+            R"("text":"1"},)"
+            R"({"name":"monthlyIncome","label":"GROSS MONTHLY INCOME","value":3750,)"
+            R"("text":"$3,750.00"},)"
+            R"({"name":"monthlyTaxes","label":"REAL ESTATE TAXES","value":150,"text":"$150.00"},)"
+            R"({"name":"monthlyInsurance","label":"ESTIMATED HOME OWNERS INSURANCE","value":40,)"
+            R"("text":"40.00"},)"
             R"({"name":"mortgageInsurance","label":"ESTIMATED PRIVATE MORTGAGE INS.",)"
             R"("value":25,"text":"25.00"},)"
+            R"x({"name":"monthlyDebt","label":"MONTHLY DEBT THAT EXCEEDS 10 MONTHS (CONV.)",)x"
+            R"("value":200,"text":"200.00"},)"
             R"({"name":"totalMonthlyExpenses","label":"TOTAL MONTHLY EXPENSES","value":415,)"
             R"("text":"$415.00"},)"
             R"({"name":"qualifyingAmount","label":"ALLOWABLE CONV. MORTGAGE AMOUNT",)"
             R"("value":95102.51,"text":"$95,103"},)"
-            R"({"name":"principalAndInterest","label":"","value":835,"text":"$835"}]})"
+            R"({"name":"principalAndInterest","label":"MONTHLY P&I","value":835,)"
+            R"("text":"$835"}]})"
             "\n");
 
   // One line per line of the JSON output: the refused CHFA run (its income limit) shows no
@@ -367,6 +382,13 @@ TEST(ApiAnswers, OfficeGivesTheTablesAndTheOfficesFiles) {
             std::string::npos);
   EXPECT_NE(body.find(R"({"field":"closing.salesPrice","prompt":"SALES PRICE OF HOME",)"
                       R"("picture":"$$###,###","width":9,"optional":false,"kind":"number"})"),
+            std::string::npos);
+  // The county, chosen on a screen of its own, is called as the report calls it; the heating
+  // is asked by its question.
+  EXPECT_NE(body.find(R"({"field":"chfa.county","prompt":"COUNTY",)"), std::string::npos);
+  EXPECT_NE(body.find(R"({"field":"closing.county","prompt":"COUNTY",)"), std::string::npos);
+  EXPECT_NE(body.find(R"({"field":"closing.heatingSystem","prompt":"DOES THE HOME USE OIL )"
+                      R"(HEAT ?",)"),
             std::string::npos);
 
   // Without the county file there are no counties to offer; the rest is served.
