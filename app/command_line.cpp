@@ -158,8 +158,6 @@ void addCommonOptions(CLI::App& command, BatchRun& run, std::string& format) {
       ->default_str("-");
 }
 
-// --programme's word for the programmes run by default, those of the options menu.
-constexpr std::string_view kAllProgrammes = "all";
 // How the help counts them ("all four").
 constexpr std::array<std::string_view, 10> kCountWords = {"",     "one", "two",   "three", "four",
                                                           "five", "six", "seven", "eight", "nine"};
@@ -238,6 +236,71 @@ CLI::App* addClosing(CLI::App& app, SubcommandOptions& options) {
   return closing;
 }
 
+// The subcommand that serves the same runs over HTTP.
+constexpr std::string_view kServe = "serve";
+
+constexpr std::string_view kServeExamples =
+    "  pyrelkin serve --office /srv/office       http://127.0.0.1:8080/ on this machine\n"
+    "  pyrelkin serve --listen 127.0.0.1:0       a free port, named on standard error\n"
+    "  pyrelkin serve --listen 0.0.0.0:8080 --host-name office.example\n";
+
+// A name a Host header may give: letters, digits, '-', '.', or an IPv6 address in brackets.
+bool isHostName(const std::string& name) {
+  if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+    return std::all_of(name.begin() + 1, name.end() - 1, [](unsigned char c) {
+      return std::isxdigit(c) != 0 || c == ':' || c == '.';
+    });
+  }
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) != 0 || c == '-' || c == '.';
+  });
+}
+
+CLI::App* addServe(CLI::App& app, ServeSettings& settings, std::string& listen) {
+  CLI::App* serve = app.add_subcommand(
+      std::string(kServe), "The same runs over HTTP, with a page for browsers, until stopped");
+  serve->set_help_flag("-h,--help", "Show this help and exit");
+  serve->set_version_flag("--version", "pyrelkin " + programVersion(), "Show the version and exit");
+  serve->add_option("--office", settings.api.office, "The office folder with the data files")
+      ->type_name("DIR")
+      ->default_str(".");
+  serve
+      ->add_option("--listen", listen,
+                   "The numeric address and port to listen on (port 0: a free one)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return listenAddressFrom(text) ? std::string()
+                                           : "not an ADDRESS:PORT such as 127.0.0.1:8080: " + text;
+          },
+          "", ""))
+      ->type_name("ADDRESS:PORT")
+      ->default_str("127.0.0.1:8080");
+  serve
+      ->add_option("--host-name", settings.hostNames,
+                   "Another name it answers to, besides its address and localhost")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return isHostName(name) ? std::string() : "not a host name: " + name;
+          },
+          "", ""))
+      ->allow_extra_args(false)
+      ->type_name("NAME");
+  serve->add_flag("--keep-nothing")
+      ->description("Tell the page to keep nothing typed in the browser")
+      ->disable_flag_override();
+  serve->footer("\nExamples:\n" + std::string(kServeExamples) +
+                "\nIt writes the address it serves on standard error once ready, then one line\n"
+                "per request (method, path, status, milliseconds). At SIGINT or SIGTERM the\n"
+                "requests under way finish (at most 5 s) and it exits 0.\n"
+                "\nExit status:\n"
+                "  0   stopped by SIGINT or SIGTERM\n"
+                "  2   a command line it cannot take\n"
+                "  66  the office folder is not a folder\n"
+                "  69  the address cannot be listened on\n"
+                "\nThe requests it answers and how it is kept safe: man pyrelkin\n");
+  return serve;
+}
+
 // The first argument of a subcommand's command line that looks like an option and is none of
 // its options, with a suggestion when it is the start of one ("--program": "--programme"). The
 // parser itself would take it for the buyer file's place and name the arguments after it.
@@ -300,7 +363,7 @@ bool nearly(std::string_view typed, std::string_view word) {
 // looks like a mistyping of.
 Answered refusedArgument(std::FILE* err, std::string_view argument) {
   std::string said = "unrecognised argument: " + std::string(argument);
-  for (const std::string_view name : {kQualify, kClosing}) {
+  for (const std::string_view name : {kQualify, kClosing, kServe}) {
     // The name itself, out of its place ("--help qualify"), is no mistyping of it.
     if (argument != name && nearly(argument, name)) {
       said += " (did you mean " + std::string(name) + "?)";
@@ -359,6 +422,8 @@ std::string usageText() {
          "                        [--format text|json|csv] [--delimiter ,|;|tab] [FILE...]\n"
          "       pyrelkin closing [--office DIR] [--format text|json|csv]\n"
          "                        [--delimiter ,|;|tab] [FILE...]\n"
+         "       pyrelkin serve [--office DIR] [--listen ADDRESS:PORT]\n"
+         "                      [--host-name NAME]... [--keep-nothing]\n"
          "\n" +
          wrapped(
              "Mortgage qualification and closing-cost estimates for real-estate offices, on "
@@ -393,8 +458,9 @@ std::string usageText() {
              "qualify the mortgage under each programme asked for (" +
                  allOfThem() +
                  " by default), closing the closing costs. CSV cells, read and written, are "
-                 "separated by commas, or with --delimiter by ; or a tab. Each has its own "
-                 "--help.",
+                 "separated by commas, or with --delimiter by ; or a tab. serve answers the "
+                 "same over HTTP, with a page for browsers, on 127.0.0.1:8080 unless told "
+                 "otherwise. Each has its own --help.",
              78) +
          "\n"
          "Printing goes to the print spooler through lp; the documentation is shown\n"
@@ -424,27 +490,31 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
   // one: without that name anywhere no argument can reach them, and an interactive start does
   // without building them.
   SubcommandOptions options;
+  ServeSettings serveSettings;
+  std::string listen = "127.0.0.1:8080";
   const bool namesSubcommand = std::any_of(argv + 1, argv + argc, [](const char* argument) {
-    return argument == kQualify || argument == kClosing;
+    return argument == kQualify || argument == kClosing || argument == kServe;
   });
   CLI::App* qualify = nullptr;
   CLI::App* closing = nullptr;
+  CLI::App* serve = nullptr;
   if (namesSubcommand) {
     qualify = addQualify(app, options);
     closing = addClosing(app, options);
+    serve = addServe(app, serveSettings, listen);
   }
 
   // A command line that starts with a subcommand is that subcommand's, and CLI11 words what it
   // cannot take; any other is the interactive program's.
   const std::string_view first = argv[1];
-  const bool subcommand = first == kQualify || first == kClosing;
+  const bool subcommand = first == kQualify || first == kClosing || first == kServe;
   std::ostringstream said;
   std::ostringstream complained;
   // A subcommand's usage error: the command, what is wrong with which option, and where help is.
   const std::string commandName = "pyrelkin " + std::string(first);
   auto refused = [&](const std::string& what) { return refusedLine(err, commandName, what); };
   if (subcommand) {
-    const CLI::App* command = first == kQualify ? qualify : closing;
+    const CLI::App* command = first == kQualify ? qualify : first == kClosing ? closing : serve;
     if (const auto unknown = unknownOption(*command, argc, argv)) return refused(*unknown);
   }
   try {
@@ -496,6 +566,12 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     return answerAlone(argc, argv, helps, versions, true, out, err);
   }
 
+  if (serve->parsed()) {
+    serveSettings.listen = *listenAddressFrom(listen);
+    serveSettings.api.keepsFigures = serve->count("--keep-nothing") == 0;
+    return serveSettings;
+  }
+
   // Standard input is read once: it cannot be two of the files.
   const BatchRun& named = qualify->parsed() ? options.qualifyRun : options.closingRun;
   if (std::count(named.files.begin(), named.files.end(), "-") > 1) {
@@ -507,14 +583,7 @@ CommandLineRequest readCommandLine(int argc, const char* const argv[], std::FILE
     run.format = formatNamed(options.qualifyFormat);
     // CLI11 matched the name in any case but hands it on as typed.
     for (char& c : programme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool all = programme == kAllProgrammes;
-    for (const LoanProgramme& row : kLoanProgrammes) {
-      if ((all && row.menuLetter != 0) || programme == row.commandName) {
-        run.programmes.push_back(row.type);
-      }
-    }
-    run.comparison = all && run.format == OutputFormat::text;
-    run.defaultSet = all;
+    chooseProgrammes(programme, run);
     return SubcommandRun{Subcommand::qualify, run};
   }
   options.closingRun.format = formatNamed(options.closingFormat);

@@ -6,6 +6,7 @@
 
 #include "app/session_keeper.hpp"
 #include "batch/subcommands.hpp"
+#include "server/serve_settings.hpp"
 
 namespace pyrelkin {
 
@@ -22,7 +23,9 @@ struct Answered {
 };
 // --kept: the list of the kept files (listKeptFiles).
 struct KeptListing {};
-using CommandLineRequest = std::variant<StartInteractive, Answered, SubcommandRun, KeptListing>;
+// serve: the HTTP server's settings (serveHttp).
+using CommandLineRequest =
+    std::variant<StartInteractive, Answered, SubcommandRun, KeptListing, ServeSettings>;
 
 // Reads the whole command line with one parser before the terminal is touched. "--recover"
 // alone or with a file, or "--buyer FILE", alone, start the interactive program with that

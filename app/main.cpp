@@ -12,6 +12,7 @@
 #include "app/program.hpp"
 #include "app/session_keeper.hpp"
 #include "app/title_screen.hpp"
+#include "server/serve_command.hpp"
 #include "state/program_state.hpp"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     return runSubcommand(*asked, STDIN_FILENO, STDOUT_FILENO, stderr);
   }
   if (std::holds_alternative<KeptListing>(request)) return listKeptFiles(stdout, stderr);
+  if (const auto* serve = std::get_if<ServeSettings>(&request)) return runServe(*serve, stderr);
   // A file to take up is read before the terminal is touched.
   ProgramState state;
   StartInteractive start = std::get<StartInteractive>(request);

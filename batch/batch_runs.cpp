@@ -1,5 +1,6 @@
 // The subcommands' runs: the office's files once, then the buyers of the files one by one,
-// each written out before the next is read.
+// each written out before the next is read. The same runs read a buyer file held in memory and
+// write into memory, for callers that answer with the bytes instead of a stream.
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "batch/buyer_files.hpp"
 #include "batch/input_error.hpp"
+#include "batch/record_source.hpp"
 #include "batch/subcommands.hpp"
 #include "console/stop/program_stop.hpp"
 #include "reference/program_module.hpp"
@@ -15,23 +17,75 @@ namespace pyrelkin {
 
 namespace {
 
-// What every run does around its buyers: the office, the input, the statuses.
-template <typename EachBuyer>
-int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups& needed,
-              bool closingCosts, int input, int output, std::FILE* err, EachBuyer&& eachBuyer) {
+NeededGroups qualifyNeeds(const BatchRun& run) {
+  NeededGroups needed{};
+  needed[static_cast<std::size_t>(FieldGroup::buyer)] = Need::whole;
+  for (const LoanType type : run.programmes) {
+    needed[static_cast<std::size_t>(groupOf(type))] =
+        run.defaultSet ? Need::whenComplete : Need::whole;
+  }
+  return needed;
+}
+
+NeededGroups closingNeeds() {
+  NeededGroups needed{};
+  needed[static_cast<std::size_t>(FieldGroup::closing)] = Need::whole;
+  return needed;
+}
+
+// The office's files a run reads before its first buyer. Throws OfficeFileError.
+void loadRunOffice(OfficeData& office, const BatchRun& run, Subcommand subcommand) {
+  loadOfficeData(office, run.programmes, subcommand == Subcommand::closing);
+}
+
+// The buyers of records (nextRecord(FieldRecord&): false after the last), each run and written
+// by its subcommand's writer into out as soon as it is read. Throws what reading throws
+// (InputError, BuyerFileError), OfficeFileError for a limits file first needed by a buyer, and
+// OutputError.
+template <typename NextRecord>
+void runRecords(const BatchRun& run, Subcommand subcommand, const ResultWriters& writers,
+                OfficeData& office, OutputStream& out, NextRecord&& nextRecord) {
+  FieldRecord record;
+  BuyerRecord buyer;
+  if (subcommand == Subcommand::qualify) {
+    const NeededGroups needed = qualifyNeeds(run);
+    const ReferenceData& reference = office.reference();
+    const auto writer = writers.qualification(out);
+    std::array<QualificationOutcome, kLoanTypeCount> outcomes;
+    while (nextRecord(record)) {
+      takeBuyerRecord(record, needed, buyer);
+      std::size_t count = 0;
+      for (const LoanType type : run.programmes) {
+        qualifyBuyer(buyer, type, reference, outcomes[count++]);
+      }
+      writer->write(buyer, outcomes.data(), count);
+    }
+    return;
+  }
+  const NeededGroups needed = closingNeeds();
+  const auto writer = writers.closing(out);
+  ClosingOutcome outcome;
+  while (nextRecord(record)) {
+    takeBuyerRecord(record, needed, buyer);
+    estimateClosingCosts(buyer, office, outcome);
+    writer->write(buyer, outcome);
+  }
+}
+
+// What every run from the command line does around its buyers: the office, the input, the
+// statuses, the messages.
+int runBuyers(std::string_view command, Subcommand subcommand, const BatchRun& run, int input,
+              int output, std::FILE* err) {
   const int commandLength = static_cast<int>(command.size());
   // The file by its place in the office folder, then the stop screen's words.
   auto tellOfficeError = [&](const OfficeFileError& failed) {
-    const std::string file = run.office == "."
-                                 ? failed.file
-                                 : (std::filesystem::path(run.office) / failed.file).string();
-    std::fprintf(err, "pyrelkin %.*s: %s: %s\n", commandLength, command.data(),
-                 shownText(file, 4096).c_str(), stopMessage(failed.error, kProgramModule).c_str());
+    std::fprintf(err, "pyrelkin %.*s: %s\n", commandLength, command.data(),
+                 officeErrorText(run.office, failed).c_str());
     return exit_status::kNoInput;
   };
   OfficeData office(run.office);
   try {
-    loadOfficeData(office, run.programmes, closingCosts);
+    loadRunOffice(office, run, subcommand);
   } catch (const OfficeFileError& failed) {
     return tellOfficeError(failed);
   }
@@ -41,13 +95,8 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
   BuyerFiles files(run.files, input, run.delimiter);
   try {
     try {
-      FieldRecord record;
-      BuyerRecord buyer;
-      eachBuyer(office, out, [&]() -> const BuyerRecord* {
-        if (!files.next(record)) return nullptr;
-        takeBuyerRecord(record, needed, buyer);
-        return &buyer;
-      });
+      runRecords(run, subcommand, standardWriters(run), office, out,
+                 [&](FieldRecord& record) { return files.next(record); });
     } catch (const InputError& error) {
       // What was written so far is whole records; it goes out before the message:
       // "pyrelkin qualify: leads.csv:14: fha.interestRate: "0.5": INTEREST RATE CANNOT BE LESS
@@ -78,41 +127,66 @@ int runBuyers(std::string_view command, const BatchRun& run, const NeededGroups&
 
 }  // namespace
 
+ResultWriters standardWriters(const BatchRun& run) {
+  const OutputFormat format = run.format;
+  const bool comparison = run.comparison;
+  const char delimiter = run.delimiter;
+  return ResultWriters{
+      [=](OutputStream& out) { return qualificationWriter(format, out, comparison, delimiter); },
+      [=](OutputStream& out) { return closingWriter(format, out, delimiter); },
+  };
+}
+
+std::string officeStopMessage(const OfficeFileError& failed) {
+  return stopMessage(failed.error, kProgramModule);
+}
+
+std::string officeErrorText(const std::string& officeFolder, const OfficeFileError& failed) {
+  const std::string file = officeFolder == "."
+                               ? failed.file
+                               : (std::filesystem::path(officeFolder) / failed.file).string();
+  return shownText(file, 4096) + ": " + officeStopMessage(failed);
+}
+
 int runQualify(const BatchRun& run, int input, int output, std::FILE* err) {
-  NeededGroups needed{};
-  needed[static_cast<std::size_t>(FieldGroup::buyer)] = Need::whole;
-  for (const LoanType type : run.programmes) {
-    needed[static_cast<std::size_t>(groupOf(type))] =
-        run.defaultSet ? Need::whenComplete : Need::whole;
-  }
-  return runBuyers(kQualify, run, needed, false, input, output, err,
-                   [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
-                     const ReferenceData& reference = office.reference();
-                     const auto writer =
-                         qualificationWriter(run.format, out, run.comparison, run.delimiter);
-                     std::array<QualificationOutcome, kLoanTypeCount> outcomes;
-                     while (const BuyerRecord* buyer = nextBuyer()) {
-                       std::size_t count = 0;
-                       for (const LoanType type : run.programmes) {
-                         qualifyBuyer(*buyer, type, reference, outcomes[count++]);
-                       }
-                       writer->write(*buyer, outcomes.data(), count);
-                     }
-                   });
+  return runBuyers(kQualify, Subcommand::qualify, run, input, output, err);
 }
 
 int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
-  NeededGroups needed{};
-  needed[static_cast<std::size_t>(FieldGroup::closing)] = Need::whole;
-  return runBuyers(kClosing, run, needed, true, input, output, err,
-                   [&](OfficeData& office, OutputStream& out, auto nextBuyer) {
-                     const auto writer = closingWriter(run.format, out, run.delimiter);
-                     ClosingOutcome outcome;
-                     while (const BuyerRecord* buyer = nextBuyer()) {
-                       estimateClosingCosts(*buyer, office, outcome);
-                       writer->write(*buyer, outcome);
-                     }
-                   });
+  return runBuyers(kClosing, Subcommand::closing, run, input, output, err);
+}
+
+MemoryRun runInMemory(Subcommand subcommand, const BatchRun& run, const ResultWriters& writers,
+                      std::string_view jsonFile) {
+  OfficeData office(run.office);
+  std::string output;
+  try {
+    loadRunOffice(office, run, subcommand);
+    OutputStream out(output);
+    InputBuffer buffer(jsonFile);
+    const auto records = openJsonRecordSource(buffer);
+    runRecords(run, subcommand, writers, office, out,
+               [&](FieldRecord& record) { return records->next(record); });
+    out.flush();
+  } catch (const InputError& error) {
+    return error;
+  } catch (const OfficeFileError& failed) {
+    return failed;
+  }
+  return output;
+}
+
+bool chooseProgrammes(std::string_view name, BatchRun& run) {
+  const bool all = name == kAllProgrammes;
+  run.programmes.clear();
+  for (const LoanProgramme& row : kLoanProgrammes) {
+    if ((all && row.menuLetter != 0) || name == row.commandName) {
+      run.programmes.push_back(row.type);
+    }
+  }
+  run.comparison = all && run.format == OutputFormat::text;
+  run.defaultSet = all;
+  return !run.programmes.empty();
 }
 
 }  // namespace pyrelkin

@@ -226,14 +226,29 @@ std::unique_ptr<RecordSource> csvRecords(InputBuffer& input, char delimiter) {
   return std::make_unique<CsvRecords>(input, delimiter);
 }
 
-std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter) {
-  // A spreadsheet's (or an editor's) byte order mark before the first byte.
+namespace {
+
+// The place of the file's first byte that is not a blank, after the byte order mark a
+// spreadsheet (or an editor) may write before it; a file of blanks alone is refused.
+std::size_t firstByteOfFile(InputBuffer& input) {
   input.skipByteOrderMark();
   const std::size_t first = input.firstNotBlank();
   if (first == std::string_view::npos) throw InputError(0, "", "empty file");
+  return first;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter) {
+  const std::size_t first = firstByteOfFile(input);
   const char c = input.rest()[first];
   if (c == '{' || c == '[') return jsonRecords(input);
   return csvRecords(input, delimiter);
+}
+
+std::unique_ptr<RecordSource> openJsonRecordSource(InputBuffer& input) {
+  firstByteOfFile(input);
+  return jsonRecords(input);
 }
 
 }  // namespace pyrelkin

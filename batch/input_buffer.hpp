@@ -16,6 +16,9 @@ class InputBuffer {
   // holds more than limit bytes (read no further than one block past it).
   explicit InputBuffer(int descriptor, std::size_t limit = std::numeric_limits<std::size_t>::max())
       : descriptor_(descriptor), limit_(limit) {}
+  // A file already in memory: its bytes are the rest, and nothing more is read.
+  explicit InputBuffer(std::string_view bytes)
+      : descriptor_(-1), limit_(bytes.size()), data_(bytes), ended_(true) {}
 
   // The bytes not taken yet.
   std::string_view rest() const { return std::string_view(data_).substr(position_); }

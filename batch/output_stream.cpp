@@ -10,7 +10,15 @@ namespace pyrelkin {
 OutputStream::OutputStream(int descriptor)
     : descriptor_(descriptor), eager_(::isatty(descriptor) == 1), buffer_(kBlock * 2, '\0') {}
 
+OutputStream::OutputStream(std::string& sink)
+    : descriptor_(-1), sink_(&sink), eager_(false), buffer_(kBlock * 2, '\0') {}
+
 void OutputStream::flush() {
+  if (sink_ != nullptr) {
+    sink_->append(buffer_.data(), size_);
+    size_ = 0;
+    return;
+  }
   std::string_view rest(buffer_.data(), size_);
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor_, rest.data(), rest.size());

@@ -24,6 +24,8 @@ class OutputError : public std::runtime_error {
 class OutputStream {
  public:
   explicit OutputStream(int descriptor);
+  // Into memory: each flush appends what was gathered to sink.
+  explicit OutputStream(std::string& sink);
 
   void write(std::string_view bytes) {
     if (bytes.size() > buffer_.size() - size_) grow(bytes.size());
@@ -53,8 +55,9 @@ class OutputStream {
   void grow(std::size_t more) { buffer_.resize(std::max(buffer_.size() * 2, size_ + more)); }
 
   int descriptor_;
-  bool eager_;          // a terminal: each record goes out when it is whole
-  std::string buffer_;  // its first size_ bytes are gathered
+  std::string* sink_ = nullptr;  // in memory instead of the descriptor
+  bool eager_;                   // a terminal: each record goes out when it is whole
+  std::string buffer_;           // its first size_ bytes are gathered
   std::size_t size_ = 0;
 };
 

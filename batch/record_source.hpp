@@ -37,6 +37,10 @@ inline constexpr std::array<CsvDelimiter, 3> kCsvDelimiters = {{
 // but blanks in it is refused ("empty file").
 std::unique_ptr<RecordSource> openRecordSource(InputBuffer& input, char delimiter = ',');
 
+// A file that must be JSON (the byte order mark skipped and an empty file refused as above):
+// anything else is a fault of JSON syntax.
+std::unique_ptr<RecordSource> openJsonRecordSource(InputBuffer& input);
+
 // The two kinds, for the caller that knows.
 std::unique_ptr<RecordSource> jsonRecords(InputBuffer& input);
 std::unique_ptr<RecordSource> csvRecords(InputBuffer& input, char delimiter = ',');

@@ -75,8 +75,10 @@ cases=(
   "qualification batch qualification, state and console"
   "closing batch closing, state and console"
   "reference batch reference, state and console"
-  "batch app batch, qualification, state, console, closing and reference"
-  "app tests app, qualification, state, console, closing, reference and batch"
+  "batch api batch, qualification, state, console, closing and reference"
+  "api server api, batch, qualification, state, console, closing and reference"
+  "server app server, api, batch, qualification, state, console, closing and reference"
+  "app tests app, qualification, state, console, closing, reference, batch, server and api"
 )
 for row in "${cases[@]}"; do
   read -r layer up seen <<<"$row"

@@ -1,0 +1,230 @@
+// The HTTP face's answers, in process: the subcommands' own bytes for the same buyer file, and
+// the statuses and bodies of the requests it refuses.
+#include "api/api_answers.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch/subcommands.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+namespace pyrelkin {
+namespace {
+
+using test_support::readFile;
+using test_support::TemporaryFolder;
+using test_support::writeFile;
+
+const std::string kOffice = PYRELKIN_OFFICE_DIR;
+
+std::string officeBuyer() { return readFile(kOffice + "/buyer.json"); }
+
+// The buyer of the sample office with one field's value changed: "from" replaced by "to".
+std::string buyerWith(std::string_view from, std::string_view to) {
+  std::string buyer = officeBuyer();
+  const std::size_t at = buyer.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return buyer.replace(at, from.size(), to);
+}
+
+ApiAnswer post(std::string_view path, std::string_view query, std::string_view body,
+               std::string_view contentType = "application/json",
+               const std::string& office = kOffice) {
+  return answerApi(
+      {.method = "POST", .path = path, .query = query, .contentType = contentType, .body = body},
+      ApiSettings{.office = office, .keepsFigures = true});
+}
+
+// What the subcommand writes to standard output for the file, run in process with the office.
+std::string subcommandOutput(Subcommand subcommand, BatchRun run, const std::string& file) {
+  TemporaryFolder folder;
+  writeFile(folder.file("buyers.json"), file);
+  run.office = kOffice;
+  run.files = {folder.file("buyers.json").string()};
+  const std::string outPath = folder.file("out").string();
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::FILE* err = std::tmpfile();
+  const int status = runSubcommand({subcommand, run}, -1, out, err);
+  std::fclose(err);
+  ::close(out);
+  EXPECT_EQ(status, exit_status::kDone);
+  return readFile(outPath);
+}
+
+BatchRun qualifyRun(std::string_view programme, OutputFormat format) {
+  BatchRun run;
+  run.format = format;
+  EXPECT_TRUE(chooseProgrammes(programme, run));
+  return run;
+}
+
+// Two buyers in an array: the sample buyer, and one whose salary is above the county's CHFA
+// income limit and who buys with VA (a programme's refusal is a result, not a fault).
+std::string twoBuyers() {
+  std::string second = buyerWith("\"smith-2026-01\"", "\"jones\"");
+  second.replace(second.find("45000"), 5, "145000");
+  second.replace(second.find("\"FHA\""), 5, "\"VA\"");
+  return "[" + officeBuyer() + ",\n" + second + "]";
+}
+
+TEST(ApiAnswers, QualifyAndClosingAnswerTheSubcommandsBytes) {
+  const std::vector<std::string> files = {officeBuyer(), twoBuyers()};
+  for (const std::string& file : files) {
+    for (const std::string_view programme : {"all", "conv", "va", "fha", "chfa"}) {
+      for (const auto& [format, type, name] :
+           {std::tuple{OutputFormat::json, "application/x-ndjson", "json"},
+            std::tuple{OutputFormat::text, "text/plain; charset=utf-8", "text"}}) {
+        SCOPED_TRACE(std::string(programme) + " " + name);
+        const ApiAnswer answer =
+            post("/api/qualify", "programme=" + std::string(programme) + "&format=" + name, file,
+                 "application/json; charset=utf-8");
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_EQ(answer.contentType, type);
+        EXPECT_TRUE(answer.holdsFigures);
+        EXPECT_EQ(answer.body,
+                  subcommandOutput(Subcommand::qualify, qualifyRun(programme, format), file));
+      }
+    }
+    BatchRun closing;
+    closing.format = OutputFormat::text;
+    EXPECT_EQ(post("/api/closing", "format=text", file).body,
+              subcommandOutput(Subcommand::closing, closing, file));
+    closing.format = OutputFormat::json;
+    EXPECT_EQ(post("/api/closing", "", file).body,
+              subcommandOutput(Subcommand::closing, closing, file));
+  }
+}
+
+TEST(ApiAnswers, DefaultsAreEveryMenuProgrammeInJson) {
+  const ApiAnswer answer = post("/api/qualify", "", officeBuyer());
+  EXPECT_EQ(answer.contentType, "application/x-ndjson");
+  // One line a programme, in the menu's order, the CHFA run refused by nothing here.
+  std::vector<std::string> programmes;
+  for (std::size_t at = answer.body.find("\"programme\":\""); at != std::string::npos;
+       at = answer.body.find("\"programme\":\"", at + 1)) {
+    programmes.push_back(answer.body.substr(at + 13, answer.body.find('"', at + 13) - at - 13));
+  }
+  EXPECT_EQ(programmes, (std::vector<std::string>{"conv", "va", "fha", "chfa"}));
+  // Percent-decoded, in any case, as --programme takes it.
+  EXPECT_EQ(post("/api/qualify", "programme=%46HA", officeBuyer()).body,
+            post("/api/qualify", "programme=fha&format=json", officeBuyer()).body);
+}
+
+struct RefusedRequest {
+  const char* name;
+  std::string method;
+  std::string path;
+  std::string query;
+  std::string contentType;
+  std::string body;
+  int status;
+  std::string answer;
+  std::string allow = "";
+};
+
+class ApiRefusals : public testing::TestWithParam<RefusedRequest> {};
+
+TEST_P(ApiRefusals, AnswerTheirStatusAndBody) {
+  const RefusedRequest& asked = GetParam();
+  const ApiAnswer answer = answerApi({.method = asked.method,
+                                      .path = asked.path,
+                                      .query = asked.query,
+                                      .contentType = asked.contentType,
+                                      .body = asked.body},
+                                     ApiSettings{.office = kOffice});
+  EXPECT_EQ(answer.status, asked.status);
+  EXPECT_EQ(answer.contentType, "application/json");
+  EXPECT_EQ(answer.body, asked.answer);
+  EXPECT_EQ(answer.allow, asked.allow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ApiRefusals,
+    testing::Values(
+        RefusedRequest{"RefusedValue", "POST", "/api/qualify", "programme=fha", "application/json",
+                       buyerWith("\"fha\": {\"monthlyDebt\": 200, \"interestRate\": 9.5}",
+                                 "\"fha\": {\"monthlyDebt\": 200, \"interestRate\": 0.5}"),
+                       422,
+                       R"({"line":1,"field":"fha.interestRate","value":"0.5",)"
+                       R"("message":"INTEREST RATE CANNOT BE LESS THAN 1.00"})"},
+        // The second buyer of an array refused: nothing of the first is answered.
+        RefusedRequest{"SecondBuyerRefused", "POST", "/api/closing", "", "application/json",
+                       "[" + officeBuyer() + ",\n" +
+                           buyerWith("\"salesPrice\": 100000", "\"salesPrice\": \"abc\"") + "]",
+                       422,
+                       R"({"line":22,"field":"closing.salesPrice","value":"abc",)"
+                       R"("message":"wrong type: a number is expected, not a string"})"},
+        RefusedRequest{"MissingField", "POST", "/api/qualify", "", "application/json",
+                       "{\"annualSalary\": 45000}", 422,
+                       R"({"line":1,"field":"familyMembers","value":null,"message":"missing"})"},
+        RefusedRequest{"EmptyBody", "POST", "/api/closing", "", "application/json", " \r\n", 422,
+                       R"({"line":null,"field":"","value":null,"message":"empty file"})"},
+        RefusedRequest{"MalformedJson", "POST", "/api/qualify", "", "application/json",
+                       "{\n \"annualSalary\": 4\n \"x\": 1}", 400,
+                       R"({"line":3,"column":4,"message":"not valid JSON: syntax error while )"
+                       R"(parsing object - unexpected string literal; expected '}'"})"},
+        // A CSV file is not taken for JSON.
+        RefusedRequest{"NotJson", "POST", "/api/qualify", "", "application/json",
+                       "id,annualSalary\n", 400,
+                       R"({"line":1,"column":1,"message":"not valid JSON: syntax error while )"
+                       R"(parsing value - invalid literal; last read: 'i'"})"},
+        RefusedRequest{"OtherContentType", "POST", "/api/qualify", "", "text/csv", "{}", 415,
+                       R"({"message":"the body must be JSON, sent as application/json"})"},
+        RefusedRequest{"NoContentType", "POST", "/api/closing", "", "", "{}", 415,
+                       R"({"message":"the body must be JSON, sent as application/json"})"},
+        RefusedRequest{"WrongMethod", "GET", "/api/qualify", "", "", "", 405,
+                       R"({"message":"/api/qualify takes POST only"})", "POST"},
+        RefusedRequest{"UnknownKey", "POST", "/api/qualify", "format=json&program=fha",
+                       "application/json", "{}", 400,
+                       R"({"message":"unknown query key: program"})"},
+        RefusedRequest{"KeyOfTheOtherCommand", "POST", "/api/closing", "programme=fha",
+                       "application/json", "{}", 400,
+                       R"({"message":"unknown query key: programme"})"},
+        RefusedRequest{"UnknownProgramme", "POST", "/api/qualify", "programme=fhb",
+                       "application/json", "{}", 400, R"({"message":"unknown programme: fhb"})"},
+        RefusedRequest{"UnknownFormat", "POST", "/api/closing", "format=csv", "application/json",
+                       "{}", 400, R"({"message":"unknown format: csv"})"},
+        RefusedRequest{"KeyTwice", "POST", "/api/closing", "format=json&format=json",
+                       "application/json", "{}", 400,
+                       R"({"message":"query key given more than once: format"})"},
+        RefusedRequest{"BrokenPercent", "POST", "/api/closing", "format=js%4", "application/json",
+                       "{}", 400,
+                       R"({"message":"the query holds a '%' that is not followed by two )"
+                       R"(hexadecimal digits"})"},
+        RefusedRequest{"UnknownPath", "GET", "/api/qualify/", "", "", "", 404,
+                       R"({"message":"no such answer: /api/qualify/"})"}),
+    [](const testing::TestParamInfo<RefusedRequest>& request) { return request.param.name; });
+
+TEST(ApiAnswers, MissingOfficeFileIsServiceUnavailableForWhatNeedsIt) {
+  TemporaryFolder office;
+  for (const char* file : {"FHALIMIT.SEQ", "CFHARRAY.SEQ", "CLOSINGS.SEQ"}) {
+    std::filesystem::copy_file(kOffice + "/" + file, office.file(file));
+  }
+  const std::string folder = office.path().string();
+  const ApiAnswer all = post("/api/qualify", "", officeBuyer(), "application/json", folder);
+  EXPECT_EQ(all.status, 503);
+  EXPECT_EQ(all.body,
+            R"({"file":"VALIMITS.SEQ","message":"File not found in module PYRELKIN at address )"
+            R"(2B00:0110"})");
+  // What does not need it is served.
+  EXPECT_EQ(post("/api/qualify", "programme=fha", officeBuyer(), "application/json", folder).status,
+            200);
+  EXPECT_EQ(post("/api/closing", "", officeBuyer(), "application/json", folder).status, 200);
+}
+
+TEST(ApiAnswers, ApiPathsAreThoseUnderApi) {
+  EXPECT_TRUE(isApiPath("/api/qualify"));
+  EXPECT_TRUE(isApiPath("/api/"));
+  EXPECT_FALSE(isApiPath("/api"));
+  EXPECT_FALSE(isApiPath("/index.html"));
+}
+
+}  // namespace
+}  // namespace pyrelkin
