@@ -8,6 +8,8 @@
 #include "api/api_bodies.hpp"
 #include "api/api_query.hpp"
 #include "api/buyer_answers.hpp"
+#include "api/check_answer.hpp"
+#include "api/office_answer.hpp"
 #include "batch/input_error.hpp"
 
 namespace pyrelkin {
@@ -31,6 +33,12 @@ ApiAnswer answerClosing(const TakenRequest& taken) {
   return answerBuyerFile(Subcommand::closing, taken.query, taken.request.body, taken.settings);
 }
 
+ApiAnswer answerCheckRequest(const TakenRequest& taken) {
+  return answerCheck(taken.query, taken.request.body);
+}
+
+ApiAnswer answerOfficeRequest(const TakenRequest& taken) { return answerOffice(taken.settings); }
+
 // What each path answers: its method, the query keys it takes, whether its body is JSON, and
 // whether its answers hold a buyer's figures.
 struct Endpoint {
@@ -45,6 +53,8 @@ struct Endpoint {
 const std::array kEndpoints = {
     Endpoint{"/api/qualify", "POST", kQualifyKeys, true, true, answerQualify},
     Endpoint{"/api/closing", "POST", kClosingKeys, true, true, answerClosing},
+    Endpoint{"/api/check", "POST", kCheckKeys, true, true, answerCheckRequest},
+    Endpoint{"/api/office", "GET", {}, false, false, answerOfficeRequest},
 };
 
 // "application/json", in any case, with or without parameters ("; charset=utf-8").

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/office_lines.hpp"
 #include "console/devices/report_channel.hpp"
 #include "console/devices/shell_command.hpp"
 #include "console/screen/console.hpp"
+#include "reference/office_lines.hpp"
 #include "state/program_state.hpp"
 
 namespace pyrelkin {

@@ -259,45 +259,112 @@ class RecordReader {
   void takeClosing() {
     ClosingItems& items = buyer_.closing;
     items = ClosingItems{};
+    for (std::size_t i = 0; i < kClosingItems.size(); ++i) takeClosingItem(i, items);
+    buyer_.hasClosing = true;
+  }
+
+  // Item i of the closing costs into items, checked against the items before it there.
+  void takeClosingItem(std::size_t i, ClosingItems& items) const {
     ClosingCostInputs& inputs = items.inputs;
-    for (std::size_t i = 0; i < kClosingItems.size(); ++i) {
-      const ClosingItem& item = kClosingItems[i];
-      const std::size_t f = slot::kClosingFirst + i;
-      switch (item.kind) {
-        case FieldKind::loanType: {
-          const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
-          if (!type) fail(f, withMenuProgrammeNames(item.entryPrompt));
-          inputs.mortgageType = *type;
-          break;
+    const ClosingItem& item = kClosingItems[i];
+    const std::size_t f = slot::kClosingFirst + i;
+    switch (item.kind) {
+      case FieldKind::loanType: {
+        const auto type = loanTypeNamed(upperCase(trimmed(text(f))));
+        if (!type) fail(f, withMenuProgrammeNames(item.entryPrompt));
+        inputs.mortgageType = *type;
+        break;
+      }
+      case FieldKind::county:
+        // Asked for CHFA only; for another type it is not read.
+        if (priceLimitedByCounty(inputs.mortgageType)) items.county = county(f);
+        break;
+      case FieldKind::heating: {
+        const auto heating = heatingSystemNamed(upperCase(trimmed(text(f))));
+        if (!heating) fail(f, item.entryPrompt);
+        inputs.heatingSystem = *heating;
+        break;
+      }
+      case FieldKind::text:
+        // Typed texts keep every letter of one column and no control character; so does a
+        // file's (screenTextFrom). A typed answer loses its leading and trailing blanks, and so
+        // does a file's; the quotes and the comma the entry line treats apart are typing's, and a
+        // file's text is taken as it stands.
+        inputs.*item.text = trimmed(screenTextFrom(text(f), kLongestText));
+        break;
+      case FieldKind::number: {
+        const float value = number(f);
+        inputs.*item.number = checked(f, value, refusalAtEntry(item, value, inputs));
+        break;
+      }
+      case FieldKind::id:
+      case FieldKind::unfinished:
+        break;
+    }
+  }
+
+  // The refusal of one field's value as the entry asks it after what the record holds of the
+  // fields asked before it (the buyer's term of years for a programme's rate, the closing
+  // items before it for a closing item); a field before it that is missing or refused counts as
+  // not typed. Nothing when the value is taken.
+  std::optional<std::string> refusalOf(std::size_t field) const {
+    const BuyerField& asked = kBuyerFields[field];
+    try {
+      if (asked.group == G::buyer) {
+        const BuyerItem& item = kBuyerItems[field - slot::kBuyerFirst];
+        const float value = number(field);
+        checked(field, value, refusalOfBuyerItem(item, value));
+      } else if (asked.group == G::closing) {
+        ClosingItems items;
+        const std::size_t place = field - slot::kClosingFirst;
+        for (std::size_t i = 0; i < place; ++i) {
+          try {
+            if (!leftOut(slot::kClosingFirst + i)) takeClosingItem(i, items);
+          } catch (const InputError&) {
+          }
         }
-        case FieldKind::county:
-          // Asked for CHFA only; for another type it is not read.
-          if (priceLimitedByCounty(inputs.mortgageType)) items.county = county(f);
-          break;
-        case FieldKind::heating: {
-          const auto heating = heatingSystemNamed(upperCase(trimmed(text(f))));
-          if (!heating) fail(f, item.entryPrompt);
-          inputs.heatingSystem = *heating;
-          break;
+        // The county is asked of CHFA alone: asked alone, it is checked as CHFA's.
+        if (kClosingItems[place].kind == FieldKind::county) {
+          county(field);
+        } else {
+          takeClosingItem(place, items);
         }
-        case FieldKind::text:
-          // Typed texts keep every letter of one column and no control character; so does a
-          // file's (screenTextFrom). A typed answer loses its leading and trailing blanks, and so
-          // does a file's; the quotes and the comma the entry line treats apart are typing's, and a
-          // file's text is taken as it stands.
-          inputs.*item.text = trimmed(screenTextFrom(text(f), kLongestText));
-          break;
-        case FieldKind::number: {
-          const float value = number(f);
-          inputs.*item.number = checked(f, value, refusalAtEntry(item, value, inputs));
-          break;
-        }
-        case FieldKind::id:
-        case FieldKind::unfinished:
-          break;
+      } else {
+        refuseTerm(asked.group, field);
+      }
+    } catch (const InputError& error) {
+      return std::string(error.what());
+    }
+    return std::nullopt;
+  }
+
+  // The buyer's term of years as the record holds it, when it is taken and admits some rate.
+  std::optional<float> yearsForRates() const {
+    for (std::size_t i = 0; i < kBuyerItems.size(); ++i) {
+      const BuyerItem& item = kBuyerItems[i];
+      const std::size_t f = slot::kBuyerFirst + i;
+      if (item.field != &BuyerProfile::paymentYears || leftOut(f)) continue;
+      try {
+        const float years = number(f);
+        if (!refusalOfBuyerItem(item, years) && admitsSomeRate(years)) return years;
+      } catch (const InputError&) {
       }
     }
-    buyer_.hasClosing = true;
+    return std::nullopt;
+  }
+
+  // A programme's term, checked as takeTerms checks it.
+  void refuseTerm(FieldGroup group, std::size_t field) const {
+    for (const LoanProgramme& row : kLoanProgrammes) {
+      if (groupOf(row.type) != group) continue;
+      const AskedTerm& asked = row.terms[field - firstFieldOf(group)];
+      if (asked.term->field == nullptr) {
+        county(field);
+        return;
+      }
+      const float value = number(field);
+      checked(field, value, refusalOfTerm(asked, value, yearsForRates()));
+    }
   }
 
   // Whether the group's mark says its entry was not finished: true or false (an empty cell,
@@ -348,6 +415,11 @@ class RecordReader {
 };
 
 }  // namespace
+
+std::optional<std::string> refusalOfField(const FieldRecord& record, std::size_t field) {
+  BuyerRecord unused;
+  return RecordReader(record, unused).refusalOf(field);
+}
 
 void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, BuyerRecord& buyer) {
   RecordReader reader(record, buyer);

@@ -57,4 +57,11 @@ using NeededGroups = std::array<Need, kFieldGroupCount>;
 // (with their message).
 void takeBuyerRecord(const FieldRecord& record, const NeededGroups& needed, BuyerRecord& buyer);
 
+// The refusal the entry screens give one field's value (its index in kBuyerFields: a buyer's
+// item, a programme's term or a closing-cost item), with the record's other fields as what was
+// typed before it: a programme's rate against the buyer's term of years, a closing item
+// against the items before it. "missing" for a value not given; nothing when it is taken.
+// Throws InputError for a field given twice.
+std::optional<std::string> refusalOfField(const FieldRecord& record, std::size_t field);
+
 }  // namespace pyrelkin

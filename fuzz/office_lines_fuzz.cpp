@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/office_lines.hpp"
 #include "console/characters.hpp"
 #include "console/utf8.hpp"
+#include "reference/office_lines.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view raw(reinterpret_cast<const char*>(data), size);

@@ -171,6 +171,13 @@ void appendField(std::string& out, float value, const Field& field) {
 
 }  // namespace
 
+PictureParts pictureParts(std::string_view picture) {
+  Field field;
+  if (!findField(picture, field)) return {picture, {}, {}};
+  return {picture.substr(0, field.begin), picture.substr(field.begin, field.end - field.begin),
+          picture.substr(field.end)};
+}
+
 std::string formatPicture(std::string_view picture, float value) {
   std::string out;
   Field field;

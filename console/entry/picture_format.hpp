@@ -14,6 +14,15 @@ namespace pyrelkin {
 // a dollar field); negative zero shows as zero.
 std::string formatPicture(std::string_view picture, float value);
 
+// A picture split at its one numeric field: the literal text before it, the field itself
+// ("$$###,###.##"), and the literal text after it; a picture without a field is all before.
+struct PictureParts {
+  std::string_view before;
+  std::string_view field;
+  std::string_view after;
+};
+PictureParts pictureParts(std::string_view picture);
+
 // A number in the plain form: the sign position (blank or '-') and up to 7 significant digits.
 // The caller adds the blank that follows a printed item. Not a number and the infinities give
 // " NAN", " INF" and "-INF".

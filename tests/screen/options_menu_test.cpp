@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/office_lines.hpp"
 #include "app/title_screen.hpp"
 #include "console/devices/printer.hpp"
 #include "console/stop/program_stop.hpp"
+#include "reference/office_lines.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/scripted_terminal.hpp"
 #include "tests/support/temporary_folder.hpp"

@@ -42,6 +42,11 @@ ApiAnswer post(std::string_view path, std::string_view query, std::string_view b
       ApiSettings{.office = office, .keepsFigures = true});
 }
 
+ApiAnswer request(std::string_view method, std::string_view path, const ApiSettings& settings) {
+  return answerApi({.method = method, .path = path, .query = "", .contentType = "", .body = ""},
+                   settings);
+}
+
 // What the subcommand writes to standard output for the file, run in process with the office.
 std::string subcommandOutput(Subcommand subcommand, BatchRun run, const std::string& file) {
   TemporaryFolder folder;
@@ -217,6 +222,102 @@ TEST(ApiAnswers, MissingOfficeFileIsServiceUnavailableForWhatNeedsIt) {
   EXPECT_EQ(post("/api/qualify", "programme=fha", officeBuyer(), "application/json", folder).status,
             200);
   EXPECT_EQ(post("/api/closing", "", officeBuyer(), "application/json", folder).status, 200);
+}
+
+struct CheckCase {
+  const char* name;
+  std::string field;
+  std::string body;
+  std::string answer;
+};
+
+class ApiCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ApiCheck, AnswersTheScreensRefusalOfTheField) {
+  const CheckCase& asked = GetParam();
+  const ApiAnswer answer = post("/api/check", "field=" + asked.field, asked.body);
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_TRUE(answer.holdsFigures);
+  EXPECT_EQ(answer.body, asked.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ApiCheck,
+    testing::Values(
+        CheckCase{"Taken", "annualTaxes", R"({"annualTaxes": 1800})",
+                  R"({"field":"annualTaxes","refusal":null})"},
+        CheckCase{"BelowItsMinimum", "annualTaxes", R"({"annualTaxes": 0.5})",
+                  R"({"field":"annualTaxes","refusal":"ANNUAL REAL ESTATE TAXES CANNOT BE LESS )"
+                  R"(THAN 1.00"})"},
+        CheckCase{
+            "NotANumber", "annualSalary", R"({"annualSalary": "abc"})",
+            R"({"field":"annualSalary","refusal":"wrong type: a number is expected, not a string"})"},
+        CheckCase{"NotTyped", "annualSalary", "",
+                  R"({"field":"annualSalary","refusal":"missing"})"},
+        // 300 % fits no payment over 38 years; the same rate is not refused before the years
+        // are typed, as the screens ask the years first.
+        CheckCase{"RateAgainstTheBuyersYears", "conv.interestRate",
+                  R"({"paymentYears": 38, "conv": {"interestRate": 300}})",
+                  R"({"field":"conv.interestRate","refusal":"INTEREST RATE TOO HIGH"})"},
+        CheckCase{"RateBeforeTheYears", "conv.interestRate", R"({"conv": {"interestRate": 300}})",
+                  R"({"field":"conv.interestRate","refusal":null})"},
+        CheckCase{"ClosingRateAgainstItsYears", "closing.interestRate",
+                  R"({"paymentYears": 10, "closing": {"paymentYears": 38, "interestRate": 300}})",
+                  R"({"field":"closing.interestRate","refusal":"INTEREST RATE TOO HIGH"})"},
+        CheckCase{"FamiliesOfTheMortgageType", "closing.familiesInHome",
+                  R"({"closing": {"mortgageType": "fha", "familiesInHome": 5}})",
+                  R"({"field":"closing.familiesInHome","refusal":"NUMBER OF FAMILIES CANNOT )"
+                  R"(EXCEED 4"})"},
+        CheckCase{"FamiliesOfAnotherType", "closing.familiesInHome",
+                  R"({"closing": {"mortgageType": "CONV", "familiesInHome": 5}})",
+                  R"({"field":"closing.familiesInHome","refusal":null})"},
+        CheckCase{"County", "chfa.county", R"({"chfa": {"county": "Atlantis"}})",
+                  R"({"field":"chfa.county","refusal":"CHOOSE FROM 1 TO 8 ONLY"})"}),
+    [](const testing::TestParamInfo<CheckCase>& check) { return check.param.name; });
+
+TEST(ApiAnswers, CheckRefusesWhatIsNotOneTypedField) {
+  EXPECT_EQ(post("/api/check", "field=salary", "{}").body,
+            R"({"message":"unknown field: salary"})");
+  EXPECT_EQ(post("/api/check", "field=conv.unfinished", "{}").status, 400);
+  EXPECT_EQ(post("/api/check", "", "{}").status, 400);
+  EXPECT_EQ(post("/api/check", "field=annualSalary", "[{}, {}]").status, 400);
+  EXPECT_EQ(post("/api/check", "field=annualSalary", "{\"annualSalary\": 1,").status, 400);
+}
+
+TEST(ApiAnswers, OfficeGivesTheTablesAndTheOfficesFiles) {
+  const ApiAnswer answer =
+      request("GET", "/api/office", ApiSettings{.office = kOffice, .keepsFigures = false});
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_FALSE(answer.holdsFigures);
+  const std::string& body = answer.body;
+  EXPECT_EQ(body.find(R"({"officeLines":["MAPLE LEAF REALTY, INC.","12 MAIN STREET",)"), 0u)
+      << body;
+  EXPECT_NE(body.find(R"("keepsFigures":false,"buyerItems":[{"field":"annualSalary",)"
+                      R"("prompt":"ANNUAL SALARY","picture":"$$###,###","width":9,)"
+                      R"("optional":false},)"),
+            std::string::npos);
+  EXPECT_NE(body.find(R"({"key":"va","name":"VA","menuLetter":"C","title":"C.  VA   Mortgage )"
+                      R"(Qualification","terms":[{"field":"va.monthlyDebt","prompt":"MONTHLY )"
+                      R"j(DEBT THAT EXCEEDS 6 MONTHS (VA)","picture":null,"width":255,)j"
+                      R"("optional":false,"kind":"number"},)"),
+            std::string::npos);
+  EXPECT_NE(body.find(R"("counties":["Fairfield","Hartford","Litchfield","Middlesex",)"
+                      R"("New Haven","New London","Tolland","Windham"],)"),
+            std::string::npos);
+  EXPECT_NE(body.find(R"({"field":"closing.mortgageType","prompt":"MORTGAGE TYPE (ENTER CONV  )"
+                      R"j(VA  FHA OR CHFA)","picture":null,"width":255,"optional":false,)j"
+                      R"("kind":"choice","choices":["CONV","VA","FHA","CHFA"]},)"),
+            std::string::npos);
+  EXPECT_NE(body.find(R"({"field":"closing.salesPrice","prompt":"SALES PRICE OF HOME",)"
+                      R"("picture":"$$###,###","width":9,"optional":false,"kind":"number"})"),
+            std::string::npos);
+
+  // Without the county file there are no counties to offer; the rest is served.
+  TemporaryFolder office;
+  const ApiAnswer bare = request("GET", "/api/office", ApiSettings{.office = office.path()});
+  EXPECT_EQ(bare.status, 200);
+  EXPECT_NE(bare.body.find(R"("counties":[],)"), std::string::npos);
+  EXPECT_EQ(request("POST", "/api/office", ApiSettings{}).allow, "GET");
 }
 
 TEST(ApiAnswers, ApiPathsAreThoseUnderApi) {

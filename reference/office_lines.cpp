@@ -1,4 +1,4 @@
-#include "app/office_lines.hpp"
+#include "reference/office_lines.hpp"
 
 #include <unistd.h>
 
