@@ -27,17 +27,25 @@ function controlOf(item, office, id) {
     type: 'text',
     autocomplete: 'off',
     spellcheck: 'false',
-    size: String(Math.max(item.width ?? 10, 4)),
+    size: String(Math.min(Math.max(item.width ?? 10, 4), 12)),
   });
   if (item.kind === 'number') input.setAttribute('inputmode', 'decimal');
   return input;
+}
+
+// An item asked by a screen of its own (the county list) has no prompt: its field's name
+// stands for it.
+function labelOf(item) {
+  if (item.prompt) return item.prompt;
+  const name = item.field.slice(item.field.lastIndexOf('.') + 1);
+  return name.replace(/([a-z])([A-Z])/g, '$1 $2').toUpperCase();
 }
 
 // One field: its label (the entry screen's prompt), its control and its refusal line.
 function fieldOf(item, office) {
   const id = idOf(item.field);
   const wrapper = element('div', { class: 'field' });
-  const label = element('label', { for: id }, item.prompt);
+  const label = element('label', { for: id }, labelOf(item));
   const control = controlOf(item, office, id);
   control.name = item.field;
   control.dataset.field = item.field;
@@ -49,8 +57,7 @@ function fieldOf(item, office) {
 
 function termsCardOf(programme, office) {
   const fieldset = element('fieldset', { class: 'card', id: `terms-${programme.key}` });
-  const letter = programme.menuLetter ? `${programme.menuLetter}. ` : '';
-  fieldset.append(element('legend', {}, `${letter}${programme.title || programme.name}`));
+  fieldset.append(element('legend', {}, programme.title || programme.name));
   for (const term of programme.terms) fieldset.append(fieldOf(term, office));
   return fieldset;
 }

@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -88,6 +89,9 @@ class Server:
         if self.url is None:
             self.stop()
             raise AssertionError(f'pyrelkin serve gave no address: {"".join(said)!r}')
+        # It goes on with a line per request: read, so that it never waits on a full pipe.
+        self.log = threading.Thread(target=self.process.stderr.read, daemon=True)
+        self.log.start()
 
     def stop(self):
         if self.process.poll() is None:
