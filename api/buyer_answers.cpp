@@ -14,7 +14,7 @@ namespace pyrelkin {
 namespace {
 
 // The run's formats as the query names them.
-enum class AnswerFormat { json, text };
+enum class AnswerFormat { json, text, report };
 
 struct AnswerRun {
   BatchRun run;
@@ -25,6 +25,7 @@ struct AnswerRun {
 std::optional<AnswerFormat> formatNamed(std::string_view name) {
   if (name == "json") return AnswerFormat::json;
   if (name == "text") return AnswerFormat::text;
+  if (name == "report") return AnswerFormat::report;
   return std::nullopt;
 }
 
@@ -48,6 +49,12 @@ AnswerRun runAsked(Subcommand subcommand, const QueryPairs& query, const ApiSett
     }
   }
   return asked;
+}
+
+ResultWriters writersFor(const AnswerRun& asked) {
+  if (asked.format != AnswerFormat::report) return standardWriters(asked.run);
+  return ResultWriters{[](OutputStream& out) { return reportQualificationWriter(out); },
+                       [](OutputStream& out) { return reportClosingWriter(out); }};
 }
 
 // The line (or, for a value of a JSON record, the line the record starts on); null for a fault
@@ -86,7 +93,7 @@ ApiAnswer answerBuyerFile(Subcommand subcommand, const QueryPairs& query, std::s
                           const ApiSettings& settings) {
   const AnswerRun asked = runAsked(subcommand, query, settings);
   if (!asked.fault.empty()) return messageAnswer(400, asked.fault);
-  MemoryRun done = runInMemory(subcommand, asked.run, standardWriters(asked.run), body);
+  MemoryRun done = runInMemory(subcommand, asked.run, writersFor(asked), body);
   if (const auto* error = std::get_if<InputError>(&done)) return inputErrorAnswer(*error);
   if (const auto* failed = std::get_if<OfficeFileError>(&done)) return officeErrorAnswer(*failed);
   ApiAnswer answer;

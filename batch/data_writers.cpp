@@ -5,10 +5,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "batch/figure_names.hpp"
 #include "batch/figure_text.hpp"
+#include "batch/report_figures.hpp"
 #include "batch/result_writers.hpp"
+#include "closing/closing_cost_report.hpp"
+#include "qualification/qualification_report.hpp"
 #include "state/loan_programme.hpp"
 
 namespace pyrelkin {
@@ -224,7 +229,122 @@ class CsvClosing final : public ClosingWriter {
   char delimiter_;
 };
 
+// The figures of a record's report: each figure of the JSON record that the report shows, once,
+// where it first shows, with the words before it and its text there.
+class ReportFigures {
+ public:
+  explicit ReportFigures(OutputStream& out) : out_(out) {}
+
+  void start() {
+    out_.write(",\"figures\":[");
+    named_.clear();
+  }
+  void add(std::string_view name, std::string_view picture, std::optional<float> value,
+           float shown) {
+    for (const std::string_view done : named_) {
+      if (done == name) return;
+    }
+    out_.write(named_.empty() ? "{\"name\":\"" : ",{\"name\":\"");
+    named_.push_back(name);
+    out_.write(name);
+    out_.write("\",\"label\":");
+    putJsonString(out_, figureLabel(picture));
+    out_.write(",\"value\":");
+    putJsonFigure(out_, value);
+    out_.write(",\"text\":");
+    putJsonString(out_, figureText(picture, shown));
+    out_.put('}');
+  }
+  void end() { out_.write("]}\n"); }
+
+ private:
+  OutputStream& out_;
+  std::vector<std::string_view> named_;
+};
+
+// The record's figure a line of the report shows, by the line's picture.
+template <typename Figures, typename Lines>
+const typename Figures::value_type* figureOfLine(const Figures& figures, const Lines& lines,
+                                                 std::string_view picture) {
+  for (const auto& line : lines) {
+    if (line.picture != picture) continue;
+    for (const auto& figure : figures) {
+      if (figure.field == line.figure) return &figure;
+    }
+  }
+  return nullptr;
+}
+
+class ReportQualification final : public QualificationWriter {
+ public:
+  explicit ReportQualification(OutputStream& out) : out_(out), figures_(out) {}
+  void write(const BuyerRecord& buyer, const QualificationOutcome* outcomes,
+             std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      const QualificationOutcome& o = outcomes[i];
+      putJsonStart(out_, buyer, o.type, o.refusal);
+      figures_.start();
+      // A refused run shows its refusal alone.
+      if (o.refusal.empty()) writeFigures(o);
+      figures_.end();
+    }
+    out_.recordDone();
+  }
+
+ private:
+  void writeFigures(const QualificationOutcome& o) {
+    const LoanProgramme& programme = programmeOf(o.type);
+    for (const ShownFigure& shown : shownQualificationFigures(o)) {
+      if (const auto* figure =
+              figureOfLine(kQualificationFigures, kResultFigureLines, shown.picture)) {
+        figures_.add(figure->name, shown.picture, figureOf(*figure, &o.result, o.type),
+                     shown.value);
+      } else if (shown.picture == programme.qualifiesPicture ||
+                 shown.picture == programme.aboveLimitPicture ||
+                 shown.picture == kScenarioQualifyingPicture) {
+        figures_.add(kQualifyingAmountName, shown.picture, o.result.qualifying.amount, shown.value);
+      }
+    }
+  }
+
+  OutputStream& out_;
+  ReportFigures figures_;
+};
+
+class ReportClosing final : public ClosingWriter {
+ public:
+  explicit ReportClosing(OutputStream& out) : out_(out), figures_(out) {}
+  void write(const BuyerRecord& buyer, const ClosingOutcome& outcome) override {
+    const LoanType type = buyer.closing.inputs.mortgageType;
+    putJsonStart(out_, buyer, type, outcome.refusal);
+    figures_.start();
+    if (outcome.refusal.empty()) {
+      const ClosingCostEstimate& estimate = outcome.report.estimate;
+      for (const ShownFigure& shown : shownClosingFigures(outcome.report)) {
+        if (const auto* figure =
+                figureOfLine(kClosingFigures, kEstimateFigureLines, shown.picture)) {
+          figures_.add(figure->name, shown.picture, figureOf(*figure, &estimate, type),
+                       shown.value);
+        }
+      }
+    }
+    figures_.end();
+    out_.recordDone();
+  }
+
+ private:
+  OutputStream& out_;
+  ReportFigures figures_;
+};
+
 }  // namespace
+
+std::unique_ptr<QualificationWriter> reportQualificationWriter(OutputStream& out) {
+  return std::make_unique<ReportQualification>(out);
+}
+std::unique_ptr<ClosingWriter> reportClosingWriter(OutputStream& out) {
+  return std::make_unique<ReportClosing>(out);
+}
 
 std::unique_ptr<QualificationWriter> jsonQualificationWriter(OutputStream& out) {
   return std::make_unique<JsonQualification>(out);

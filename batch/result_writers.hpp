@@ -50,4 +50,12 @@ std::unique_ptr<ClosingWriter> textClosingWriter(OutputStream& out);
 std::unique_ptr<ClosingWriter> jsonClosingWriter(OutputStream& out);
 std::unique_ptr<ClosingWriter> csvClosingWriter(OutputStream& out, char delimiter);
 
+// JSON lines of the figures as the reports show them, for readers that show a report without
+// formatting a figure themselves: a line per line of the JSON output, with its id, programme
+// and refusal, and "figures": each figure of the record that the report shows, in the order it
+// first shows (the screen's report, then the printed copy's), with the words before it and its
+// text there ({"name":..., "label":..., "value":..., "text":...}); none for a refused run.
+std::unique_ptr<QualificationWriter> reportQualificationWriter(OutputStream& out);
+std::unique_ptr<ClosingWriter> reportClosingWriter(OutputStream& out);
+
 }  // namespace pyrelkin

@@ -21,20 +21,30 @@ int centringBlanks(std::string_view text) {
   return roundHalfEven((kReportWidth - static_cast<double>(text.size())) / 2);
 }
 
+void writeFigure(ReportChannel& channel, const EstimateFigureLine& line,
+                 const ClosingCostEstimate& e) {
+  channel.writePicture(line.picture, e.*line.figure);
+}
+
+void writeFigureLine(ReportChannel& channel, const EstimateFigureLine& line,
+                     const ClosingCostEstimate& e) {
+  writePictureLine(channel, line.picture, e.*line.figure);
+}
+
 void writePaymentLines(ReportChannel& channel, const ClosingCostInputs& inputs,
                        const ClosingCostEstimate& e) {
   // Only a loan with the government premium has it financed or paid in cash.
   if (programmeOf(inputs.mortgageType).insurance != MortgageInsurance::governmentPremium) {
-    writePictureLine(channel, " PITI=$$##,###.##", e.piti);
+    writeFigureLine(channel, estimate_lines::kPiti, e);
     return;
   }
-  channel.writePicture("      PITI=$$##,###.##", e.piti);
+  writeFigure(channel, estimate_lines::kPitiNotFinanced, e);
   channel.writeText(" [MIP NOT FINANCED]");
-  writePictureLine(channel, "     :PREPAID MIP= $$##,###", e.prepaidMip);
-  channel.writePicture("   DOWN PAYMENT WITH MIP=$$##,###", e.downPaymentWithMip);
-  writePictureLine(channel, "   : FINANCED MIP=$$###,###", e.financedMip);
-  channel.writePicture("MORTGAGE WITH MIP=$$###,###", e.mortgageWithMip);
-  writePictureLine(channel, ": PITI=$$##,###.##", e.pitiWithMip);
+  writeFigureLine(channel, estimate_lines::kPrepaidMip, e);
+  writeFigure(channel, estimate_lines::kDownPaymentWithMip, e);
+  writeFigureLine(channel, estimate_lines::kFinancedMip, e);
+  writeFigure(channel, estimate_lines::kMortgageWithMip, e);
+  writeFigureLine(channel, estimate_lines::kPitiWithMip, e);
 }
 
 void writeCostLines(ReportChannel& channel, const ClosingCostReport& report) {
@@ -44,30 +54,26 @@ void writeCostLines(ReportChannel& channel, const ClosingCostReport& report) {
   // Points of 0 or less and a home without oil heat show no line; the total counts them as
   // computed all the same.
   if (e.pointsCost > 0) {
-    writePictureLine(channel, "     POINTS------------------------------$$###,###.##",
-                     e.pointsCost);
+    writeFigureLine(channel, estimate_lines::kPoints, e);
   }
   writePictureLine(channel, "     APPRAISAL FEE-------------------------###,###.##",
                    fixed.appraisalFee);
   writePictureLine(channel, "     CREDIT REPORT-------------------------###,###.##",
                    fixed.creditReportFee);
-  writePictureLine(channel, "     INTEREST FOR 15 DAYS------------------###,###.##",
-                   e.interestFor15Days);
+  writeFigureLine(channel, estimate_lines::kInterestFor15Days, e);
   writePictureLine(channel, "     DOCUMENT PREPARATION------------------###,###.##",
                    fixed.documentPreparationFee);
   writePictureLine(channel, "     ATTORNEY FEE--------------------------###,###.##",
                    fixed.attorneyFee);
-  writePictureLine(channel, "     TITLE INSURANCE-----------------------###,###.##",
-                   e.titleInsurance);
+  writeFigureLine(channel, estimate_lines::kTitleInsurance, e);
   writePictureLine(channel, "     RECORDING FEE-------------------------###,###.##",
                    fixed.recordingFee);
   writePictureLine(channel, "     LENDER'S APPLICATION FEE--------------###,###.##",
                    fixed.lenderApplicationFee);
   if (inputs.heatingSystem == HeatingSystem::oilHeat) {
-    writePictureLine(channel, "     FUEL OIL ADJUSTMENT-------------------###,###.##",
-                     e.fuelOilCost);
+    writeFigureLine(channel, estimate_lines::kFuelOil, e);
   }
-  writePictureLine(channel, "     PREPAID 6 MONTH'S TAX-----------------###,###.##", e.prepaidTax);
+  writeFigureLine(channel, estimate_lines::kPrepaidTax, e);
   writePictureLine(channel, "     ESTIMATED HOME OWNERS INSURANCE-------   ####.##",
                    inputs.annualInsurance);
 }
@@ -99,8 +105,8 @@ void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& rep
   channel.writeLine();
 
   channel.writePicture("SALES PRICE=$$###,###", inputs.salesPrice);
-  channel.writePicture(" :DOWN PAYMENT=$$##,###", e.downPayment);
-  writePictureLine(channel, " :MORTGAGE AMOUNT=$$###,###", e.mortgageAmount);
+  writeFigure(channel, estimate_lines::kDownPayment, e);
+  writeFigureLine(channel, estimate_lines::kMortgageAmount, e);
 
   channel.writeText("TYPE OF LOAN-*");
   channel.writeText(loanTypeText(inputs.mortgageType));
@@ -117,8 +123,7 @@ void printClosingCostReport(ReportChannel& channel, const ClosingCostReport& rep
   writeCostLines(channel, report);
 
   channel.writeLine("                                           ----------");
-  writePictureLine(channel, "         ESTIMATED CLOSING COSTS         $$###,###.##",
-                   e.totalClosingCosts);
+  writeFigureLine(channel, estimate_lines::kTotal, e);
   channel.writeLine();
 }
 

@@ -59,8 +59,8 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
   // Shown only when there is some: always for FHA and CHFA (40), for CONV with little down,
   // never for VA.
   if (result.mortgageInsurance != 0) {
-    writePictureLine(channel, "       ESTIMATED PRIVATE MORTGAGE INS.-------------####.##",
-                     result.mortgageInsurance);
+    writePictureLine(channel, kMortgageInsuranceLine.picture,
+                     result.*kMortgageInsuranceLine.figure);
   }
   if (buyer.childCareMonthly != 0) {
     writePictureLine(channel, "       CHILD CARE EXPENSES-------------------------####.##",
@@ -73,8 +73,8 @@ void printReportBody(ReportChannel& channel, const QualificationInput& input,
     }
   }
 
-  writePictureLine(channel, "     TOTAL MONTHLY EXPENSES                              $$###,###.##",
-                   result.totalMonthlyExpenses);
+  writePictureLine(channel, kTotalMonthlyExpensesLine.picture,
+                   result.*kTotalMonthlyExpensesLine.figure);
   channel.writeLine("     ----------------------                                 ---------");
 }
 

@@ -1,6 +1,7 @@
 #include "qualification/scenario_table.hpp"
 
 #include "qualification/qualification_computation.hpp"
+#include "qualification/qualification_report.hpp"
 
 namespace pyrelkin {
 
@@ -76,7 +77,7 @@ void printScenarioRows(ReportChannel& channel, const QualificationInput& input,
   const LoanProgramme& programme = programmeOf(input.type);
   const QualifyingAmount& qualifying = result.qualifying;
 
-  channel.writePicture("$$#,###", result.principalAndInterest);
+  channel.writePicture(kScenarioPaymentLine.picture, result.*kScenarioPaymentLine.figure);
   channel.tabTo(column::kInterestRate);
   channel.writeNumber(input.terms.interestRate);
   channel.tabTo(column::kPaymentYears);
@@ -87,7 +88,7 @@ void printScenarioRows(ReportChannel& channel, const QualificationInput& input,
   channel.writeText(programme.pointsText);
   printDownPayment(channel, input, result);
   channel.tabTo(column::kQualifyingAmount);
-  channel.writePicture("$$###,###", qualifying.amount);
+  channel.writePicture(kScenarioQualifyingPicture, qualifying.amount);
   channel.writeLine(qualifiesForPrice(programme, qualifying) ? " PRICE" : " MORT ");
 
   printRatios(channel, input);

@@ -100,6 +100,10 @@ class ReportChannel {
   // A channel with the printer alone, for the printed copies of the command line: opening it
   // on the screen throws "Device unavailable".
   explicit ReportChannel(PrinterPort& printer) : printer_(printer) {}
+  // A channel whose screen is another sink: what a report shows on the screen, item by item,
+  // for a reader of the report's figures.
+  ReportChannel(std::unique_ptr<ReportSink> screen, PrinterPort& printer)
+      : screen_(std::move(screen)), printer_(printer) {}
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
 

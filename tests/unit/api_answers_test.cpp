@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,7 @@ BatchRun qualifyRun(std::string_view programme, OutputFormat format) {
 // income limit and who buys with VA (a programme's refusal is a result, not a fault).
 std::string twoBuyers() {
   std::string second = buyerWith("\"smith-2026-01\"", "\"jones\"");
-  second.replace(second.find("45000"), 5, "145000");
+  second.replace(second.find("45000"), 5, "245000");
   second.replace(second.find("\"FHA\""), 5, "\"VA\"");
   return "[" + officeBuyer() + ",\n" + second + "]";
 }
@@ -120,6 +121,61 @@ TEST(ApiAnswers, DefaultsAreEveryMenuProgrammeInJson) {
   // Percent-decoded, in any case, as --programme takes it.
   EXPECT_EQ(post("/api/qualify", "programme=%46HA", officeBuyer()).body,
             post("/api/qualify", "programme=fha&format=json", officeBuyer()).body);
+}
+
+TEST(ApiAnswers, ReportGivesEachFigureAsTheReportShowsIt) {
+  // The conventional run of the sample buyer: 25 a month of private insurance (10 % down), the
+  // expenses 150 + 40 + 25 + 200, the mortgage on the screen's whole-dollar picture, and the
+  // monthly payment of the printed copy's scenario row, which has no words before it.
+  const ApiAnswer conv = post("/api/qualify", "programme=conv&format=report", officeBuyer());
+  EXPECT_EQ(conv.status, 200);
+  EXPECT_EQ(conv.contentType, "application/x-ndjson");
+  EXPECT_EQ(conv.body,
+            R"({"id":"smith-2026-01","programme":"conv","refusal":null,"figures":[)"
+            R"({"name":"mortgageInsurance","label":"ESTIMATED PRIVATE MORTGAGE INS.",)"
+            R"("value":25,"text":"25.00"},)"
+            R"({"name":"totalMonthlyExpenses","label":"TOTAL MONTHLY EXPENSES","value":415,)"
+            R"("text":"$415.00"},)"
+            R"({"name":"qualifyingAmount","label":"ALLOWABLE CONV. MORTGAGE AMOUNT",)"
+            R"("value":95102.51,"text":"$95,103"},)"
+            R"({"name":"principalAndInterest","label":"","value":835,"text":"$835"}]})"
+            "\n");
+
+  // One line per line of the JSON output: the refused CHFA run (its income limit) shows no
+  // figure; VA has no private insurance line.
+  const ApiAnswer all = post("/api/qualify", "format=report", twoBuyers());
+  const std::string json = post("/api/qualify", "", twoBuyers()).body;
+  EXPECT_EQ(std::count(all.body.begin(), all.body.end(), '\n'),
+            std::count(json.begin(), json.end(), '\n'));
+  EXPECT_NE(all.body.find(R"({"id":"jones","programme":"chfa","refusal":")"), std::string::npos);
+  EXPECT_NE(all.body.find(R"(,"figures":[]})"), std::string::npos);
+
+  // A figure too wide for its picture shows the overflow form.
+  const ApiAnswer wide = post("/api/qualify", "programme=va&format=report",
+                              buyerWith("\"annualSalary\": 45000", "\"annualSalary\": 90000000"));
+  EXPECT_NE(wide.body.find(R"("label":"QUALIFIES FOR A MINIMAL DOWN PAYMENT VA MORTGAGE",)"),
+            std::string::npos)
+      << wide.body;
+  EXPECT_NE(wide.body.find(R"("text":"%$)"), std::string::npos) << wide.body;
+}
+
+TEST(ApiAnswers, ClosingReportFollowsTheEstimatesLines) {
+  // FHA with the government premium: its payment lines, then the cost lines (points of 2 %
+  // on 97,000, the fuel oil line of a home heated by oil) and the total.
+  const ApiAnswer answer = post("/api/closing", "format=report", officeBuyer());
+  std::vector<std::string> names;
+  for (std::size_t at = answer.body.find("\"name\":\""); at != std::string::npos;
+       at = answer.body.find("\"name\":\"", at + 1)) {
+    names.push_back(answer.body.substr(at + 8, answer.body.find('"', at + 8) - at - 8));
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "downPayment", "mortgageAmount", "piti", "prepaidMip", "downPaymentWithMip",
+                "financedMip", "mortgageWithMip", "pitiWithMip", "pointsCost", "interestFor15Days",
+                "titleInsurance", "fuelOilCost", "prepaidTax", "totalClosingCosts"}));
+  EXPECT_NE(answer.body.find(R"({"name":"pointsCost","label":"POINTS","value":1940,)"
+                             R"("text":"$1,940.00"})"),
+            std::string::npos);
 }
 
 struct RefusedRequest {
