@@ -1,5 +1,6 @@
 // The entry form, drawn from the office's item tables: one labelled field per item, its
 // refusal beside it. The page knows no item, prompt or rule of its own.
+import { wordsOfName } from './names.js';
 
 function idOf(field) {
   return `field-${field.replace(/[^A-Za-z0-9_-]/g, '-')}`;
@@ -33,19 +34,11 @@ function controlOf(item, office, id) {
   return input;
 }
 
-// An item asked by a screen of its own (the county list) has no prompt: its field's name
-// stands for it.
-function labelOf(item) {
-  if (item.prompt) return item.prompt;
-  const name = item.field.slice(item.field.lastIndexOf('.') + 1);
-  return name.replace(/([a-z])([A-Z])/g, '$1 $2').toUpperCase();
-}
-
 // One field: its label (the entry screen's prompt), its control and its refusal line.
 function fieldOf(item, office) {
   const id = idOf(item.field);
   const wrapper = element('div', { class: 'field' });
-  const label = element('label', { for: id }, labelOf(item));
+  const label = element('label', { for: id }, item.prompt || wordsOfName(item.field));
   const control = controlOf(item, office, id);
   control.name = item.field;
   control.dataset.field = item.field;

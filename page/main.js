@@ -68,8 +68,20 @@ function onTyped(event) {
   keep();
 }
 
+// A field left is checked, and so are the fields refused until now: a refusal may rest on
+// another field (an interest rate on the payment years).
 function onLeft(event) {
   const field = event.target.dataset?.field;
+  if (!field) return;
+  checkField(field);
+  for (const refused of document.querySelectorAll('[data-field][aria-invalid="true"]')) {
+    if (refused.dataset.field !== field) checkField(refused.dataset.field);
+  }
+}
+
+// Enter runs a form from within a field, which is not left: it is checked as if it were.
+function checkActive() {
+  const field = document.activeElement?.dataset?.field;
   if (field) checkField(field);
 }
 
@@ -181,12 +193,16 @@ function downloadBuyer() {
 
 // A buyer file opened is read by the server first: its JSON, then each value it holds, as
 // the entry would check it. A refusal is shown and nothing typed changes.
+// The one buyer of a file the server has read as one buyer (an object, or a list of one).
+function buyerOfFile(text) {
+  const file = JSON.parse(text);
+  return Array.isArray(file) ? file[0] : file;
+}
+
 async function refusalOfFile(text) {
   const first = await api.checkField(items[0].field, text);
   if (first.status !== 200) return api.refusalText(first);
-  let file = JSON.parse(text);
-  if (Array.isArray(file) && file.length === 1) file = file[0];
-  if (!file || typeof file !== 'object' || Array.isArray(file)) return null;
+  const file = buyerOfFile(text);
   const present = Object.keys(typedOf(items, file, office.counties));
   for (const field of present) {
     const answer = await api.checkField(field, file);
@@ -208,18 +224,13 @@ async function openBuyer(event) {
   } catch (error) {
     refusal = String(error);
   }
-  let file = null;
-  if (!refusal) {
-    file = JSON.parse(text);
-    if (Array.isArray(file) && file.length === 1) file = file[0];
-    if (!file || typeof file !== 'object' || Array.isArray(file)) refusal = `${chosen.name}: ${JSON.stringify(file)?.slice(0, 60)}`;
-  }
   if (refusal) {
     showMessage('file-message', `${chosen.name}: ${refusal}`);
     byId('open-buyer').focus();
     return;
   }
   showMessage('file-message', null);
+  const file = buyerOfFile(text);
   kept = { typed: typedOf(items, file, office.counties), id: file.id ?? null, ran: {} };
   keep();
   showTyped(items, kept.typed);
@@ -249,10 +260,12 @@ async function start() {
   main.addEventListener('focusout', onLeft);
   byId('qualify-form').addEventListener('submit', (event) => {
     event.preventDefault();
+    checkActive();
     run('qualify', runQualification, byId('results-heading').textContent);
   });
   byId('closing-form').addEventListener('submit', (event) => {
     event.preventDefault();
+    checkActive();
     run('closing', runClosing, byId('closing-items').querySelector('legend').textContent);
   });
   byId('new-buyer').addEventListener('click', newBuyer);

@@ -1,5 +1,6 @@
 // The answers of a run, as the report screens show them: each figure's label and its text
 // in the report's own picture, side by side for every programme of the options menu.
+import { wordsOfName } from './names.js';
 
 function element(tag, attributes = {}, text) {
   const node = document.createElement(tag);
@@ -14,7 +15,7 @@ function figuresTableOf(figures, caption) {
   const body = element('tbody');
   for (const figure of figures) {
     const row = element('tr', { 'data-name': figure.name, 'data-value': JSON.stringify(figure.value ?? null) });
-    row.append(element('th', { scope: 'row' }, figure.label));
+    row.append(element('th', { scope: 'row' }, figure.label || wordsOfName(figure.name)));
     row.append(element('td', {}, figure.text ?? ''));
     body.append(row);
   }
@@ -27,10 +28,11 @@ function cardOf(id, heading, line, onPrint) {
   const card = element('article', { class: 'card result', id, 'aria-labelledby': `${id}-heading` });
   card.append(element('h3', { id: `${id}-heading` }, heading));
   if (line.refusal) {
+    // A refused run has no copy to print: its refusal is all it says.
     card.append(element('p', { class: 'refusal' }, line.refusal));
-  } else {
-    card.append(figuresTableOf(line.figures ?? [], heading));
+    return card;
   }
+  card.append(figuresTableOf(line.figures ?? [], heading));
   const print = element('button', { type: 'button', class: 'print-button' }, 'Print view');
   print.setAttribute('aria-label', `Print view: ${heading}`);
   print.addEventListener('click', () => onPrint(print));

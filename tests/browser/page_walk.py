@@ -21,6 +21,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 CHROMIUM = '/usr/bin/chromium'
@@ -176,10 +177,14 @@ def get_json(url):
 
 
 def post(url, body):
-    request = urllib.request.Request(url, data=json.dumps(body).encode(), method='POST',
+    data = body.encode() if isinstance(body, str) else json.dumps(body).encode()
+    request = urllib.request.Request(url, data=data, method='POST',
                                      headers={'Content-Type': 'application/json'})
-    with urllib.request.urlopen(request, timeout=20) as answer:
-        return answer.read().decode()
+    try:
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return answer.read().decode()
+    except urllib.error.HTTPError as refused:
+        return refused.read().decode()
 
 
 def items_of(office):
@@ -228,10 +233,10 @@ def check_figures(driver, card_id, record, report_line, what):
         check(text == figure['text'], f'{what}: {name} shows {figure["text"]!r}, not {text!r}')
         if name in record:
             check(value == record[name], f'{what}: {name} is {record[name]}, not {value}')
-    for name, expected in record.items():
-        if name in ('id', 'programme', 'refusal') or isinstance(expected, bool):
-            continue
-        check(name in shown, f'{what}: the json figure {name} is on the card')
+    order = [row.get_attribute('data-name') for row in
+             driver.find_elements(By.CSS_SELECTOR, f'#{card_id} tr[data-name]')]
+    check(order == [figure['name'] for figure in report_line['figures']],
+          f'{what}: the figures in the report\'s order: {order}')
 
 
 def printed_lines(text):
@@ -440,6 +445,15 @@ def main():
         check_figures(driver, 'result-closing', json_lines(estimated)[0], closing_report,
                       'closing after reload')
 
+        # So does a browser closed and opened again on the same profile.
+        driver.quit()
+        driver = start_browser(os.path.join(work, 'profile'), downloads)
+        driver.get(url)
+        wait_for(lambda: driver.execute_script('return document.body.dataset.ready'), 'reopened')
+        for field, text in typed.items():
+            value = driver.find_element(By.CSS_SELECTOR, f'[data-field="{field}"]').get_attribute('value')
+            check(value == text, f'after closing the browser {field} is {text!r}, not {value!r}')
+
         # Both layouts: nothing wider than the screen, every field and result in view.
         fields = [f'[data-field="{item["field"]}"]' for item in items]
         results = [f'#result-{key}' for key, p in programmes.items() if p.get('menuLetter')]
@@ -469,9 +483,11 @@ def main():
         before = {field: driver.find_element(By.CSS_SELECTOR, f'[data-field="{field}"]')
                   .get_attribute('value') for field in typed}
         broken = os.path.join(work, 'broken.json')
+        broken_text = '{"annualSalary": 45000,\n "familyMembers" 4}\n'
         with open(broken, 'w', encoding='utf-8') as file:
-            file.write('{"annualSalary": 45000,\n "familyMembers" 4}\n')
-        for path, words in ((bad_file, message), (broken, 'JSON')):
+            file.write(broken_text)
+        syntax = json.loads(post(url + 'api/check?field=annualSalary', broken_text))['message']
+        for path, words in ((bad_file, message), (broken, syntax)):
             opener.send_keys(path)
             shown = wait_for(lambda: driver.find_element(By.ID, 'file-message').text,
                              f'the refusal of {os.path.basename(path)}')
