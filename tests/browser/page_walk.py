@@ -318,7 +318,36 @@ def check_layout(driver, out, width, fields, results):
     driver.save_screenshot(os.path.join(out, f'page-{width}.png'))
 
 
+CONTRAST = '''
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/[\\d.]+/g).slice(0, 3).map((part) => {
+        const c = Number(part) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const opaque = (colour) => !/rgba\\(.*,\\s*0\\)$/.test(colour) && colour !== 'transparent';
+    const ground = (element) => {
+      for (let at = element; at; at = at.parentElement) {
+        const colour = getComputedStyle(at).backgroundColor;
+        if (opaque(colour)) return colour;
+      }
+      return 'rgb(255, 255, 255)';
+    };
+    const low = [];
+    for (const element of document.querySelectorAll('body *')) {
+      const own = [...element.childNodes].some((node) => node.nodeType === 3 && node.textContent.trim());
+      if (!own || element.getClientRects().length === 0) continue;
+      const [a, b] = [luminance(getComputedStyle(element).color), luminance(ground(element))];
+      const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      if (ratio < 4.5) low.push(`${element.tagName}.${element.className}: ${ratio.toFixed(2)}`);
+    }
+    return low;'''
+
+
 def check_accessibility(driver, fields):
+    low = driver.execute_script(CONTRAST)
+    check(not low, f'every text has a contrast of 4.5:1 at least: {low[:10]}')
     tree = driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
     named = {}
     for node in tree:
