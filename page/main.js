@@ -217,6 +217,7 @@ async function openBuyer(event) {
   const chosen = input.files?.[0];
   input.value = '';
   if (!chosen) return;
+  showMessage('file-message', null);
   const text = await chosen.text();
   let refusal;
   try {

@@ -299,8 +299,8 @@ def check_layout(driver, out, width, fields, results):
     driver.set_window_size(width, 900)
     height = driver.execute_script('return document.documentElement.scrollHeight')
     driver.set_window_size(width, height + 200)
-    wait_for(lambda: driver.execute_script('return window.innerWidth') == width or
-             driver.execute_script('return window.innerWidth') > 0, 'the resize')
+    wait_for(lambda: driver.execute_script('return window.innerWidth') == width and
+             driver.execute_script('return window.innerHeight') > height, 'the resize')
     fit = driver.execute_script('return [document.documentElement.scrollWidth, window.innerWidth]')
     check(fit[0] <= fit[1], f'{width} px: no sideways overflow ({fit[0]} > {fit[1]})')
     outside = driver.execute_script('''
@@ -518,9 +518,8 @@ def main():
         syntax = json.loads(post(url + 'api/check?field=annualSalary', broken_text))['message']
         for path, words in ((bad_file, message), (broken, syntax)):
             opener.send_keys(path)
-            shown = wait_for(lambda: driver.find_element(By.ID, 'file-message').text,
-                             f'the refusal of {os.path.basename(path)}')
-            check(words in shown, f'opening {os.path.basename(path)} says {words!r}: {shown!r}')
+            wait_for(lambda: words in driver.find_element(By.ID, 'file-message').text,
+                     f'opening {os.path.basename(path)} to say {words!r}')
             after = {field: driver.find_element(By.CSS_SELECTOR, f'[data-field="{field}"]')
                      .get_attribute('value') for field in typed}
             check(after == before, f'a refused {os.path.basename(path)} changes nothing')
