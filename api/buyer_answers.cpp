@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "api/api_bodies.hpp"
+#include "api/office_files.hpp"
 #include "batch/input_error.hpp"
 
 namespace pyrelkin {
@@ -93,7 +94,7 @@ ApiAnswer answerBuyerFile(Subcommand subcommand, const QueryPairs& query, std::s
                           const ApiSettings& settings) {
   const AnswerRun asked = runAsked(subcommand, query, settings);
   if (!asked.fault.empty()) return messageAnswer(400, asked.fault);
-  MemoryRun done = runInMemory(subcommand, asked.run, writersFor(asked), body);
+  MemoryRun done = runInMemory(subcommand, asked.run, writersFor(asked), body, &threadDataFiles());
   if (const auto* error = std::get_if<InputError>(&done)) return inputErrorAnswer(*error);
   if (const auto* failed = std::get_if<OfficeFileError>(&done)) return officeErrorAnswer(*failed);
   ApiAnswer answer;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "api/api_bodies.hpp"
-#include "api/api_text.hpp"
+#include "api/office_files.hpp"
 #include "batch/buyer_fields.hpp"
 #include "closing/closing_cost_checks.hpp"
 #include "console/entry/line_editor.hpp"
@@ -29,7 +29,7 @@ using Json = nlohmann::ordered_json;
 // the entry line takes (its longest answer) when it has no picture.
 Json itemOf(std::string field, std::string_view prompt, std::string_view picture, bool optional) {
   const std::string_view field_ = pictureParts(picture).field;
-  Json item{{"field", std::move(field)}, {"prompt", trimmed(prompt)}};
+  Json item{{"field", std::move(field)}, {"prompt", withoutMargins(prompt)}};
   item["picture"] = field_.empty() ? Json(nullptr) : Json(field_);
   item["width"] = field_.empty() ? LineEditor::kMaxLength : field_.size();
   item["optional"] = optional;
@@ -43,8 +43,7 @@ Json countiesOf(const std::string& office) {
   for (const LoanProgramme& row : kLoanProgrammes) {
     if (!asksCounty(row)) continue;
     try {
-      ReferenceData reference;
-      loadDataFile(row.limitsFile, reference, office);
+      threadDataFiles().read(dataFileNamed(row.limitsFile), office);
     } catch (const ProgramError&) {
       return counties;
     }
@@ -84,7 +83,7 @@ Json programmes(const Json& counties) {
         {"key", row.commandName},
         {"name", row.name},
         {"menuLetter", row.menuLetter == 0 ? Json(nullptr) : Json(std::string(1, row.menuLetter))},
-        {"title", trimmed(row.menuText)},
+        {"title", withoutMargins(row.menuText)},
         {"terms", std::move(terms)}});
   }
   return rows;

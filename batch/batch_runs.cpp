@@ -157,8 +157,8 @@ int runClosing(const BatchRun& run, int input, int output, std::FILE* err) {
 }
 
 MemoryRun runInMemory(Subcommand subcommand, const BatchRun& run, const ResultWriters& writers,
-                      std::string_view jsonFile) {
-  OfficeData office(run.office);
+                      std::string_view jsonFile, DataFileCache* files) {
+  OfficeData office(run.office, files);
   std::string output;
   try {
     loadRunOffice(office, run, subcommand);

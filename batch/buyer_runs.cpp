@@ -16,7 +16,11 @@ const ReferenceData& OfficeData::with(std::string_view file) {
   const std::size_t index = dataFileIndex(file);
   if (index == kNoDataFile || read_[index]) return reference_;
   try {
-    loadDataFile(file, reference_, folder_);
+    if (files_ != nullptr) {
+      reference_.of(file) = files_->read(dataFileNamed(file), folder_);
+    } else {
+      loadDataFile(file, reference_, folder_);
+    }
   } catch (const ProgramError& error) {
     // The file that stops the run is named with the stop screen's error.
     throw OfficeFileError{std::string(file), error};

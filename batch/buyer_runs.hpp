@@ -9,6 +9,7 @@
 #include "batch/buyer_record.hpp"
 #include "closing/closing_cost_report.hpp"
 #include "console/stop/program_error.hpp"
+#include "reference/data_file_cache.hpp"
 #include "state/loan_records.hpp"
 #include "state/reference_records.hpp"
 
@@ -25,7 +26,10 @@ struct OfficeFileError {
 // first needs it. A missing or unreadable file throws OfficeFileError.
 class OfficeData {
  public:
-  explicit OfficeData(std::string folder) : folder_(std::move(folder)) {}
+  // files: where a reader of many runs keeps the files it read, while they stay unchanged
+  // (none: each is read from its file).
+  explicit OfficeData(std::string folder, DataFileCache* files = nullptr)
+      : folder_(std::move(folder)), files_(files) {}
   // The limits read so far, the file of that name read first unless it has been (no name:
   // nothing to read).
   const ReferenceData& with(std::string_view file);
@@ -33,6 +37,7 @@ class OfficeData {
 
  private:
   std::string folder_;
+  DataFileCache* files_;
   ReferenceData reference_;
   std::array<bool, kDataFileCount> read_{};
 };

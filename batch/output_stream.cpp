@@ -10,8 +10,10 @@ namespace pyrelkin {
 OutputStream::OutputStream(int descriptor)
     : descriptor_(descriptor), eager_(::isatty(descriptor) == 1), buffer_(kBlock * 2, '\0') {}
 
+// In memory the output is gathered in the sink itself once it outgrows a small block: an answer of
+// one buyer needs a few kilobytes, not the blocks of a long list.
 OutputStream::OutputStream(std::string& sink)
-    : descriptor_(-1), sink_(&sink), eager_(false), buffer_(kBlock * 2, '\0') {}
+    : descriptor_(-1), sink_(&sink), eager_(false), buffer_(kSmallBlock, '\0') {}
 
 void OutputStream::flush() {
   if (sink_ != nullptr) {

@@ -51,6 +51,7 @@ class OutputStream {
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kSmallBlock = 4 * 1024;
   // Room for at least more bytes (one record may be longer than a block).
   void grow(std::size_t more) { buffer_.resize(std::max(buffer_.size() * 2, size_ + more)); }
 

@@ -77,9 +77,10 @@ ResultWriters standardWriters(const BatchRun& run);
 using MemoryRun = std::variant<std::string, InputError, OfficeFileError>;
 
 // The subcommand's run over one JSON buyer file held in memory (run.files is not read): the
-// same office files, records, rules and writers as from the command line.
+// same office files, records, rules and writers as from the command line. The office's files
+// are read through files, where it keeps those that stay unchanged (none: each is read).
 MemoryRun runInMemory(Subcommand subcommand, const BatchRun& run, const ResultWriters& writers,
-                      std::string_view jsonFile);
+                      std::string_view jsonFile, DataFileCache* files = nullptr);
 
 // The stop screen's message for an office file that stopped a run ("File not found in module
 // PYRELKIN at address 2B00:0110"), and the message's text after the command's name: the file

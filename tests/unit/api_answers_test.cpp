@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/subcommands.hpp"
@@ -374,6 +375,40 @@ TEST(ApiAnswers, OfficeGivesTheTablesAndTheOfficesFiles) {
   EXPECT_EQ(bare.status, 200);
   EXPECT_NE(bare.body.find(R"("counties":[],)"), std::string::npos);
   EXPECT_EQ(request("POST", "/api/office", ApiSettings{}).allow, "GET");
+}
+
+TEST(ApiAnswers, AnEditedOrRemovedLimitsFileCountsAtOnce) {
+  TemporaryFolder office;
+  const std::string folder = office.path().string();
+  auto vaMortgage = [&] {
+    const ApiAnswer answer =
+        post("/api/qualify", "programme=va", officeBuyer(), "application/json", folder);
+    const std::size_t at = answer.body.find("\"qualifyingAmount\":");
+    return answer.status == 200 ? answer.body.substr(at, answer.body.find(',', at) - at)
+                                : std::to_string(answer.status);
+  };
+  // VA qualifies on its one ratio, 41 % of 3,750 a month less the debt of 200: 1,337.50 with
+  // the expenses of 190 leaves 1,147.50 at 8.41 a thousand; at 30 % 925 leaves 735.
+  writeFile(office.file("VALIMITS.SEQ"), "806500,41\r\n");
+  EXPECT_EQ(vaMortgage(), "\"qualifyingAmount\":136444.72");
+  writeFile(office.file("VALIMITS.SEQ"), "806500,30.0\r\n");
+  EXPECT_EQ(vaMortgage(), "\"qualifyingAmount\":87395.96");
+  std::filesystem::remove(office.file("VALIMITS.SEQ"));
+  EXPECT_EQ(vaMortgage(), "503");
+}
+
+TEST(ApiAnswers, ThreadsAnswerAtOnceAsOneDoes) {
+  const std::string file = twoBuyers();
+  const std::string expected = post("/api/qualify", "format=text", file).body;
+  std::vector<std::string> answers(4);
+  std::vector<std::thread> threads;
+  for (std::string& answer : answers) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) answer = post("/api/qualify", "format=text", file).body;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& answer : answers) EXPECT_EQ(answer, expected);
 }
 
 TEST(ApiAnswers, ApiPathsAreThoseUnderApi) {
