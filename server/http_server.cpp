@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <list>
 #include <memory>
@@ -103,10 +105,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void start() { awaitRequest(kReadTime); }
 
-  // At a stop: a connection waiting for its next request is closed; one with a request under
-  // way finishes it.
+  // At a stop: a connection waiting for its next request is closed, unless its first bytes
+  // have come already; one with a request under way finishes it.
   void stopIfIdle() {
-    if (idle_) stream_.close();
+    beast::error_code fault;
+    if (idle_ && (stream_.socket().available(fault) == 0 || fault)) stream_.close();
   }
 
  private:
@@ -181,12 +184,12 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void respond(ApiAnswer answer, bool keepAlive) {
-    const bool headerRead = parser_ && parser_->is_header_done();
+    // A request refused before its header was read whole has no method or path to log.
     const auto& request = parser_->get();
-    method_ = headerRead ? std::string(request.method_string()) : "-";
-    path_ = headerRead ? std::string(targetPath(request.target())) : "-";
+    method_ = request.method_string().empty() ? "-" : std::string(request.method_string());
+    path_ = request.target().empty() ? "-" : std::string(targetPath(request.target()));
     response_ = {};
-    response_.version(headerRead ? request.version() : 11);
+    response_.version(parser_->is_header_done() ? request.version() : 11);
     response_.result(static_cast<unsigned>(answer.status));
     response_.set(http::field::content_type, answer.contentType);
     response_.set("Content-Security-Policy", "default-src 'self'");
@@ -295,6 +298,15 @@ beast::error_code freePort(net::io_context& context, tcp::endpoint& endpoint) {
   return fault;
 }
 
+// Enough descriptors for the connections allowed, as far as the system's hard limit allows.
+void allowDescriptors() {
+  constexpr rlim_t kWanted = kMostConnections + 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kWanted) return;
+  limit.rlim_cur = std::min(kWanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 unsigned threadCount() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
@@ -316,6 +328,10 @@ int serveHttp(const ServeSettings& asked, std::FILE* err) {
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &stops, &before);
 
+  allowDescriptors();
+  // A reader of the log that goes away does not end the server (sockets are written without
+  // SIGPIPE by Asio itself).
+  std::signal(SIGPIPE, SIG_IGN);
   ServeSettings settings = asked;
   Shared shared{settings, err};
   std::vector<std::unique_ptr<Worker>> workers;

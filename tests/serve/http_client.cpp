@@ -89,6 +89,11 @@ bool Connection::closedByServer() {
   }
 }
 
+void Connection::close() {
+  boost::beast::error_code ignored;
+  impl_->socket.close(ignored);
+}
+
 HttpAnswer exchange(unsigned short port, std::string_view request) {
   Connection connection(port);
   connection.send(request);

@@ -34,6 +34,8 @@ class Connection {
   HttpAnswer receive();
   // Whether the server has closed the connection (what it sent first is read and dropped).
   bool closedByServer();
+  // Closes it from this side.
+  void close();
 
  private:
   struct Impl;

@@ -1,120 +1,23 @@
 // `pyrelkin serve` as a browser or a script meets it: the real program on a free loopback port
 // of the sample office, spoken to over real connections.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/harness/pty_session.hpp"
 #include "tests/serve/http_client.hpp"
-
-extern char** environ;
+#include "tests/serve/serve_process.hpp"
 
 namespace pyrelkin::serve_test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// `pyrelkin serve --listen 127.0.0.1:0` in an office folder, its standard error read through a
-// pipe. Killed at the end of the test if still running.
-class ServeProcess {
- public:
-  explicit ServeProcess(const fs::path& office, const std::string& listen = "127.0.0.1:0") {
-    std::vector<std::string> arguments = {
-        e2e::defaultProgram().string(), "serve", "--office", office.string(), "--listen", listen};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    errors_ = pipeEnds[0];
-    if (spawned != 0) throw std::runtime_error("posix_spawn");
-    const std::string line = readLine();
-    const std::string said = "pyrelkin serve: serving http://127.0.0.1:";
-    if (line.rfind(said, 0) == 0)
-      port_ = static_cast<unsigned short>(std::stoi(line.substr(said.size())));
-    readyLine_ = line;
-  }
-  ~ServeProcess() {
-    if (!status_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(errors_);
-  }
-  ServeProcess(const ServeProcess&) = delete;
-  ServeProcess& operator=(const ServeProcess&) = delete;
-
-  unsigned short port() const { return port_; }
-  const std::string& readyLine() const { return readyLine_; }
-  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-  void signal(int number) const { ::kill(pid_, number); }
-
-  // The next line of standard error, without its line feed; empty after 10 s or at its end.
-  std::string readLine() {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-      const std::size_t end = pending_.find('\n');
-      if (end != std::string::npos) {
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd readable{errors_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return "";
-      char bytes[4096];
-      const ssize_t n = ::read(errors_, bytes, sizeof bytes);
-      if (n <= 0) return "";
-      pending_.append(bytes, static_cast<std::size_t>(n));
-    }
-  }
-
-  // The exit status once it has ended (128 + n for signal n), waiting at most 10 s.
-  std::optional<int> exitStatus() {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!status_ && std::chrono::steady_clock::now() < deadline) {
-      int raw = 0;
-      if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      } else {
-        std::this_thread::sleep_for(5ms);
-      }
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int errors_ = -1;
-  unsigned short port_ = 0;
-  std::string readyLine_;
-  std::string pending_;
-  std::optional<int> status_;
-};
 
 // The output of `pyrelkin ARGUMENTS...` run in the office folder.
 std::string subcommandOutput(const e2e::OfficeFolder& office, std::vector<std::string> arguments) {
@@ -128,7 +31,7 @@ std::string subcommandOutput(const e2e::OfficeFolder& office, std::vector<std::s
 class Serve : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<ServeProcess>(office_.path());
+    server_ = std::make_unique<ServeProcess>(e2e::defaultProgram(), office_.path());
     ASSERT_NE(server_->port(), 0) << server_->readyLine();
   }
   ServeProcess& server() { return *server_; }
@@ -289,6 +192,13 @@ TEST_F(Serve, SigtermFinishesTheRequestInFlightAndExitsZero) {
   EXPECT_EQ(answer.status, 200) << answer.body;
   EXPECT_EQ(answer.header("Connection"), "close");
   EXPECT_EQ(answer.body, subcommandOutput(office_, {"closing", "--format", "json", "buyer.json"}));
+  EXPECT_TRUE(inFlight.closedByServer());
+  inFlight.close();
+  EXPECT_EQ(server().exitStatus(), 0);
+}
+
+TEST_F(Serve, SigintEndsItAsSigtermDoes) {
+  server().signal(SIGINT);
   EXPECT_EQ(server().exitStatus(), 0);
 }
 
@@ -312,7 +222,7 @@ TEST_F(Serve, SlowClientsDoNotHoldUpOthers) {
 TEST(ServeOffice, AMissingDataFileAnswers503AndTheRestIsServed) {
   e2e::OfficeFolder office;
   office.removeFile("VALIMITS.SEQ");
-  ServeProcess server(office.path());
+  ServeProcess server(e2e::defaultProgram(), office.path());
   ASSERT_NE(server.port(), 0) << server.readyLine();
   const std::string buyer = office.readFile(office.path() / "buyer.json");
   const HttpAnswer va = exchange(
@@ -326,10 +236,10 @@ TEST(ServeOffice, AMissingDataFileAnswers503AndTheRestIsServed) {
 
 TEST(ServeOffice, APortInUseIsRefusedNotShared) {
   e2e::OfficeFolder office;
-  ServeProcess first(office.path());
+  ServeProcess first(e2e::defaultProgram(), office.path());
   ASSERT_NE(first.port(), 0) << first.readyLine();
   const std::string address = "127.0.0.1:" + std::to_string(first.port());
-  ServeProcess second(office.path(), address);
+  ServeProcess second(e2e::defaultProgram(), office.path(), address);
   EXPECT_EQ(second.readyLine().rfind("pyrelkin serve: cannot listen on " + address + ": ", 0), 0u)
       << second.readyLine();
   EXPECT_EQ(second.exitStatus(), 69);
