@@ -30,7 +30,6 @@ function controlOf(item, office, id) {
     spellcheck: 'false',
     size: String(Math.min(Math.max(item.width ?? 10, 4), 12)),
   });
-  if (item.kind === 'number') input.setAttribute('inputmode', 'decimal');
   return input;
 }
 
