@@ -1,6 +1,7 @@
 #define BOOST_BEAST_USE_STD_STRING_VIEW
 #include "tests/serve/http_client.hpp"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -61,7 +62,9 @@ Connection::Connection(unsigned short port) : impl_(new Impl) {
 Connection::~Connection() { delete impl_; }
 
 void Connection::send(std::string_view bytes) {
-  net::write(impl_->socket, net::buffer(bytes.data(), bytes.size()));
+  // A connection the server has closed takes nothing: the answer read next is then none.
+  boost::beast::error_code ignored;
+  net::write(impl_->socket, net::buffer(bytes.data(), bytes.size()), ignored);
 }
 
 HttpAnswer Connection::receive() {
@@ -87,6 +90,12 @@ bool Connection::closedByServer() {
     if (n == 0) return true;
     if (n < 0) return errno == ECONNRESET;
   }
+}
+
+bool Connection::closedByServerWithin(std::chrono::milliseconds limit) {
+  pollfd readable{impl_->socket.native_handle(), POLLIN, 0};
+  if (::poll(&readable, 1, static_cast<int>(limit.count())) <= 0) return false;
+  return closedByServer();
 }
 
 void Connection::close() {

@@ -34,6 +34,8 @@ class Connection {
   HttpAnswer receive();
   // Whether the server has closed the connection (what it sent first is read and dropped).
   bool closedByServer();
+  // Whether the server closes it within the time given (nothing is sent to it meanwhile).
+  bool closedByServerWithin(std::chrono::milliseconds limit);
   // Closes it from this side.
   void close();
 

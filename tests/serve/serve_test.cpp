@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -217,6 +219,44 @@ TEST_F(Serve, SlowClientsDoNotHoldUpOthers) {
   int answered = 0;
   for (auto& connection : slow) answered += connection->receive().status == 200 ? 1 : 0;
   EXPECT_EQ(answered, 500);
+}
+
+// Connections above the bound are closed at once; those within it stay open, and once some
+// close a new one is served again.
+TEST_F(Serve, ConnectionsAboveTheBoundAreClosedAtOnce) {
+  constexpr int kBound = 1024;
+  constexpr int kAbove = 6;
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max < kBound + 100) GTEST_SKIP() << "too few descriptors for the test";
+  limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, kBound + 100);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::vector<std::unique_ptr<Connection>> open;
+  for (int i = 0; i < kBound + kAbove; ++i) {
+    open.push_back(std::make_unique<Connection>(server().port()));
+  }
+  // Each is counted once it is seen closed; those above the bound are closed as soon as they
+  // are taken, the others stay open.
+  std::vector<bool> seenClosed(open.size(), false);
+  int closed = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  std::this_thread::sleep_for(200ms);
+  do {
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (!seenClosed[i] && open[i]->closedByServerWithin(0ms)) {
+        seenClosed[i] = true;
+        ++closed;
+      }
+    }
+  } while (closed < kAbove && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(closed, kAbove);
+  // Once they close, the server takes new connections again.
+  open.clear();
+  HttpAnswer answer;
+  while (answer.status == 0 && std::chrono::steady_clock::now() < deadline) {
+    answer = exchange(server().port(), requestText("GET", "/", server().host()));
+  }
+  EXPECT_EQ(answer.status, 200);
 }
 
 TEST(ServeOffice, AMissingDataFileAnswers503AndTheRestIsServed) {
