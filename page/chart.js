@@ -2,8 +2,6 @@
 // figure of the programme's report: a pattern and the report's label tell the parts apart
 // without colour, and the figures stand beside each bar as text.
 
-import { wordsOfName } from './names.js';
-
 const SVG = 'http://www.w3.org/2000/svg';
 
 // The report figures that add up to the payment, with the pattern that draws each.
@@ -93,7 +91,7 @@ export function drawPaymentChart(figure, results) {
     figures.append(element('strong', {}, row.programme.name));
     for (const part of row.parts) {
       const piece = element('span', { class: 'chart-part' });
-      piece.append(swatchOf(part.pattern), document.createTextNode(`${part.figure.label || wordsOfName(part.name)} ${part.figure.text}`));
+      piece.append(swatchOf(part.pattern), document.createTextNode(`${part.figure.label || part.name} ${part.figure.text}`));
       figures.append(piece);
     }
     entry.append(figures, barOf(row.parts, scale, labelId));

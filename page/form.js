@@ -1,6 +1,5 @@
 // The entry form, drawn from the office's item tables: one labelled field per item, its
 // refusal beside it. The page knows no item, prompt or rule of its own.
-import { wordsOfName } from './names.js';
 
 function idOf(field) {
   return `field-${field.replace(/[^A-Za-z0-9_-]/g, '-')}`;
@@ -37,7 +36,7 @@ function controlOf(item, office, id) {
 function fieldOf(item, office) {
   const id = idOf(item.field);
   const wrapper = element('div', { class: 'field' });
-  const label = element('label', { for: id }, item.prompt || wordsOfName(item.field));
+  const label = element('label', { for: id }, item.prompt || item.field);
   const control = controlOf(item, office, id);
   control.name = item.field;
   control.dataset.field = item.field;

@@ -1,6 +1,5 @@
 // The answers of a run, as the report screens show them: each figure's label and its text
 // in the report's own picture, side by side for every programme of the options menu.
-import { wordsOfName } from './names.js';
 
 function element(tag, attributes = {}, text) {
   const node = document.createElement(tag);
@@ -15,7 +14,7 @@ function figuresTableOf(figures, caption) {
   const body = element('tbody');
   for (const figure of figures) {
     const row = element('tr', { 'data-name': figure.name, 'data-value': JSON.stringify(figure.value ?? null) });
-    row.append(element('th', { scope: 'row' }, figure.label || wordsOfName(figure.name)));
+    row.append(element('th', { scope: 'row' }, figure.label || figure.name));
     row.append(element('td', {}, figure.text ?? ''));
     body.append(row);
   }
