@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,17 +34,26 @@ class ServeProcess {
     argv.push_back(nullptr);
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      // A test process that dies before its destructors run (a sanitizer's report ends it at
+      // once) takes its server with it instead of leaving it listening.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(127);
+      const int nothing = ::open("/dev/null", O_RDWR);
+      ::dup2(nothing, STDIN_FILENO);
+      ::dup2(nothing, STDOUT_FILENO);
+      ::dup2(pipeEnds[1], STDERR_FILENO);
+      if (nothing > STDERR_FILENO) ::close(nothing);
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+      ::execve(argv[0], argv.data(), environ);
+      ::_exit(127);
+    }
     ::close(pipeEnds[1]);
     errors_ = pipeEnds[0];
-    if (spawned != 0) throw std::runtime_error("posix_spawn");
     const std::string line = readLine();
     const std::string said = "pyrelkin serve: serving http://127.0.0.1:";
     if (line.rfind(said, 0) == 0)
