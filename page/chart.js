@@ -2,6 +2,8 @@
 // figure of the programme's report: a pattern and the report's label tell the parts apart
 // without colour, and the figures stand beside each bar as text.
 
+import { element } from './dom.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
 
 // The report figures that add up to the payment, with the pattern that draws each.
@@ -15,13 +17,6 @@ const PARTS = [
 function svgElement(tag, attributes = {}) {
   const node = document.createElementNS(SVG, tag);
   for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
-  return node;
-}
-
-function element(tag, attributes = {}, text) {
-  const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
-  if (text !== undefined) node.textContent = text;
   return node;
 }
 

@@ -1,15 +1,10 @@
 // The entry form, drawn from the office's item tables: one labelled field per item, its
 // refusal beside it. The page knows no item, prompt or rule of its own.
 
+import { element } from './dom.js';
+
 function idOf(field) {
   return `field-${field.replace(/[^A-Za-z0-9_-]/g, '-')}`;
-}
-
-function element(tag, attributes = {}, text) {
-  const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
 }
 
 function selectOf(id, names) {

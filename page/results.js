@@ -1,12 +1,7 @@
 // The answers of a run, as the report screens show them: each figure's label and its text
 // in the report's own picture, side by side for every programme of the options menu.
 
-function element(tag, attributes = {}, text) {
-  const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
+import { element } from './dom.js';
 
 function figuresTableOf(figures, caption) {
   const table = element('table', { class: 'figures' });
